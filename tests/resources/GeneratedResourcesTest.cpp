@@ -1,0 +1,48 @@
+// The committed resources are exactly what the generator draws from its numbers.
+#include "tests/support/TestPaths.h"
+#include "tools/resgen/ResourceSet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+TEST(GeneratedResources, CommittedFilesMatchARegeneration)
+{
+    const QDir resources(sourceDir() + QStringLiteral("/resources"));
+    for (const resgen::GeneratedFile& generated : resgen::generateResources()) {
+        SCOPED_TRACE(generated.path.toStdString());
+        QFile committed(resources.filePath(generated.path));
+        ASSERT_TRUE(committed.open(QIODevice::ReadOnly)) << "run velmora_resgen resources/";
+        const QByteArray bytes = committed.readAll();
+        if (!generated.picture) {
+            EXPECT_EQ(bytes, generated.bytes);
+            continue;
+        }
+        const QImage expected = QImage::fromData(generated.bytes);
+        const QImage actual = QImage::fromData(bytes);
+        ASSERT_FALSE(actual.isNull());
+        EXPECT_EQ(actual.size(), expected.size());
+        EXPECT_EQ(actual.convertToFormat(QImage::Format_ARGB32),
+                  expected.convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
+TEST(GeneratedResources, EmoticonsAreInstalledBesideTheExecutable)
+{
+    const QDir source(sourceDir() + QStringLiteral("/resources/Smyles"));
+    const QDir installed(buildDir() + QStringLiteral("/Smyles"));
+    const QStringList names = source.entryList(QDir::Files, QDir::Name);
+    EXPECT_GE(names.size(), 12);
+    EXPECT_EQ(installed.entryList(QDir::Files, QDir::Name), names);
+    for (const QString& name : names) {
+        const QImage picture(source.filePath(name));
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(picture.size(), QSize(19, 19));
+        EXPECT_TRUE(picture.hasAlphaChannel());
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);       // transparent around the face
+        EXPECT_EQ(qAlpha(picture.pixel(9, 9)), 255);
+    }
+}
