@@ -1,0 +1,218 @@
+#include "settings/FrmConfig.h"
+
+#include "platform/core/Twips.h"
+#include "platform/dialogs/Dialogs.h"
+#include "settings/SettingsFile.h"
+#include "settings/clsIni.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <optional>
+#include <utility>
+
+namespace velmora {
+
+namespace {
+
+const QString kYahooPrompt = QStringLiteral(
+    "Escriba el identificador de su cuenta de Yahoo.\n\n"
+    "Puede escribir la dirección completa (por ejemplo, nombre@yahoo.com) "
+    "o solo la parte anterior a la arroba (nombre).");
+const QString kGmailPrompt = QStringLiteral(
+    "Escriba el identificador de su cuenta de Gmail.\n\n"
+    "Puede escribir la dirección completa (por ejemplo, nombre@gmail.com) "
+    "o solo la parte anterior a la arroba (nombre).");
+const QString kYahooNotice = QStringLiteral(
+    "Para poder utilizar el acceso pop y Smtp de Yahoo, deberá estar activada la opción "
+    "'Acceso web y Pop', desde las opciones generales de la cuenta de Yahoo");
+
+enum Service { kYahoo = 0, kGmail = 1, kOtro = 2 };
+
+void place(QWidget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+QFont verdana()
+{
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+// Values written by hand may be anything; what is not a whole number reads as nothing.
+std::optional<int> integerOf(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+} // namespace
+
+FrmConfig::FrmConfig(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                         | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setWindowTitle(QStringLiteral("Datos de la cuenta de correo"));
+    setFixedSize(twipsToPixels(7575), twipsToPixels(3750));
+    const QFont font = verdana();
+
+    addLabel(4, QStringLiteral("Servidor SMTP"), 240, 550);
+    txtServer = new QLineEdit(this);
+    txtServer->setObjectName(QStringLiteral("txtServer"));
+    place(txtServer, 1800, 480, 2535, 285);
+
+    addLabel(9, QStringLiteral("Servicio:"), 4680, 550);
+    cboServ = new QComboBox(this);
+    cboServ->setObjectName(QStringLiteral("cboServ"));
+    cboServ->addItems({QStringLiteral("Yahoo"), QStringLiteral("Gmail"), QStringLiteral("Otro")});
+    cboServ->setCurrentIndex(-1);
+    place(cboServ, 5520, 480, 1695, 315);
+
+    addLabel(6, QStringLiteral("Usuario"), 240, 1120);
+    txtUser = new QLineEdit(this);
+    txtUser->setObjectName(QStringLiteral("txtUser"));
+    place(txtUser, 1800, 1080, 2535, 285);
+
+    addLabel(5, QStringLiteral("Puerto"), 4680, 1080);
+    txtPort = new QLineEdit(QStringLiteral("25"), this);
+    txtPort->setObjectName(QStringLiteral("txtPort"));
+    place(txtPort, 5520, 1080, 495, 285);
+
+    addLabel(7, QStringLiteral("Password"), 240, 1720);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    place(txtPassword, 1800, 1680, 2535, 285);
+
+    chkAut = new QCheckBox(QStringLiteral("Esta cuenta requiere autentificación."), this);
+    chkAut->setObjectName(QStringLiteral("chkAut"));
+    place(chkAut, 240, 2280, 5655, 255);
+
+    chkSSL = new QCheckBox(QStringLiteral("Usar SSL - Algunos servidores requieren esta opción"), this);
+    chkSSL->setObjectName(QStringLiteral("chkSSL"));
+    place(chkSSL, 240, 2640, 6375, 255);
+
+    for (QWidget* widget : {static_cast<QWidget*>(txtServer), static_cast<QWidget*>(txtUser),
+                            static_cast<QWidget*>(txtPort), static_cast<QWidget*>(txtPassword),
+                            static_cast<QWidget*>(chkAut), static_cast<QWidget*>(chkSSL)})
+        widget->setFont(font);
+
+    CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
+    CmdAceptar->setDefault(true);
+    place(CmdAceptar, 3720, 3240, 1695, 375);
+
+    // Esc and the close box reject the dialog as this button does.
+    CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
+    CmdCancelar->setAutoDefault(false);
+    place(CmdCancelar, 5640, 3240, 1575, 375);
+
+    // Only a pick by the user applies a preset; selecting the stored entry while loading does not.
+    connect(cboServ, &QComboBox::activated, this, &FrmConfig::cboServClick);
+    connect(CmdAceptar, &QPushButton::clicked, this, &FrmConfig::cmdAceptarClick);
+    connect(CmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    load();
+}
+
+FrmConfig::~FrmConfig() = default;
+
+void FrmConfig::showModal(QWidget* owner)
+{
+    FrmConfig dialog(owner);
+    dialog.exec();
+}
+
+void FrmConfig::addLabel(int index, const QString& caption, int left, int top)
+{
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QStringLiteral("Label4(%1)").arg(index));
+    label->setFont(verdana());
+    label->adjustSize();
+    label->move(twipsToPixels(left), twipsToPixels(top));
+}
+
+void FrmConfig::load()
+{
+    m_ini = std::make_unique<clsIni>();
+    m_pathIni = settingsFilePath();
+
+    const std::optional<int> service = integerOf(m_ini->getValue(m_pathIni, kSectionDatos, kKeyServicioMail, -1));
+    cboServ->setCurrentIndex(service && *service >= -1 && *service <= kOtro ? *service : -1);
+
+    txtServer->setText(m_ini->getValue(m_pathIni, kSectionDatos, kKeyServidor, QString()));
+    txtPort->setText(m_ini->getValue(m_pathIni, kSectionDatos, kKeyPuerto, QString()));
+    txtUser->setText(m_ini->getValue(m_pathIni, kSectionDatos, kKeyUsuario, QString()));
+
+    m_cipherKey = passwordCipherKey(*m_ini, m_pathIni);
+    txtPassword->setText(m_ini->Encriptar(m_cipherKey, m_ini->getValue(m_pathIni, kSectionDatos, kKeyPassword, QString()), 2));
+
+    chkSSL->setChecked(integerOf(m_ini->getValue(m_pathIni, kSectionDatos, kKeySsl, 0)) == 1);
+    chkAut->setChecked(integerOf(m_ini->getValue(m_pathIni, kSectionDatos, kKeyAut, 0)) == 1);
+}
+
+void FrmConfig::cboServClick(int index)
+{
+    switch (index) {
+    case kYahoo: {
+        txtPort->setText(QStringLiteral("465"));
+        chkAut->setChecked(true);
+        chkSSL->setChecked(true);
+        txtServer->setText(yahooSmtpHost(*m_ini, m_pathIni));
+        const QString account = inputBox(this, kYahooPrompt);
+        if (!account.isEmpty()) {
+            txtUser->setText(account);
+            messageBox(this, kYahooNotice, kMbIconInformation);
+        }
+        break;
+    }
+    case kGmail: {
+        txtPort->setText(QStringLiteral("465"));
+        chkAut->setChecked(true);
+        chkSSL->setChecked(true);
+        txtServer->setText(gmailSmtpHost(*m_ini, m_pathIni));
+        const QString account = inputBox(this, kGmailPrompt);
+        if (!account.isEmpty())
+            txtUser->setText(account);
+        break;
+    }
+    case kOtro:
+        chkAut->setChecked(true);
+        chkSSL->setChecked(false);
+        txtServer->clear();
+        txtPort->setText(QStringLiteral("25"));
+        txtPassword->clear();
+        txtUser->clear();
+        break;
+    }
+}
+
+void FrmConfig::cmdAceptarClick()
+{
+    const std::pair<QString, QVariant> values[] = {
+        {kKeyServicioMail, cboServ->currentIndex()},
+        {kKeyServidor, txtServer->text()},
+        {kKeyUsuario, txtUser->text()},
+        {kKeyPassword, m_ini->Encriptar(m_cipherKey, txtPassword->text(), 1)},
+        {kKeyPuerto, txtPort->text()},
+        {kKeySsl, chkSSL->isChecked() ? 1 : 0},
+        {kKeyAut, chkAut->isChecked() ? 1 : 0},
+    };
+    for (const auto& [key, value] : values) {
+        // writeValue has told the user why; staying open keeps what was typed, and the rest
+        // would fail the same way.
+        if (!m_ini->writeValue(m_pathIni, kSectionDatos, key, value))
+            return;
+    }
+    accept();
+}
+
+} // namespace velmora

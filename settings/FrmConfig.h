@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velmora {
+
+class clsIni;
+
+// The account dialog: server, port, user, password, SSL and authentication, with presets for
+// Yahoo, Gmail and other servers. Loads from the settings file when created; "&Aceptar" writes
+// every field back, cancelling writes nothing. Controls carry their design names as object
+// names (txtServer, cboServ, CmdAceptar, "Label4(4)", ...).
+class FrmConfig : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmConfig(QWidget* owner = nullptr);
+    ~FrmConfig() override;
+
+    // Opens the dialog modally, centred on owner, and returns when it is closed.
+    static void showModal(QWidget* owner);
+
+private:
+    void load();
+    void cboServClick(int index);
+    void cmdAceptarClick();
+    void addLabel(int index, const QString& caption, int left, int top);
+
+    std::unique_ptr<clsIni> m_ini;
+    QString m_pathIni;
+    QString m_cipherKey;
+
+    QLineEdit* txtServer = nullptr;
+    QComboBox* cboServ = nullptr;
+    QLineEdit* txtUser = nullptr;
+    QLineEdit* txtPort = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QCheckBox* chkAut = nullptr;
+    QCheckBox* chkSSL = nullptr;
+    QPushButton* CmdAceptar = nullptr;
+    QPushButton* CmdCancelar = nullptr;
+};
+
+} // namespace velmora

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+class clsIni;
+
+// The section that holds the account, and its keys.
+inline const QString kSectionDatos = QStringLiteral("datos");
+inline const QString kKeyServicioMail = QStringLiteral("servicio Mail");
+inline const QString kKeyServidor = QStringLiteral("servidor");
+inline const QString kKeyUsuario = QStringLiteral("usuario");
+inline const QString kKeyPassword = QStringLiteral("password");
+inline const QString kKeyPuerto = QStringLiteral("puerto");
+inline const QString kKeySsl = QStringLiteral("ssl");
+inline const QString kKeyAut = QStringLiteral("Aut");
+
+// Our own options, each optional, in a section of their own so that "datos" stays as other
+// readers of the file expect it.
+inline const QString kSectionVelmora = QStringLiteral("velmora");
+inline const QString kKeyClave = QStringLiteral("clave");               // the password's cipher key
+inline const QString kKeyServidorYahoo = QStringLiteral("servidor Yahoo"); // the presets' hosts
+inline const QString kKeyServidorGmail = QStringLiteral("servidor Gmail");
+
+// config.ini in the program's folder when that folder holds one or takes new files; otherwise
+// velmora/config.ini in the user's configuration folder ($XDG_CONFIG_HOME, usually ~/.config),
+// which is created when missing.
+QString settingsFilePath();
+
+// The options of section "velmora"; a missing or empty value gives the default:
+// "KorvTund", "smtp.mail.yahoo.com", "smtp.gmail.com".
+QString passwordCipherKey(const clsIni& ini, const QString& path_ini);
+QString yahooSmtpHost(const clsIni& ini, const QString& path_ini);
+QString gmailSmtpHost(const clsIni& ini, const QString& path_ini);
+
+} // namespace velmora
