@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/mail/Fields.h"
+#include "platform/mail/GObjectPtr.h"
+
+#include <QString>
+
+typedef struct _GMimeObject GMimeObject;
+typedef struct _GMimeStream GMimeStream;
+
+namespace velmora::mail {
+
+// A file carried by a message: a related part (a picture the HTML refers to by "cid:") or an
+// attachment. The file is opened when the part is made, so that what is sent is the file as it
+// stood then even if it changes name later; its bytes are read only while the message is
+// written out.
+class BodyPart {
+public:
+    enum class Kind { Related, Attachment };
+
+    // `location` is a "file:" URL or a plain path. Throws MailError naming the file when it is
+    // missing, not a regular file or unreadable.
+    BodyPart(Kind kind, const QString& location);
+
+    Kind kind() const { return kind_; }
+    const QString& path() const { return path_; }
+    const QString& mimeType() const { return mimeType_; }
+    QString fileName() const;
+
+    // The name the related part is known by: its Content-Location, and its Content-ID once
+    // that field is committed.
+    void setContentLocation(const QString& name) { contentLocation_ = name; }
+    const QString& contentLocation() const { return contentLocation_; }
+    QString contentId() const;
+
+    Fields& fields() { return fields_; }
+    const Fields& fields() const { return fields_; }
+
+    // A fresh MIME part over the open file, with the headers as committed now.
+    GObjectPtr<GMimeObject> mimePart() const;
+
+private:
+    Kind kind_;
+    QString path_;
+    QString mimeType_;
+    QString contentLocation_;
+    Fields fields_;
+    GObjectPtr<GMimeStream> content_;
+};
+
+} // namespace velmora::mail

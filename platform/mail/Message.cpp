@@ -1,0 +1,243 @@
+#include "platform/mail/Message.h"
+
+#include "platform/mail/AddressList.h"
+#include "platform/mail/FieldNames.h"
+#include "platform/mail/GMimeLibrary.h"
+#include "platform/mail/HtmlBody.h"
+#include "platform/mail/MailError.h"
+#include "platform/mail/MessagePipe.h"
+#include "platform/mail/SmtpTransport.h"
+#include "platform/mail/UserText.h"
+
+#include <QFile>
+
+#include <gmime/gmime.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+
+namespace velmora::mail {
+
+namespace {
+bool isOneOf(const QVariant& value, std::initializer_list<int> allowed)
+{
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    return ok && std::find(allowed.begin(), allowed.end(), number) != allowed.end();
+}
+
+bool isField(const QString& name, const char* field)
+{
+    return name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0;
+}
+
+void checkMessageField(const QString& name, const QVariant& value)
+{
+    if (isField(name, field::kPriority) || isField(name, field::kXPriority)) {
+        if (!isOneOf(value, {-1, 0, 1}))
+            throw MailError(QStringLiteral("La prioridad «%1» no es válida: debe ser -1, 0 o 1.").arg(value.toString()));
+        return;
+    }
+    if (isField(name, field::kImportance)) {
+        if (!isOneOf(value, {0, 1, 2}))
+            throw MailError(QStringLiteral("La importancia «%1» no es válida: debe ser 0, 1 o 2.").arg(value.toString()));
+        return;
+    }
+    if (isField(name, field::kDispositionNotificationTo) || isField(name, field::kReturnReceiptTo))
+        return;
+    throw MailError(QStringLiteral("El campo «%1» no se puede usar en el mensaje.").arg(name));
+}
+
+void addMailboxes(GMimeMessage* message, GMimeAddressType type, const QList<Mailbox>& mailboxes)
+{
+    InternetAddressList* list = g_mime_message_get_addresses(message, type);
+    for (const Mailbox& mailbox : mailboxes) {
+        GObjectPtr<InternetAddress> address(
+            internet_address_mailbox_new(mailbox.name.toUtf8().constData(), mailbox.address.toUtf8().constData()));
+        internet_address_set_charset(address.get(), "UTF-8");
+        internet_address_list_add(list, address.get());
+    }
+}
+
+// Text parts are built from a UTF-8 data wrapper: setting their text directly would fall back
+// to ISO-8859-1.
+GObjectPtr<GMimeObject> textPart(const char* subtype, const QString& content)
+{
+    GMimeTextPart* part = g_mime_text_part_new_with_subtype(subtype);
+    GObjectPtr<GMimeObject> object(GMIME_OBJECT(part));
+    const QByteArray bytes = content.toUtf8();
+    GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(bytes.constData(), static_cast<size_t>(bytes.size())));
+    GObjectPtr<GMimeDataWrapper> wrapper(g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+    g_mime_part_set_content(GMIME_PART(part), wrapper.get());
+    g_mime_text_part_set_charset(part, "UTF-8");
+    g_mime_part_set_content_encoding(GMIME_PART(part), GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+    return object;
+}
+
+GObjectPtr<GMimeObject> multipart(const char* subtype)
+{
+    return GObjectPtr<GMimeObject>(GMIME_OBJECT(g_mime_multipart_new_with_subtype(subtype)));
+}
+
+void add(const GObjectPtr<GMimeObject>& container, const GObjectPtr<GMimeObject>& part)
+{
+    g_mime_multipart_add(GMIME_MULTIPART(container.get()), part.get());
+}
+
+// Header values for the field values low, normal and high.
+constexpr const char* kXPriorityScale[] = {"5", "3", "1"};
+constexpr const char* kPriorityScale[] = {"non-urgent", "normal", "urgent"};
+constexpr const char* kImportanceScale[] = {"low", "normal", "high"};
+} // namespace
+
+struct Message::Envelope {
+    Mailbox sender;
+    QList<Mailbox> to;
+    QList<Mailbox> cc;
+    QList<Mailbox> bcc;
+
+    // Every address once, in the order To, CC, BCC.
+    QList<QByteArray> recipients() const
+    {
+        QList<QByteArray> addresses;
+        QStringList seen;
+        for (const QList<Mailbox>* list : {&to, &cc, &bcc}) {
+            for (const Mailbox& mailbox : *list) {
+                if (seen.contains(mailbox.address, Qt::CaseInsensitive))
+                    continue;
+                seen << mailbox.address;
+                addresses << mailbox.address.toUtf8();
+            }
+        }
+        return addresses;
+    }
+};
+
+Message::Message()
+    : fields_(checkMessageField)
+{
+    ensureGMime();
+}
+
+Message::~Message() = default;
+
+void Message::setHTMLBody(const QString& html)
+{
+    html_ = html;
+    text_ = plainTextFromHtml(html);
+}
+
+BodyPart& Message::AddRelatedBodyPart(const QString& location, const QString& reference, int referenceType)
+{
+    auto part = std::make_unique<BodyPart>(BodyPart::Kind::Related, location);
+    if (referenceType == field::kReferenceTypeLocation)
+        part->setContentLocation(reference);
+    related_.push_back(std::move(part));
+    return *related_.back();
+}
+
+BodyPart& Message::AddAttachment(const QString& path)
+{
+    attachments_.push_back(std::make_unique<BodyPart>(BodyPart::Kind::Attachment, path));
+    return *attachments_.back();
+}
+
+Message::Envelope Message::envelope() const
+{
+    Envelope envelope;
+    envelope.sender = AddressList::parseOne(from_);
+    envelope.to = AddressList::parse(to_);
+    envelope.cc = AddressList::parse(cc_);
+    envelope.bcc = AddressList::parse(bcc_);
+    if (envelope.recipients().isEmpty())
+        throw MailError(QStringLiteral("No se ha indicado ningún destinatario."));
+    return envelope;
+}
+
+GObjectPtr<GMimeMessage> Message::build(const Envelope& envelope) const
+{
+    GObjectPtr<GMimeMessage> message(g_mime_message_new(TRUE));
+    GMimeObject* headers = GMIME_OBJECT(message.get());
+    addMailboxes(message.get(), GMIME_ADDRESS_TYPE_FROM, {envelope.sender});
+    addMailboxes(message.get(), GMIME_ADDRESS_TYPE_TO, envelope.to);
+    addMailboxes(message.get(), GMIME_ADDRESS_TYPE_CC, envelope.cc);
+    g_mime_message_set_subject(message.get(), withoutLineBreaks(subject_).toUtf8().constData(), "UTF-8");
+
+    GDateTime* now = g_date_time_new_now_local();
+    g_mime_message_set_date(message.get(), now);
+    g_date_time_unref(now);
+    const QByteArray domain = envelope.sender.address.section(QLatin1Char('@'), -1).toUtf8();
+    char* messageId = g_mime_utils_generate_message_id(domain.constData());
+    g_mime_message_set_message_id(message.get(), messageId);
+    g_free(messageId);
+
+    // The fields keep the values -1 / 0 / 1 and 0 / 1 / 2; the headers use the scales mail
+    // readers know.
+    const QVariant xPriority = fields_.committed(QLatin1String(field::kXPriority));
+    if (xPriority.isValid())
+        g_mime_object_set_header(headers, "X-Priority", kXPriorityScale[xPriority.toInt() + 1], nullptr);
+    const QVariant priority = fields_.committed(QLatin1String(field::kPriority));
+    if (priority.isValid())
+        g_mime_object_set_header(headers, "Priority", kPriorityScale[priority.toInt() + 1], nullptr);
+    const QVariant importance = fields_.committed(QLatin1String(field::kImportance));
+    if (importance.isValid())
+        g_mime_object_set_header(headers, "Importance", kImportanceScale[importance.toInt()], nullptr);
+    const std::pair<const char*, const char*> receipts[] = {
+        {field::kDispositionNotificationTo, "Disposition-Notification-To"},
+        {field::kReturnReceiptTo, "Return-Receipt-To"},
+    };
+    for (const auto& [name, header] : receipts) {
+        const QString value = fields_.committed(QLatin1String(name)).toString();
+        if (!value.trimmed().isEmpty())
+            g_mime_object_set_header(headers, header, AddressList::parseOne(value).address.toUtf8().constData(), "UTF-8");
+    }
+
+    GObjectPtr<GMimeObject> body = multipart("alternative");
+    add(body, textPart("plain", text_));
+    add(body, textPart("html", withUtf8Charset(html_)));
+    if (!related_.empty()) {
+        GObjectPtr<GMimeObject> related = multipart("related");
+        g_mime_content_type_set_parameter(g_mime_object_get_content_type(related.get()), "type", "multipart/alternative");
+        add(related, body);
+        for (const auto& part : related_)
+            add(related, part->mimePart());
+        body = related;
+    }
+    if (!attachments_.empty()) {
+        GObjectPtr<GMimeObject> mixed = multipart("mixed");
+        add(mixed, body);
+        for (const auto& part : attachments_)
+            add(mixed, part->mimePart());
+        body = mixed;
+    }
+    g_mime_message_set_mime_part(message.get(), body.get());
+    return message;
+}
+
+void Message::Send()
+{
+    const TransportSettings settings = TransportSettings::fromConfiguration(configuration_);
+    const Envelope envelope = this->envelope();
+    GObjectPtr<GMimeMessage> message = build(envelope);
+    MessagePipe pipe(GObjectPtr<GMimeObject>(GMIME_OBJECT(g_object_ref(message.get()))));
+    SmtpTransport(settings).send(envelope.sender.address.toUtf8(), envelope.recipients(), pipe);
+}
+
+void Message::writeToFile(const QString& path) const
+{
+    const GObjectPtr<GMimeMessage> message = build(envelope());
+    const QByteArray name = QFile::encodeName(path);
+    GError* error = nullptr;
+    GObjectPtr<GMimeStream> file(g_mime_stream_fs_open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644, &error));
+    if (!file) {
+        const QString reason = QString::fromUtf8(error->message);
+        g_error_free(error);
+        throw MailError(QStringLiteral("No se puede escribir el archivo «%1»: %2.").arg(path, reason));
+    }
+    if (!writeWithCrlf(GMIME_OBJECT(message.get()), file.get()))
+        throw MailError(QStringLiteral("No se puede escribir el archivo «%1»: %2.")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+} // namespace velmora::mail

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/mail/BodyPart.h"
+#include "platform/mail/Configuration.h"
+#include "platform/mail/Fields.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+typedef struct _GMimeMessage GMimeMessage;
+
+namespace velmora::mail {
+
+// One e-mail: sender, recipients, subject, an HTML body with the pictures it refers to, and
+// attachments. It goes out as multipart/mixed (attachments) around multipart/related (pictures)
+// around multipart/alternative (a text/plain rendering, then the HTML in UTF-8); a level with
+// nothing to hold is left out.
+class Message {
+public:
+    Message();
+    ~Message();
+
+    void setConfiguration(const Configuration& configuration) { configuration_ = configuration; }
+    const Configuration& configuration() const { return configuration_; }
+
+    // Texts as typed; line breaks are dropped before they are parsed. To, CC and BCC are
+    // address lists; BCC goes into the envelope only.
+    void setFrom(const QString& from) { from_ = from; }
+    void setTo(const QString& to) { to_ = to; }
+    void setCC(const QString& cc) { cc_ = cc; }
+    void setBCC(const QString& bcc) { bcc_ = bcc; }
+    void setSubject(const QString& subject) { subject_ = subject; }
+    const QString& from() const { return from_; }
+    const QString& to() const { return to_; }
+    const QString& subject() const { return subject_; }
+
+    // Also renders the text/plain alternative, so it must be called where a QGuiApplication
+    // lives (the user-interface thread).
+    void setHTMLBody(const QString& html);
+    const QString& htmlBody() const { return html_; }
+    const QString& textBody() const { return text_; }
+
+    // A picture the HTML refers to. `referenceType` 1 stores `reference` as the part's
+    // Content-Location; its Content-ID is set through the part's fields. The file is opened
+    // here: a missing or unreadable one throws MailError.
+    BodyPart& AddRelatedBodyPart(const QString& location, const QString& reference, int referenceType);
+    BodyPart& AddAttachment(const QString& path);
+
+    const std::vector<std::unique_ptr<BodyPart>>& relatedParts() const { return related_; }
+    const std::vector<std::unique_ptr<BodyPart>>& attachments() const { return attachments_; }
+
+    // Priority, importance and the read-receipt addresses.
+    Fields& fields() { return fields_; }
+    const Fields& fields() const { return fields_; }
+
+    // Hands the message to the configured server and returns once it has accepted it. Blocks;
+    // may run on another thread than the one that built the message, once building is done.
+    // Throws MailError with the description of what failed.
+    void Send();
+
+    // The message as it would be sent, CR LF line ends; throws MailError.
+    void writeToFile(const QString& path) const;
+
+private:
+    struct Envelope;
+    Envelope envelope() const;
+    GObjectPtr<GMimeMessage> build(const Envelope& envelope) const;
+
+    Configuration configuration_;
+    QString from_;
+    QString to_;
+    QString cc_;
+    QString bcc_;
+    QString subject_;
+    QString html_;
+    QString text_;
+    std::vector<std::unique_ptr<BodyPart>> related_;
+    std::vector<std::unique_ptr<BodyPart>> attachments_;
+    Fields fields_;
+};
+
+} // namespace velmora::mail
