@@ -1,0 +1,225 @@
+#include "platform/editing/HtmlDocument.h"
+
+#include "platform/core/Color.h"
+#include "platform/core/Rounding.h"
+
+#include <QJsonDocument>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+namespace velmora {
+
+namespace {
+const QString kDesignModeScript = QStringLiteral("velmora-design-mode");
+
+bool isColorCommand(const QString& command)
+{
+    return command.compare(QLatin1String("ForeColor"), Qt::CaseInsensitive) == 0
+        || command.compare(QLatin1String("BackColor"), Qt::CaseInsensitive) == 0
+        || command.compare(QLatin1String("HiliteColor"), Qt::CaseInsensitive) == 0;
+}
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString toStringOrEmpty(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString ? v.toString() : QString();
+}
+
+// The arguments as a comma-separated list of JSON literals: no text from outside can change
+// the script it is put into.
+QString jsonArguments(const QJsonArray& arguments)
+{
+    const QString array = QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact));
+    return array.mid(1, array.size() - 2);
+}
+} // namespace
+
+HtmlDocument::HtmlDocument(QWebEnginePage* page, QObject* parent)
+    : QObject(parent)
+    , m_page(page)
+{
+}
+
+void HtmlDocument::call(const char* operation, const QJsonArray& arguments, Callback<QVariant> answer)
+{
+    const QString script = QStringLiteral("window.velmoraEditor ? velmoraEditor.%1(%2) : null")
+                               .arg(QLatin1String(operation), jsonArguments(arguments));
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, std::move(answer));
+}
+
+void HtmlDocument::setDesignMode(const QString& mode, Callback<QString> done)
+{
+    // A reload brings a fresh document out of design mode: set it again at every load.
+    QWebEngineScriptCollection& scripts = m_page->scripts();
+    for (const QWebEngineScript& old : scripts.find(kDesignModeScript))
+        scripts.remove(old);
+    QWebEngineScript keep;
+    keep.setName(kDesignModeScript);
+    keep.setWorldId(QWebEngineScript::ApplicationWorld);
+    keep.setInjectionPoint(QWebEngineScript::DocumentReady);
+    keep.setSourceCode(QStringLiteral("document.designMode = %1;").arg(jsonArguments({mode})));
+    scripts.insert(keep);
+
+    call("setDesignMode", {mode}, [done](const QVariant& v) {
+        if (done)
+            done(toStringOrEmpty(v));
+    });
+}
+
+void HtmlDocument::designMode(Callback<QString> answer)
+{
+    call("designMode", {}, [answer](const QVariant& v) { answer(toStringOrEmpty(v)); });
+}
+
+void HtmlDocument::execCommand(const QString& command, bool showDialog, const QVariant& value,
+                               Callback<bool> done)
+{
+    QJsonValue jsonValue = QJsonValue::Null;
+    if (isColorCommand(command) && isNumber(value))
+        jsonValue = toQColor(static_cast<ColorValue>(value.toLongLong())).name();
+    else if (value.isValid())
+        jsonValue = QJsonValue::fromVariant(value.typeId() == QMetaType::QString ? value : value.toString());
+    call("exec", {command, showDialog, jsonValue}, [done](const QVariant& v) {
+        if (done)
+            done(v.toBool());
+    });
+}
+
+void HtmlDocument::queryCommandEnabled(const QString& command, Callback<bool> answer)
+{
+    queryCommands({{QueryKind::Enabled, command}},
+                  [answer](const QVariantList& values) { answer(!values.isEmpty() && values.first().toBool()); });
+}
+
+void HtmlDocument::queryCommandValue(const QString& command, Callback<QVariant> answer)
+{
+    queryCommands({{QueryKind::Value, command}},
+                  [answer](const QVariantList& values) { answer(values.isEmpty() ? QVariant() : values.first()); });
+}
+
+void HtmlDocument::queryCommands(const QList<CommandQuery>& queries, Callback<QVariantList> answers)
+{
+    QJsonArray list;
+    for (const CommandQuery& q : queries)
+        list.append(QJsonArray{q.kind == QueryKind::Enabled ? QStringLiteral("enabled") : QStringLiteral("value"), q.command});
+    QJsonArray arguments;
+    arguments.append(list); // braces around one array would copy it instead of nesting it
+    call("query", arguments, [queries, answers](const QVariant& v) {
+        const QVariantList raw = v.toList();
+        QVariantList result;
+        for (qsizetype i = 0; i < queries.size(); ++i) {
+            const QVariant answer = i < raw.size() ? raw.at(i) : QVariant();
+            if (queries.at(i).kind == QueryKind::Enabled)
+                result.append(answer.toBool());
+            else
+                result.append(commandValue(queries.at(i).command, answer));
+        }
+        answers(result);
+    });
+}
+
+QVariant HtmlDocument::commandValue(const QString& command, const QVariant& raw)
+{
+    if (!raw.isValid() || raw.isNull())
+        return {};
+    if (command.compare(QLatin1String("FontSize"), Qt::CaseInsensitive) == 0) {
+        bool ok = false;
+        const int size = raw.toString().toInt(&ok);
+        return ok ? QVariant(size) : QVariant();
+    }
+    return raw;
+}
+
+void HtmlDocument::outerHtml(Callback<QString> answer)
+{
+    call("outerHtml", {}, [answer](const QVariant& v) { answer(toStringOrEmpty(v)); });
+}
+
+void HtmlDocument::restoreMarkup(const QString& outerHtml, Callback<bool> done)
+{
+    call("restoreMarkup", {outerHtml}, [done](const QVariant& v) {
+        if (done)
+            done(v.toBool());
+    });
+}
+
+void HtmlDocument::bodyBackground(Callback<QString> answer)
+{
+    call("bodyBackground", {}, [answer](const QVariant& v) { answer(toStringOrEmpty(v)); });
+}
+
+void HtmlDocument::setBodyBackground(const QString& value, Callback<bool> done)
+{
+    call("setBodyBackground", {value}, [done](const QVariant& v) {
+        if (done)
+            done(v.toBool());
+    });
+}
+
+void HtmlDocument::bgColor(Callback<QString> answer)
+{
+    call("bgColor", {}, [answer](const QVariant& v) { answer(toStringOrEmpty(v)); });
+}
+
+void HtmlDocument::setBgColor(const QString& value, Callback<QString> done)
+{
+    call("setBgColor", {value}, [done](const QVariant& v) {
+        if (done)
+            done(toStringOrEmpty(v));
+    });
+}
+
+void HtmlDocument::pictureSources(Callback<QStringList> answer)
+{
+    call("pictureSources", {}, [answer](const QVariant& v) { answer(v.toStringList()); });
+}
+
+void HtmlDocument::setPictureSource(int index, const QString& source, Callback<bool> done)
+{
+    call("setPictureSource", {index, source}, [done](const QVariant& v) {
+        if (done)
+            done(v.toBool());
+    });
+}
+
+void HtmlDocument::pasteHtml(const QString& markup, Callback<bool> done)
+{
+    call("pasteHtml", {markup}, [done](const QVariant& v) {
+        if (done)
+            done(v.toBool());
+    });
+}
+
+void HtmlDocument::bodyInnerText(Callback<QString> answer)
+{
+    call("bodyText", {}, [answer](const QVariant& v) { answer(toStringOrEmpty(v)); });
+}
+
+void HtmlDocument::notifyContextMenu(const QString& tagName, int clientX, int clientY)
+{
+    const qreal zoom = m_page->zoomFactor();
+    Q_EMIT oncontextmenu(tagName, QPoint(roundHalfEven(clientX * zoom), roundHalfEven(clientY * zoom)));
+}
+
+void HtmlDocument::notifyKeyDown(int keyCode, int modifiers)
+{
+    Q_EMIT onkeydown(keyCode, modifiers);
+}
+
+void HtmlDocument::notifyClick(const QString& tagName)
+{
+    Q_EMIT onclick(tagName);
+}
+
+} // namespace velmora

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QObject>
+#include <QPoint>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class QWebEnginePage;
+
+namespace velmora {
+
+// The document shown in the editing surface. Every operation is one script round trip in the
+// application script world; calls run in the order they are made and their answers arrive later,
+// through the callback. Command names are compared without regard to case.
+class HtmlDocument : public QObject {
+    Q_OBJECT
+public:
+    enum class QueryKind { Enabled, Value };
+    struct CommandQuery {
+        QueryKind kind;
+        QString command;
+    };
+
+    template <class T> using Callback = std::function<void(T)>;
+
+    explicit HtmlDocument(QWebEnginePage* page, QObject* parent = nullptr);
+
+    // "On" makes the whole page editable in place; it stays so across reloads.
+    void setDesignMode(const QString& mode, Callback<QString> done = {});
+    void designMode(Callback<QString> answer);
+
+    // Executes a command; a colour value (0x00BBGGRR) for the colour commands becomes "#RRGGBB".
+    void execCommand(const QString& command, bool showDialog, const QVariant& value = {},
+                     Callback<bool> done = {});
+    void queryCommandEnabled(const QString& command, Callback<bool> answer);
+    // true/false for states, the name for "FontName", 1 to 7 for "FontSize"; an invalid
+    // QVariant when the document has no value.
+    void queryCommandValue(const QString& command, Callback<QVariant> answer);
+    // Several questions in one round trip; the answers come in the order of the questions.
+    void queryCommands(const QList<CommandQuery>& queries, Callback<QVariantList> answers);
+
+    void outerHtml(Callback<QString> answer);             // the root element's markup
+    void restoreMarkup(const QString& outerHtml, Callback<bool> done = {});
+    void bodyBackground(Callback<QString> answer);        // the BODY's background attribute
+    void setBodyBackground(const QString& value, Callback<bool> done = {});
+    void bgColor(Callback<QString> answer);               // "#rrggbb", empty when none
+    void setBgColor(const QString& value, Callback<QString> done = {});
+    void pictureSources(Callback<QStringList> answer);    // src of every picture, in order
+    void setPictureSource(int index, const QString& source, Callback<bool> done = {});
+    void pasteHtml(const QString& markup, Callback<bool> done = {}); // replaces the selection
+    void bodyInnerText(Callback<QString> answer);
+
+    // Called by the document's script through the web channel.
+    Q_INVOKABLE void notifyContextMenu(const QString& tagName, int clientX, int clientY);
+    Q_INVOKABLE void notifyKeyDown(int keyCode, int modifiers);
+    Q_INVOKABLE void notifyClick(const QString& tagName);
+
+Q_SIGNALS:
+    // tagName: the element under the event, upper case ("IMG", "A", ...); pos in the view.
+    void oncontextmenu(const QString& tagName, const QPoint& pos);
+    void onkeydown(int keyCode, int modifiers);
+    void onclick(const QString& tagName);
+
+private:
+    void call(const char* operation, const QJsonArray& arguments, Callback<QVariant> answer);
+    static QVariant commandValue(const QString& command, const QVariant& raw);
+
+    QWebEnginePage* m_page;
+};
+
+} // namespace velmora

@@ -1,0 +1,149 @@
+#include "platform/editing/WebBrowser.h"
+
+#include "platform/editing/EditingScript.h"
+#include "platform/editing/HtmlDocument.h"
+#include "platform/editing/ResourceSchemeHandler.h"
+
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+
+namespace velmora {
+
+WebBrowser::WebBrowser(QWidget* parent)
+    : QWebEngineView(parent)
+{
+    ResourceSchemeHandler::registerScheme();
+    // A profile of its own that keeps nothing on disk: nothing of a message outlives the run.
+    m_profile = new QWebEngineProfile(this);
+    m_schemeHandler = new ResourceSchemeHandler(this);
+    m_profile->installUrlSchemeHandler(ResourceSchemeHandler::schemeName(), m_schemeHandler);
+
+    m_page = new QWebEnginePage(m_profile, this);
+    QWebEngineSettings* settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    // Cut, Copy and Paste of the edit menu are document commands run by the program's script.
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
+
+    m_document = new HtmlDocument(m_page, this);
+    m_channel = new QWebChannel(this);
+    m_channel->registerObject(editingChannelObjectName(), m_document);
+    m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
+    installScripts();
+
+    connect(m_page, &QWebEnginePage::loadStarted, this, [this] { setReadyState(ReadyStateLoading); });
+    // A failed load still ends: the surface then shows the engine's error page.
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this] { setReadyState(ReadyStateComplete); });
+    setPage(m_page);
+}
+
+WebBrowser::~WebBrowser()
+{
+    // The page must go before its profile.
+    delete m_page;
+}
+
+void WebBrowser::installScripts()
+{
+    // The channel's client library ships inside Qt WebChannel itself.
+    QFile channelLibrary(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    QWebEngineScript library;
+    library.setName(QStringLiteral("velmora-web-channel"));
+    if (channelLibrary.open(QIODevice::ReadOnly))
+        library.setSourceCode(QString::fromUtf8(channelLibrary.readAll()));
+    library.setWorldId(QWebEngineScript::ApplicationWorld);
+    library.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    library.setRunsOnSubFrames(false);
+
+    QWebEngineScript editor;
+    editor.setName(QStringLiteral("velmora-editor"));
+    editor.setSourceCode(editingScript());
+    editor.setWorldId(QWebEngineScript::ApplicationWorld);
+    editor.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    editor.setRunsOnSubFrames(false);
+
+    m_page->scripts().insert(library);
+    m_page->scripts().insert(editor);
+}
+
+void WebBrowser::Navigate(const QUrl& url)
+{
+    setReadyState(ReadyStateLoading);
+    m_page->load(url);
+}
+
+int WebBrowser::ReadyState() const
+{
+    return m_readyState;
+}
+
+HtmlDocument* WebBrowser::Document() const
+{
+    return m_document;
+}
+
+void WebBrowser::Refresh()
+{
+    setReadyState(ReadyStateLoading);
+    m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+bool WebBrowser::RegisterAsDropTarget() const
+{
+    return m_dropTarget;
+}
+
+void WebBrowser::setRegisterAsDropTarget(bool accept)
+{
+    m_dropTarget = accept;
+    setAcceptDrops(accept);
+}
+
+void WebBrowser::setReadyState(int state)
+{
+    if (m_readyState == state)
+        return;
+    m_readyState = state;
+    Q_EMIT readyStateChanged(state);
+}
+
+void WebBrowser::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (m_dropTarget)
+        QWebEngineView::dragEnterEvent(e);
+    else
+        e->ignore();
+}
+
+void WebBrowser::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (m_dropTarget)
+        QWebEngineView::dragMoveEvent(e);
+    else
+        e->ignore();
+}
+
+void WebBrowser::dropEvent(QDropEvent* e)
+{
+    if (m_dropTarget)
+        QWebEngineView::dropEvent(e);
+    else
+        e->ignore();
+}
+
+void WebBrowser::contextMenuEvent(QContextMenuEvent* e)
+{
+    // The document reports its context menu event to the window, which shows its own menu.
+    e->accept();
+}
+
+} // namespace velmora

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWebEngineView>
+
+class QWebChannel;
+class QWebEngineProfile;
+
+namespace velmora {
+
+class HtmlDocument;
+class ResourceSchemeHandler;
+
+// The editing surface: a web view whose document is edited in place. Scripts of the page itself
+// never run; the program's own script and the web channel live in the application script world.
+class WebBrowser : public QWebEngineView {
+    Q_OBJECT
+public:
+    // The browser's load states: nothing loaded yet, loading, complete.
+    enum ReadyStateValue { ReadyStateUninitialized = 0, ReadyStateLoading = 1, ReadyStateComplete = 4 };
+
+    explicit WebBrowser(QWidget* parent = nullptr);
+    ~WebBrowser() override;
+
+    void Navigate(const QUrl& url);
+    int ReadyState() const;
+    HtmlDocument* Document() const;
+    // Loads the current page again (a fresh document from the same address).
+    void Refresh();
+
+    bool RegisterAsDropTarget() const;
+    // false: files dropped on the surface are refused instead of being opened in it.
+    void setRegisterAsDropTarget(bool accept);
+
+Q_SIGNALS:
+    void readyStateChanged(int state);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    void setReadyState(int state);
+    void installScripts();
+
+    QWebEngineProfile* m_profile;
+    ResourceSchemeHandler* m_schemeHandler;
+    QWebEnginePage* m_page;
+    QWebChannel* m_channel;
+    HtmlDocument* m_document;
+    int m_readyState = ReadyStateUninitialized;
+    bool m_dropTarget = true;
+};
+
+} // namespace velmora

@@ -1,0 +1,273 @@
+// The editing surface on the real engine: resources, design mode, commands, DOM access, events.
+#include "platform/editing/HtmlDocument.h"
+#include "platform/editing/ResourceSchemeHandler.h"
+#include "platform/editing/WebBrowser.h"
+#include "tests/platform/editing/Await.h"
+#include "tests/platform/editing/QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <gtest/gtest.h>
+
+using velmora::HtmlDocument;
+using velmora::ResourceSchemeHandler;
+using velmora::WebBrowser;
+
+namespace {
+
+class WebBrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        browser = std::make_unique<WebBrowser>();
+        browser->resize(500, 400);
+        browser->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.get()));
+        navigate(ResourceSchemeHandler::resourceUrl(QStringLiteral("HTML_0")));
+        ASSERT_EQ(awaitAnswer<QString>([&](auto done) { doc()->setDesignMode(QStringLiteral("On"), done); }),
+                  QStringLiteral("on"));
+    }
+
+    HtmlDocument* doc() { return browser->Document(); }
+
+    void navigate(const QUrl& url)
+    {
+        browser->Navigate(url);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return browser->ReadyState() == WebBrowser::ReadyStateComplete; }, 20000));
+    }
+
+    // The test's own look into the document, in the program's script world.
+    QVariant eval(const QString& script)
+    {
+        return awaitAnswer<QVariant>([&](auto done) {
+                   browser->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
+               }).value_or(QVariant());
+    }
+
+    void setBody(const QString& markup)
+    {
+        eval(QStringLiteral("document.body.innerHTML = %1; true").arg(jsString(markup)));
+    }
+
+    static QString jsString(QString text)
+    {
+        text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+        return QLatin1Char('\'') + text + QLatin1Char('\'');
+    }
+
+    QPoint centreOf(const QString& selector)
+    {
+        const QVariantList r = eval(QStringLiteral("(function(){var r=document.querySelector(%1).getBoundingClientRect();"
+                                                   "return [r.left + r.width / 2, r.top + r.height / 2];})()")
+                                        .arg(jsString(selector)))
+                                   .toList();
+        return r.size() == 2 ? QPoint(int(r[0].toDouble()), int(r[1].toDouble())) : QPoint();
+    }
+
+    // The engine's input widget inside the view: where real mouse and key events go.
+    QWidget* input() { return browser->focusProxy(); }
+
+    void focusDocument()
+    {
+        browser->activateWindow();
+        QTest::mouseClick(input(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("document.hasFocus()")).toBool(); }, 5000));
+    }
+
+    std::unique_ptr<WebBrowser> browser;
+};
+
+TEST_F(WebBrowserTest, ServesTheTemplateFromTheExecutableUnderRes)
+{
+    const QUrl url = ResourceSchemeHandler::resourceUrl(QStringLiteral("HTML_0"));
+    EXPECT_EQ(url.toString(), QStringLiteral("res://") + QCoreApplication::applicationFilePath() + QStringLiteral("/HTML_0"));
+    const QString markup = awaitAnswer<QString>([&](auto done) { doc()->outerHtml(done); }).value_or(QString());
+    EXPECT_TRUE(markup.contains(QStringLiteral("<meta http-equiv=\"Content-Language\" content=\"es\">"))) << markup.toStdString();
+    EXPECT_TRUE(markup.contains(QStringLiteral("<style>p.{margin:0PX}</style>")));
+    EXPECT_LT(markup.indexOf(QStringLiteral("Content-Language")), markup.indexOf(QStringLiteral("Content-Type")));
+    EXPECT_EQ(eval(QStringLiteral("document.characterSet")).toString(), QStringLiteral("windows-1252"));
+    EXPECT_EQ(eval(QStringLiteral("document.body.innerHTML.trim()")).toString(), QString());
+}
+
+TEST_F(WebBrowserTest, ResSchemeRefusesUnknownNamesAndOtherExecutables)
+{
+    const QStringList refused = {
+        QStringLiteral("res://") + QCoreApplication::applicationFilePath() + QStringLiteral("/NO_SUCH_PAGE"),
+        QStringLiteral("res:///usr/bin/env/HTML_0"),
+    };
+    for (const QString& address : refused) {
+        QSignalSpy finished(browser->page(), &QWebEnginePage::loadFinished);
+        navigate(QUrl(address));
+        ASSERT_FALSE(finished.isEmpty()) << address.toStdString();
+        EXPECT_FALSE(finished.last().first().toBool()) << address.toStdString();
+    }
+}
+
+TEST_F(WebBrowserTest, DesignModeSurvivesAReload)
+{
+    EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->designMode(done); }), QStringLiteral("on"));
+    setBody(QStringLiteral("<p>texto</p>"));
+    browser->Refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser->ReadyState() == WebBrowser::ReadyStateComplete; }, 20000));
+    EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->designMode(done); }), QStringLiteral("on"));
+    EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->bodyInnerText(done); }), QString());
+}
+
+TEST_F(WebBrowserTest, CommandNamesIgnoreCaseAndABatchAnswersInOrder)
+{
+    setBody(QStringLiteral("<p>hola mundo</p>"));
+    doc()->execCommand(QStringLiteral("selectall"), false);
+    EXPECT_EQ(awaitAnswer<bool>([&](auto done) { doc()->execCommand(QStringLiteral("bOLD"), false, {}, done); }), true);
+
+    using Q = HtmlDocument::CommandQuery;
+    using K = HtmlDocument::QueryKind;
+    const auto answers = awaitAnswer<QVariantList>([&](auto done) {
+        doc()->queryCommands({Q{K::Value, QStringLiteral("bold")}, Q{K::Value, QStringLiteral("Italic")},
+                              Q{K::Enabled, QStringLiteral("COPY")}, Q{K::Value, QStringLiteral("FontSize")}},
+                             done);
+    });
+    ASSERT_TRUE(answers.has_value());
+    ASSERT_EQ(answers->size(), 4);
+    EXPECT_EQ(answers->at(0), QVariant(true));
+    EXPECT_EQ(answers->at(1), QVariant(false));
+    EXPECT_EQ(answers->at(2), QVariant(true));
+    EXPECT_EQ(answers->at(3), QVariant(3));
+    EXPECT_EQ(awaitAnswer<QVariant>([&](auto done) { doc()->queryCommandValue(QStringLiteral("Bold"), done); }), QVariant(true));
+    EXPECT_EQ(awaitAnswer<bool>([&](auto done) { doc()->queryCommandEnabled(QStringLiteral("no such command"), done); }), false);
+}
+
+TEST_F(WebBrowserTest, ColourCommandsTakeTheColourValueRedInTheLowByte)
+{
+    setBody(QStringLiteral("<p>rojo</p>"));
+    doc()->execCommand(QStringLiteral("SelectAll"), false);
+    doc()->execCommand(QStringLiteral("ForeColor"), true, 0x0080FF);
+    EXPECT_EQ(awaitAnswer<QVariant>([&](auto done) { doc()->queryCommandValue(QStringLiteral("ForeColor"), done); }),
+              QVariant(QStringLiteral("rgb(255, 128, 0)")));
+    doc()->execCommand(QStringLiteral("ForeColor"), true, 0);
+    EXPECT_EQ(awaitAnswer<QVariant>([&](auto done) { doc()->queryCommandValue(QStringLiteral("ForeColor"), done); }),
+              QVariant(QStringLiteral("rgb(0, 0, 0)")));
+}
+
+TEST_F(WebBrowserTest, PageScriptsDoNotRunButTheProgramsScriptDoes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.htm"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><head><title>quieto</title><script>document.title = 'corrio';</script></head>"
+               "<body onload=\"document.title = 'cargo'\"><p>x</p><img src=\"nada.png\" onerror=\"document.title = 'error'\"></body></html>");
+    file.close();
+    navigate(QUrl::fromLocalFile(path));
+    QTest::qWait(200);
+    EXPECT_EQ(browser->page()->title(), QStringLiteral("quieto"));
+    EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->bodyInnerText(done); }), QStringLiteral("x"));
+}
+
+TEST_F(WebBrowserTest, ReadsAndWritesTheDocumentParts)
+{
+    setBody(QStringLiteral("<p>uno</p><img src='file:///tmp/a.gif'><img src='http://example.invalid/b.png'>"));
+    EXPECT_EQ(awaitAnswer<QStringList>([&](auto done) { doc()->pictureSources(done); }),
+              (QStringList{QStringLiteral("file:///tmp/a.gif"), QStringLiteral("http://example.invalid/b.png")}));
+    EXPECT_EQ(awaitAnswer<bool>([&](auto done) { doc()->setPictureSource(1, QStringLiteral("cid:b1"), done); }), true);
+    EXPECT_EQ(awaitAnswer<bool>([&](auto done) { doc()->setPictureSource(2, QStringLiteral("cid:none"), done); }), false);
+    EXPECT_EQ(awaitAnswer<QStringList>([&](auto done) { doc()->pictureSources(done); })->value(1), QStringLiteral("cid:b1"));
+
+    EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->bodyBackground(done); }), QString());
+    doc()->setBodyBackground(QStringLiteral("/tmp/fondo.png"));
+    EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->bodyBackground(done); }), QStringLiteral("/tmp/fondo.png"));
+    doc()->setBodyBackground(QString());
+    EXPECT_EQ(eval(QStringLiteral("document.body.hasAttribute('background')")), QVariant(false));
+
+    EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->setBgColor(QStringLiteral("#FF8000"), done); }), QStringLiteral("#FF8000"));
+    EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->bgColor(done); }), QStringLiteral("#FF8000"));
+    EXPECT_EQ(eval(QStringLiteral("getComputedStyle(document.body).backgroundColor")), QVariant(QStringLiteral("rgb(255, 128, 0)")));
+    EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->bodyInnerText(done); }), QStringLiteral("uno"));
+}
+
+TEST_F(WebBrowserTest, PasteReplacesTheSelectionWithTheMarkup)
+{
+    setBody(QStringLiteral("<p>antes</p>"));
+    doc()->execCommand(QStringLiteral("SelectAll"), false);
+    const QString table = QStringLiteral("<TABLE cellSpacing=1 cellPadding=1 width='100%' border=1><tr>"
+                                         "<td width='50%'>&nbsp;</td><td width='50%'>&nbsp;</td></tr></table>");
+    EXPECT_EQ(awaitAnswer<bool>([&](auto done) { doc()->pasteHtml(table, done); }), true);
+    EXPECT_EQ(eval(QStringLiteral("document.body.textContent.indexOf('antes')")), QVariant(-1));
+    EXPECT_EQ(eval(QStringLiteral("document.querySelectorAll('table[border=\"1\"][cellspacing=\"1\"] td[width=\"50%\"]').length")),
+              QVariant(2));
+}
+
+TEST_F(WebBrowserTest, RestoredMarkupKeepsDesignModeAndEvents)
+{
+    setBody(QStringLiteral("<p>original</p><img src='file:///tmp/x.gif'>"));
+    const QString saved = awaitAnswer<QString>([&](auto done) { doc()->outerHtml(done); }).value_or(QString());
+    doc()->setPictureSource(0, QStringLiteral("cid:x0"));
+    doc()->setBodyBackground(QStringLiteral("cid:BackGround"));
+    EXPECT_EQ(awaitAnswer<bool>([&](auto done) { doc()->restoreMarkup(saved, done); }), true);
+    EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->outerHtml(done); }), saved);
+    EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->designMode(done); }), QStringLiteral("on"));
+
+    QSignalSpy clicks(doc(), &HtmlDocument::onclick);
+    focusDocument();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !clicks.isEmpty(); }, 5000)) << "events still reach the window";
+}
+
+TEST_F(WebBrowserTest, ContextMenuEventsNameTheElementUnderThePointer)
+{
+    QTemporaryDir dir;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString picturePath = dir.filePath(QStringLiteral("foto.png"));
+    ASSERT_TRUE(picture.save(picturePath));
+    setBody(QStringLiteral("<p id='t'>texto normal</p><p><img src='%1'></p><p><a href='http://example.invalid/'>enlace</a></p>")
+                .arg(QUrl::fromLocalFile(picturePath).toString()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("document.images[0].naturalWidth")).toInt() == 40; }, 10000))
+        << "a local picture displays";
+    focusDocument();
+
+    const struct {
+        const char* selector;
+        const char* tag;
+    } cases[] = {{"img", "IMG"}, {"a", "A"}, {"#t", "P"}};
+    for (const auto& c : cases) {
+        QSignalSpy menus(doc(), &HtmlDocument::oncontextmenu);
+        const QPoint at = centreOf(QString::fromLatin1(c.selector));
+        QTest::mouseClick(input(), Qt::RightButton, {}, at);
+        ASSERT_TRUE(menus.wait(5000)) << c.selector;
+        EXPECT_EQ(menus.first().at(0).toString(), QString::fromLatin1(c.tag));
+        EXPECT_LE((menus.first().at(1).toPoint() - at).manhattanLength(), 2);
+    }
+}
+
+TEST_F(WebBrowserTest, TypedKeysReachTheWindowAndChangeTheDocument)
+{
+    focusDocument();
+    QSignalSpy keys(doc(), &HtmlDocument::onkeydown);
+    QTest::keyClicks(input(), QStringLiteral("hola"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keys.size() >= 4; }, 5000));
+    EXPECT_EQ(keys.first().at(0).toInt(), 'H');
+    EXPECT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("document.body.innerText")).toString() == QStringLiteral("hola"); }, 5000));
+}
+
+TEST_F(WebBrowserTest, RefusesDroppedFilesWhenNotADropTarget)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/dropped.htm"))});
+    for (const bool target : {true, false}) {
+        browser->setRegisterAsDropTarget(target);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(browser.get(), &enter);
+        EXPECT_EQ(enter.isAccepted(), target);
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(browser.get(), &leave);
+    }
+    EXPECT_FALSE(browser->RegisterAsDropTarget());
+}
+
+} // namespace
