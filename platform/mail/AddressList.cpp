@@ -50,6 +50,8 @@ QStringList splitEntries(const QString& text)
             --comment;
         current += c;
     }
+    if (quoted || angle > 0 || comment > 0)
+        throw MailError(QStringLiteral("La dirección «%1» no es válida.").arg(current.trimmed()));
     entries << current.trimmed();
     entries.removeAll(QString());
     return entries;

@@ -8,7 +8,7 @@ namespace {
 const QList<QByteArray>& commandNames()
 {
     static const QList<QByteArray> names = {"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL", "RCPT",
-                                            "DATA", "QUIT", "RSET", "NOOP"};
+                                            "DATA", "RSET", "NOOP"};
     return names;
 }
 
@@ -45,9 +45,16 @@ void SmtpConversation::receivedLine(const QByteArray& line)
         // A reply after the 354 of DATA answers the end of the message data.
         if (last_.command == "DATA" && last_.code == 354)
             last_ = Exchange{".", QString(), 0, QString()};
-        inEhloCapabilities_ = last_.command == "EHLO";
+        // Any other reply to an exchange that has its reply already answers QUIT, which is not
+        // followed: the exchange that failed stays the last one.
+        ignoringReply_ = last_.code != 0;
+        inEhloCapabilities_ = !ignoringReply_ && last_.command == "EHLO";
         if (inEhloCapabilities_)
             offersAuthentication_ = false;
+    }
+    if (ignoringReply_) {
+        inReply_ = more;
+        return;
     }
     if (!replyText_.isEmpty() && !text.isEmpty())
         replyText_ += QLatin1Char(' ');
@@ -77,6 +84,8 @@ void SmtpConversation::sent(QByteArrayView bytes)
     const QByteArray line = bytes.toByteArray().trimmed();
     const int blank = line.indexOf(' ');
     const QByteArray name = (blank < 0 ? line : line.left(blank)).toUpper();
+    if (name == "QUIT")
+        return;
     if (!commandNames().contains(name)) {
         // The continuation lines of an authentication: the exchange stays AUTH, awaiting a reply.
         last_.code = 0;

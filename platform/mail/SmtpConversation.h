@@ -37,6 +37,7 @@ private:
     Exchange last_;
     QString replyText_;
     bool inReply_ = false;
+    bool ignoringReply_ = false;
     bool inEhloCapabilities_ = false;
     bool greeted_ = false;
     bool offersAuthentication_ = false;

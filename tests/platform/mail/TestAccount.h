@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/mail/Configuration.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// The eight configuration fields as the composer sets them, committed.
+velmora::mail::Configuration testAccount(const QString& server, const QString& port, const QString& ssl = QStringLiteral("0"),
+                                         const QString& aut = QStringLiteral("0"),
+                                         const QString& password = QStringLiteral("secreta"));
+
+// Writes a file into the folder and returns its path.
+QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& content);
+
+// Small files whose content names their type.
+QByteArray gifBytes();
+QByteArray pngBytes();
+QByteArray pdfBytes();

@@ -1,0 +1,145 @@
+#include "tests/support/SmtpFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+// Debian's interpreter has aiosmtpd; another python3 may come first on PATH.
+const QString kPython = QStringLiteral("/usr/bin/python3");
+constexpr int kStartTimeoutMs = 15000;
+
+struct Certificates {
+    QTemporaryDir folder;
+    QString ca() const { return folder.filePath(QStringLiteral("ca.pem")); }
+    QString certificate() const { return folder.filePath(QStringLiteral("server.pem")); }
+    QString key() const { return folder.filePath(QStringLiteral("server.key")); }
+};
+
+void runOpenssl(const QString& folder, const QStringList& arguments)
+{
+    QProcess openssl;
+    openssl.setWorkingDirectory(folder);
+    openssl.start(QStringLiteral("openssl"), arguments);
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        throw std::runtime_error("openssl failed: " + openssl.readAllStandardError().toStdString());
+}
+
+// One test CA and one server certificate for the whole test run.
+const Certificates& certificates()
+{
+    static const std::unique_ptr<Certificates> made = [] {
+        auto made = std::make_unique<Certificates>();
+        const QString dir = made->folder.path();
+        QFile extensions(made->folder.filePath(QStringLiteral("server.ext")));
+        extensions.open(QIODevice::WriteOnly);
+        extensions.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
+                         "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n");
+        extensions.close();
+        runOpenssl(dir, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                         "-keyout", "ca.key", "-out", "ca.pem", "-days", "3", "-subj", "/CN=Velmora Test CA",
+                         "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
+        runOpenssl(dir, {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                         "-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"});
+        runOpenssl(dir, {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+                         "-out", "server.pem", "-days", "3", "-extfile", "server.ext"});
+        return made;
+    }();
+    return *made;
+}
+} // namespace
+
+SmtpFixture::SmtpFixture()
+    : SmtpFixture(Options{})
+{
+}
+
+SmtpFixture::SmtpFixture(const Options& options)
+{
+    QStringList arguments = {QStringLiteral(VELMORA_SMTP_SERVER_SCRIPT), QStringLiteral("--out"), folder_.path()};
+    if (options.security != Security::Plain) {
+        arguments << QStringLiteral("--security")
+                  << (options.security == Security::StartTls ? QStringLiteral("starttls") : QStringLiteral("tls"))
+                  << QStringLiteral("--cert") << certificates().certificate() << QStringLiteral("--key")
+                  << certificates().key();
+    }
+    if (!options.user.isEmpty())
+        arguments << QStringLiteral("--user") << options.user << QStringLiteral("--password") << options.password;
+    for (const QString& recipient : options.rejectedRecipients)
+        arguments << QStringLiteral("--reject-recipient") << recipient;
+    if (options.rejectData)
+        arguments << QStringLiteral("--reject-data");
+
+    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server_.start(kPython, arguments);
+    while (server_.waitForReadyRead(kStartTimeoutMs)) {
+        if (!server_.canReadLine())
+            continue;
+        const QByteArray line = server_.readLine().trimmed();
+        if (line.startsWith("PORT "))
+            port_ = line.mid(5).toInt();
+        break;
+    }
+    if (port_ == 0)
+        ADD_FAILURE() << "the SMTP test server did not start";
+}
+
+SmtpFixture::~SmtpFixture()
+{
+    server_.closeWriteChannel(); // the server stops at the end of its input
+    if (!server_.waitForFinished(5000)) {
+        server_.kill();
+        server_.waitForFinished(5000);
+    }
+}
+
+QList<SmtpFixture::Received> SmtpFixture::received() const
+{
+    QList<Received> messages;
+    const QDir dir(folder_.path());
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile record(dir.filePath(name));
+        record.open(QIODevice::ReadOnly);
+        const QJsonObject envelope = QJsonDocument::fromJson(record.readAll()).object();
+        QFile data(dir.filePath(name.chopped(5) + QStringLiteral(".eml")));
+        data.open(QIODevice::ReadOnly);
+
+        Received message;
+        message.sender = envelope.value(QStringLiteral("from")).toString();
+        for (const QJsonValue& recipient : envelope.value(QStringLiteral("to")).toArray())
+            message.recipients << recipient.toString();
+        message.login = envelope.value(QStringLiteral("login")).toString();
+        message.tls = envelope.value(QStringLiteral("tls")).toBool();
+        message.data = data.readAll();
+        messages << message;
+    }
+    return messages;
+}
+
+QString SmtpFixture::caFile()
+{
+    return certificates().ca();
+}
+
+int SmtpFixture::unusedPort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(probe, reinterpret_cast<sockaddr*>(&address), length);
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(probe); // bound, never listened on: connections to it are refused
+    return ntohs(address.sin_port);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A real SMTP server (aiosmtpd) on 127.0.0.1 for the life of the object, plain, with STARTTLS,
+// with TLS from the first byte and optionally with AUTH, recording what it accepts.
+class SmtpFixture {
+public:
+    enum class Security { Plain, StartTls, ImplicitTls };
+
+    struct Options {
+        Security security = Security::Plain;
+        QString user; // AUTH is offered when set
+        QString password;
+        QStringList rejectedRecipients; // answered with 550
+        bool rejectData = false;        // every message answered with 554 after its data
+
+        Options& secured(Security how) { security = how; return *this; }
+        Options& withLogin(const QString& name, const QString& secret) { user = name; password = secret; return *this; }
+        Options& rejectingRecipient(const QString& address) { rejectedRecipients << address; return *this; }
+        Options& rejectingData() { rejectData = true; return *this; }
+    };
+
+    struct Received {
+        QString sender;
+        QStringList recipients;
+        QString login; // the user that authenticated, empty without AUTH
+        bool tls = false;
+        QByteArray data; // the message as it arrived
+    };
+
+    SmtpFixture();
+    explicit SmtpFixture(const Options& options);
+    ~SmtpFixture();
+
+    int port() const { return port_; }
+    QList<Received> received() const;
+
+    // The test CA that signed the server's certificate (for IP:127.0.0.1).
+    static QString caFile();
+    // A port on 127.0.0.1 on which nothing listens.
+    static int unusedPort();
+
+private:
+    QTemporaryDir folder_;
+    QProcess server_;
+    int port_ = 0;
+};
