@@ -52,9 +52,9 @@ QString refusal(const SmtpConversation::Exchange& exchange, const QString& host,
                           .arg(host, QString::fromLatin1(command)), reply);
 }
 
-QString stepName(const SmtpConversation::Exchange& exchange)
+QString stepName(const SmtpConversation::Exchange& exchange, bool dataSent)
 {
-    if (exchange.command == ".")
+    if (exchange.command == "." || (exchange.command == "DATA" && exchange.code == 354 && dataSent))
         return QStringLiteral("al final del mensaje");
     if (exchange.command == "DATA" && exchange.code == 354)
         return QStringLiteral("mientras se enviaba el mensaje");
@@ -65,7 +65,8 @@ QString stepName(const SmtpConversation::Exchange& exchange)
 QString SmtpFailure::describe(const SmtpConversation& conversation, const TransportSettings& settings) const
 {
     const QString& host = settings.host;
-    const QString seconds = QString::number(settings.timeoutSeconds);
+    const QString seconds = settings.timeoutSeconds == 1 ? QStringLiteral("1 segundo")
+                                                         : QStringLiteral("%1 segundos").arg(settings.timeoutSeconds);
     const SmtpConversation::Exchange& last = conversation.last();
     const QString reply = conversation.lastReply();
 
@@ -81,12 +82,12 @@ QString SmtpFailure::describe(const SmtpConversation& conversation, const Transp
                           connectionReason(systemError));
     case CURLE_OPERATION_TIMEDOUT:
         if (!connected)
-            return QStringLiteral("No se pudo conectar con el servidor «%1» en el puerto %2: no hubo respuesta en %3 segundos.")
+            return QStringLiteral("No se pudo conectar con el servidor «%1» en el puerto %2: no hubo respuesta en %3.")
                 .arg(host).arg(settings.port).arg(seconds);
         if (!conversation.greeted() && last.command.isEmpty())
-            return QStringLiteral("El servidor «%1» aceptó la conexión pero no respondió en %2 segundos.").arg(host, seconds);
-        return QStringLiteral("El servidor «%1» dejó de responder %2 (%3 segundos sin respuesta).")
-            .arg(host, stepName(last), seconds);
+            return QStringLiteral("El servidor «%1» aceptó la conexión pero no respondió en %2.").arg(host, seconds);
+        return QStringLiteral("El servidor «%1» dejó de responder %2 (%3 sin respuesta).")
+            .arg(host, stepName(last, dataSent), seconds);
     case CURLE_PEER_FAILED_VERIFICATION:
         return withDetail(QStringLiteral("El certificado del servidor «%1» no es de confianza").arg(host), curlMessage);
     case CURLE_SSL_CONNECT_ERROR:
@@ -114,7 +115,7 @@ QString SmtpFailure::describe(const SmtpConversation& conversation, const Transp
         return refusal(last, host, reply);
     if (curlCode == CURLE_SEND_ERROR || curlCode == CURLE_RECV_ERROR || curlCode == CURLE_GOT_NOTHING) {
         const QString sentence = conversation.greeted()
-            ? QStringLiteral("Se perdió la conexión con el servidor «%1» %2").arg(host, stepName(last))
+            ? QStringLiteral("Se perdió la conexión con el servidor «%1» %2").arg(host, stepName(last, dataSent))
             : QStringLiteral("Se perdió la conexión con el servidor «%1» antes de su saludo").arg(host);
         return withDetail(sentence, curlMessage);
     }

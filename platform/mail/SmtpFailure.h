@@ -13,6 +13,7 @@ struct SmtpFailure {
     int curlCode = 0;
     int systemError = 0;     // errno of a failed connection
     bool connected = false;  // the TCP connection was made
+    bool dataSent = false;   // the whole message went out, its reply was awaited
     QString curlMessage;     // libcurl's error buffer, may be empty
     QString abortReason;     // set when the transfer was abandoned on purpose
 

@@ -23,6 +23,7 @@ struct Transfer {
     SmtpConversation conversation;
     bool authenticationRequired = false;
     bool started = false;
+    bool finished = false;
     QString abortReason;
     QString host;
 };
@@ -57,6 +58,7 @@ size_t onRead(char* buffer, size_t size, size_t count, void* context)
                                     .arg(transfer->source->failure());
         return CURL_READFUNC_ABORT;
     }
+    transfer->finished = read == 0;
     return static_cast<size_t>(read);
 }
 
@@ -150,6 +152,7 @@ void SmtpTransport::send(const QByteArray& sender, const QList<QByteArray>& reci
     failure.curlCode = result;
     failure.curlMessage = QString::fromUtf8(errorBuffer).trimmed();
     failure.abortReason = transfer.abortReason;
+    failure.dataSent = transfer.finished;
     long systemError = 0;
     curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
     failure.systemError = static_cast<int>(systemError);

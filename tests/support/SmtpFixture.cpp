@@ -79,6 +79,8 @@ SmtpFixture::SmtpFixture(const Options& options)
         arguments << QStringLiteral("--reject-recipient") << recipient;
     if (options.rejectData)
         arguments << QStringLiteral("--reject-data");
+    if (options.stallData)
+        arguments << QStringLiteral("--stall-data");
 
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.start(kPython, arguments);

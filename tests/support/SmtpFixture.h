@@ -19,11 +19,13 @@ public:
         QString password;
         QStringList rejectedRecipients; // answered with 550
         bool rejectData = false;        // every message answered with 554 after its data
+        bool stallData = false;         // no answer at all after a message's data
 
         Options& secured(Security how) { security = how; return *this; }
         Options& withLogin(const QString& name, const QString& secret) { user = name; password = secret; return *this; }
         Options& rejectingRecipient(const QString& address) { rejectedRecipients << address; return *this; }
         Options& rejectingData() { rejectData = true; return *this; }
+        Options& stallingAfterData() { stallData = true; return *this; }
     };
 
     struct Received {

@@ -18,10 +18,11 @@ from aiosmtpd.smtp import SMTP, AuthResult
 
 
 class Recorder:
-    def __init__(self, folder, rejected_recipients, reject_data):
+    def __init__(self, folder, rejected_recipients, reject_data, stall_data):
         self.folder = folder
         self.rejected_recipients = set(rejected_recipients)
         self.reject_data = reject_data
+        self.stall_data = stall_data
         self.count = 0
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
@@ -33,6 +34,8 @@ class Recorder:
     async def handle_DATA(self, server, session, envelope):
         if self.reject_data:
             return '554 5.7.1 Message refused by content filter'
+        if self.stall_data:
+            await asyncio.sleep(3600)
         self.count += 1
         base = os.path.join(self.folder, '%04d' % self.count)
         with open(base + '.eml', 'wb') as data:
@@ -70,6 +73,7 @@ def main():
     parser.add_argument('--password', default='')
     parser.add_argument('--reject-recipient', action='append', default=[])
     parser.add_argument('--reject-data', action='store_true')
+    parser.add_argument('--stall-data', action='store_true')
     args = parser.parse_args()
     # Failed handshakes and dropped sessions are what some tests are about: no tracebacks.
     logging.getLogger('mail.log').setLevel(logging.CRITICAL)
@@ -79,7 +83,7 @@ def main():
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         context.load_cert_chain(args.cert, args.key)
 
-    handler = Recorder(args.out, args.reject_recipient, args.reject_data)
+    handler = Recorder(args.out, args.reject_recipient, args.reject_data, args.stall_data)
     # AUTH is offered on a plain connection only to a server that has a user; without one it
     # is not offered at all before TLS, as from a server without authentication.
     options = {'hostname': 'velmora-test', 'auth_require_tls': not args.user}

@@ -195,6 +195,21 @@ TEST(Delivery, AServerThatNeverGreetsTimesOutAfterFifteenSeconds)
     EXPECT_LT(clock.elapsed(), 25000);
 }
 
+TEST(Delivery, TheReplyAfterTheMessageDataIsAwaitedOnlyForTheTimeOut)
+{
+    // libcurl alone would wait 120 s for it; a one-second time-out keeps the test short.
+    SmtpFixture server(SmtpFixture::Options().stallingAfterData());
+    Configuration configuration = account(server.port());
+    configuration.fields().setItem(field::kSmtpConnectionTimeout, 1);
+    configuration.fields().Update();
+    auto message = simpleMessage(configuration);
+    QElapsedTimer clock;
+    clock.start();
+    const QString failure = sendFailure(*message);
+    EXPECT_TRUE(failure.contains(QStringLiteral("dejó de responder al final del mensaje"))) << failure.toStdString();
+    EXPECT_LT(clock.elapsed(), 10000);
+}
+
 TEST(Delivery, BadAddressesFailBeforeConnecting)
 {
     SmtpFixture server;

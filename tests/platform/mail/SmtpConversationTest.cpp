@@ -1,0 +1,57 @@
+#include "platform/mail/SmtpConversation.h"
+
+#include <gtest/gtest.h>
+
+using velmora::mail::SmtpConversation;
+
+TEST(SmtpConversation, AuthenticationLinesAreNeverKept)
+{
+    SmtpConversation conversation;
+    conversation.received("220 mail.ejemplo.com ESMTP\r\n");
+    conversation.sent("EHLO equipo\r\n");
+    conversation.received("250-mail.ejemplo.com\r\n250-AUTH LOGIN PLAIN\r\n250 8BITMIME\r\n");
+    EXPECT_TRUE(conversation.offersAuthentication());
+
+    const QByteArray user = "Y3VlbnRh";             // base64 of the user name
+    const QByteArray password = "c2VjcmV0YS1jbGF2ZQ=="; // base64 of the password
+    conversation.sent("AUTH LOGIN\r\n");
+    conversation.received("334 VXNlcm5hbWU6\r\n");
+    conversation.sent(user + "\r\n");
+    conversation.received("334 UGFzc3dvcmQ6\r\n");
+    conversation.sent(password + "\r\n");
+    conversation.received("535 5.7.8 Authentication credentials invalid\r\n");
+
+    EXPECT_EQ(conversation.last().command, QByteArray("AUTH"));
+    EXPECT_EQ(conversation.last().argument, QStringLiteral("LOGIN"));
+    EXPECT_EQ(conversation.lastReply(), QStringLiteral("535 5.7.8 Authentication credentials invalid"));
+    EXPECT_FALSE(conversation.authenticated());
+
+    conversation.sent("AUTH PLAIN " + password + "\r\n");
+    conversation.received("235 2.7.0 Authentication successful\r\n");
+    EXPECT_EQ(conversation.last().argument, QStringLiteral("PLAIN"));
+    EXPECT_TRUE(conversation.authenticated());
+}
+
+TEST(SmtpConversation, TheFailedExchangeOutlivesQuitAndTheEndOfDataIsItsOwn)
+{
+    SmtpConversation conversation;
+    conversation.received("220 listo\r\n");
+    conversation.sent("EHLO equipo\r\n");
+    conversation.received("250 mail.ejemplo.com\r\n");
+    EXPECT_FALSE(conversation.offersAuthentication());
+    conversation.sent("MAIL FROM:<cuenta@ejemplo.com>\r\n");
+    conversation.received("250 OK\r\n");
+    conversation.sent("RCPT TO:<jose@ejemplo.es>\r\n");
+    conversation.received("250 OK\r\n");
+    conversation.sent("DATA\r\n");
+    conversation.received("354 End data with <CR><LF>.<CR><LF>\r\n");
+    // Split across two reports, as the transport may deliver it.
+    conversation.received("552 5.3.4 Mess");
+    conversation.received("age too big\r\n");
+    conversation.sent("QUIT\r\n");
+    conversation.received("221 Bye\r\n");
+
+    EXPECT_TRUE(conversation.greeted());
+    EXPECT_EQ(conversation.last().command, QByteArray("."));
+    EXPECT_EQ(conversation.lastReply(), QStringLiteral("552 5.3.4 Message too big"));
+}
