@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/WinTypes.h"
+
 #include <QByteArray>
 
 class QWidget;
@@ -10,5 +12,10 @@ namespace velmora {
 // looks windows up by class (FindWindowEx) reads it; an unnamed widget has an empty class.
 void setWindowClassName(QWidget* window, const QByteArray& className);
 QByteArray windowClassName(const QWidget* window);
+
+// The class style (CS_ bits) shared by every window of a class. Menu windows ("#32768") start
+// with CS_DROPSHADOW, CS_SAVEBITS and CS_DBLCLKS; other classes with none.
+DWORD classStyle(const QByteArray& className);
+void setClassStyle(const QByteArray& className, DWORD style);
 
 } // namespace velmora
