@@ -204,7 +204,8 @@ TEST(OpenFileDialog, ChoosesOneOrSeveralFilesAndNothingWhenCancelled)
         title = dialog->windowTitle();
         dialog->setDirectory(folder.path());
         QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QTest::keyClicks(name, QStringLiteral("sinextension"));
+        // Set rather than typed: the completer's popup would take the Return key.
+        name->setText(QStringLiteral("sinextension"));
         QTest::keyClick(name, Qt::Key_Return);
     });
     EXPECT_EQ(openFileDialog(nullptr, all, false), QStringList{folder.filePath(QStringLiteral("sinextension"))});
@@ -215,7 +216,7 @@ TEST(OpenFileDialog, ChoosesOneOrSeveralFilesAndNothingWhenCancelled)
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
         dialog->setDirectory(folder.path());
         QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QTest::keyClicks(name, QStringLiteral("\"b.gif\" \"a.txt\""));
+        name->setText(QStringLiteral("\"b.gif\" \"a.txt\""));
         QTest::keyClick(name, Qt::Key_Return);
     });
     EXPECT_EQ(openFileDialog(nullptr, all, true),
