@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/gdi/GdiTypes.h"
+
+#include <QImage>
+
+namespace velmora::gdi {
+
+// Makes an icon from copies of the colour bitmap and the one-bit mask (1: background shows
+// through); the caller keeps and deletes both bitmaps. 0 when either is missing or their
+// sizes differ.
+HICON CreateIconIndirect(const ICONINFO& info);
+// New copies of the icon's colour bitmap and mask, which the caller deletes.
+BOOL GetIconInfo(HICON icon, ICONINFO& info);
+BOOL DestroyIcon(HICON icon);
+// An icon from a Qt image: pixels at least half opaque are the icon, the rest its background.
+HICON createIconFromImage(const QImage& image);
+
+// Draws the icon resized to cx x cy (0: its own size): DI_MASK ANDs the mask in, DI_IMAGE
+// then XORs the colour bitmap (or copies it when drawn without the mask).
+BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flickerFreeBrush, UINT flags);
+// DST_ICON or DST_BITMAP, cx x cy (0: the image's own size). DSS_NORMAL draws the image;
+// DSS_MONO paints its shape with the brush (the context's brush when 0); DSS_DISABLED paints
+// the shape in the 3-D highlight colour one pixel right and down, then in the button-shadow
+// colour in place. The shape is every pixel that is not white once the image is drawn on white.
+BOOL DrawStateA(HDC hdc, HBRUSH brush, HGDIOBJ image, int x, int y, int cx, int cy, UINT flags);
+
+} // namespace velmora::gdi

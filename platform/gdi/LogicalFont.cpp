@@ -1,0 +1,113 @@
+#include "platform/gdi/LogicalFont.h"
+
+#include "platform/core/Rounding.h"
+#include "platform/gdi/ScreenInfo.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cstring>
+
+namespace velmora::gdi {
+
+namespace {
+
+QFont baseFont(const LOGFONTA& logFont, const QString& face)
+{
+    QFont font(face);
+    font.setWeight(QFont::Weight(std::clamp(logFont.lfWeight == 0 ? FW_NORMAL : logFont.lfWeight, 1, 1000)));
+    font.setItalic(logFont.lfItalic != 0);
+    font.setUnderline(logFont.lfUnderline != 0);
+    font.setStrikeOut(logFont.lfStrikeOut != 0);
+    // GDI places characters by their advances alone.
+    font.setKerning(false);
+    if (logFont.lfQuality == NONANTIALIASED_QUALITY)
+        font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+int emPixels(const LOGFONTA& logFont, QFont font)
+{
+    if (logFont.lfHeight < 0)
+        return -logFont.lfHeight;
+    if (logFont.lfHeight > 0) {
+        font.setPixelSize(100);
+        const QFontMetricsF reference(font);
+        const double cell = reference.ascent() + reference.descent();
+        return std::max(1, roundHalfEven(logFont.lfHeight * 100.0 / cell));
+    }
+    return LogicalFont::pixelSizeOf(LogicalFont::defaultFont());
+}
+
+QFont fontFor(const LOGFONTA& logFont, const QString& face)
+{
+    QFont font = baseFont(logFont, face);
+    font.setPixelSize(emPixels(logFont, font));
+    return font;
+}
+
+} // namespace
+
+LogicalFont::LogicalFont(const LOGFONTA& logFont)
+    : GdiObject(ObjectKind::Font)
+    , m_logFont(logFont)
+    , m_faceName(faceNameOf(logFont).isEmpty() ? defaultFont().family() : faceNameOf(logFont))
+    , m_font(fontFor(logFont, m_faceName))
+    , m_metrics(m_font)
+{
+    const int em = m_font.pixelSize();
+    const int dpi = logicalDpi();
+    m_textMetrics.tmAscent = m_metrics.ascent();
+    m_textMetrics.tmDescent = m_metrics.descent();
+    m_textMetrics.tmHeight = std::max(m_metrics.ascent() + m_metrics.descent(), em);
+    m_textMetrics.tmInternalLeading = m_textMetrics.tmHeight - em;
+    m_textMetrics.tmExternalLeading = std::max(0, m_metrics.leading());
+    m_textMetrics.tmAveCharWidth = m_metrics.averageCharWidth();
+    m_textMetrics.tmMaxCharWidth = m_metrics.maxWidth();
+    m_textMetrics.tmWeight = logFont.lfWeight == 0 ? FW_NORMAL : logFont.lfWeight;
+    m_textMetrics.tmDigitizedAspectX = dpi;
+    m_textMetrics.tmDigitizedAspectY = dpi;
+    m_textMetrics.tmItalic = logFont.lfItalic ? 1 : 0;
+    m_textMetrics.tmUnderlined = logFont.lfUnderline ? 1 : 0;
+    m_textMetrics.tmStruckOut = logFont.lfStrikeOut ? 1 : 0;
+    m_textMetrics.tmCharSet = logFont.lfCharSet;
+}
+
+QString LogicalFont::faceNameOf(const LOGFONTA& logFont)
+{
+    return QString::fromLatin1(logFont.lfFaceName, static_cast<qsizetype>(strnlen(logFont.lfFaceName, LF_FACESIZE)));
+}
+
+void LogicalFont::setFaceName(LOGFONTA& logFont, const QString& name)
+{
+    // The field holds 31 characters and the terminating NUL; longer names are cut.
+    const QByteArray bytes = name.toLatin1().left(LF_FACESIZE - 1);
+    std::memset(logFont.lfFaceName, 0, LF_FACESIZE);
+    std::memcpy(logFont.lfFaceName, bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+QFont LogicalFont::defaultFont()
+{
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+}
+
+int LogicalFont::pixelSizeOf(const QFont& font)
+{
+    if (font.pixelSize() > 0)
+        return font.pixelSize();
+    return std::max(1, roundHalfEven(font.pointSizeF() * logicalDpi() / 72.0));
+}
+
+LOGFONTA LogicalFont::logFontOf(const QFont& font)
+{
+    LOGFONTA logFont;
+    setFaceName(logFont, font.family());
+    logFont.lfHeight = -pixelSizeOf(font);
+    logFont.lfWeight = std::clamp(static_cast<int>(font.weight()), 1, 1000);
+    logFont.lfItalic = font.italic() ? 1 : 0;
+    logFont.lfUnderline = font.underline() ? 1 : 0;
+    logFont.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    return logFont;
+}
+
+} // namespace velmora::gdi

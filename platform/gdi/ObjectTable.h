@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/gdi/GdiObject.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace velmora::gdi {
+
+// The table behind every handle. A handle carries a slot and the slot's generation, so a
+// deleted handle never finds the object that later takes its slot.
+class ObjectTable {
+public:
+    static ObjectTable& instance();
+
+    HGDIOBJ add(std::unique_ptr<GdiObject> object, bool stock = false);
+    GdiObject* find(HGDIOBJ handle) const;
+    template <class T>
+    T* find(HGDIOBJ handle, ObjectKind kind) const
+    {
+        GdiObject* object = find(handle);
+        return object && object->kind() == kind ? static_cast<T*>(object) : nullptr;
+    }
+    bool isStock(HGDIOBJ handle) const;
+    // Frees the object; stock objects stay.
+    void remove(HGDIOBJ handle);
+    int liveCount(ObjectKind kind) const { return m_counts[static_cast<size_t>(kind)]; }
+
+private:
+    struct Slot {
+        std::unique_ptr<GdiObject> object;
+        uint32_t generation = 1;
+        bool stock = false;
+    };
+    const Slot* slotOf(HGDIOBJ handle) const;
+
+    std::vector<Slot> m_slots;
+    std::vector<uint32_t> m_freeSlots;
+    std::array<int, static_cast<size_t>(ObjectKind::Count)> m_counts{};
+};
+
+} // namespace velmora::gdi

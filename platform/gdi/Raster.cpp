@@ -1,0 +1,601 @@
+#include "platform/gdi/Raster.h"
+
+#include "platform/core/Rounding.h"
+#include "platform/gdi/BitmapObject.h"
+#include "platform/gdi/BrushObject.h"
+#include "platform/gdi/ObjectTable.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <algorithm>
+
+namespace velmora::gdi::raster {
+
+namespace {
+
+// Row buffers reused by every operation (drawing happens on the UI thread only).
+std::vector<uint32_t>& rowBuffer(int which, int size)
+{
+    static std::vector<uint32_t> buffers[3];
+    std::vector<uint32_t>& buffer = buffers[which];
+    if (buffer.size() < static_cast<size_t>(size))
+        buffer.resize(static_cast<size_t>(size));
+    return buffer;
+}
+
+int wrap(int value, int period)
+{
+    const int r = value % period;
+    return r < 0 ? r + period : r;
+}
+
+struct ColourFix {
+    uint32_t operator()(uint32_t v) const { return v | 0xFF000000u; }
+};
+struct BitFix {
+    uint32_t operator()(uint32_t v) const { return v & 1u; }
+};
+
+template <class Fix>
+void applyRop3(uint8_t code, int n, uint32_t* d, const uint32_t* s, const uint32_t* p, const uint8_t* opaque)
+{
+    const Fix fix;
+    if (opaque) {
+        for (int i = 0; i < n; ++i)
+            if (opaque[i])
+                d[i] = fix(rop3(code, p[i], s ? s[i] : 0, d[i]));
+        return;
+    }
+    switch (code) {
+    case 0xCC: for (int i = 0; i < n; ++i) d[i] = fix(s[i]); break;
+    case 0x88: for (int i = 0; i < n; ++i) d[i] = fix(d[i] & s[i]); break;
+    case 0xEE: for (int i = 0; i < n; ++i) d[i] = fix(d[i] | s[i]); break;
+    case 0x66: for (int i = 0; i < n; ++i) d[i] = fix(d[i] ^ s[i]); break;
+    case 0x22: for (int i = 0; i < n; ++i) d[i] = fix(d[i] & ~s[i]); break;
+    case 0x33: for (int i = 0; i < n; ++i) d[i] = fix(~s[i]); break;
+    case 0xF0: for (int i = 0; i < n; ++i) d[i] = fix(p[i]); break;
+    case 0x5A: for (int i = 0; i < n; ++i) d[i] = fix(d[i] ^ p[i]); break;
+    case 0x55: for (int i = 0; i < n; ++i) d[i] = fix(~d[i]); break;
+    case 0x00: for (int i = 0; i < n; ++i) d[i] = fix(0); break;
+    case 0xFF: for (int i = 0; i < n; ++i) d[i] = fix(~0u); break;
+    default:
+        for (int i = 0; i < n; ++i)
+            d[i] = fix(rop3(code, p ? p[i] : 0, s ? s[i] : 0, d[i]));
+    }
+}
+
+// How source pixels become destination values.
+class Converter {
+public:
+    Converter(const Source& source, const DeviceContextObject& dest, const Surface& surface)
+        : m_source(source), m_surface(surface)
+    {
+        if (source.oneBit) {
+            m_mode = Mode::Lut;
+            for (int i = 0; i < 2; ++i) {
+                if (source.colourTable) {
+                    const COLORREF c = fromRgb32(source.image.color(i));
+                    m_lut[i] = surface.oneBit && !surface.colourTable ? (c == source.background ? 1u : 0u)
+                                                                       : deviceValue(surface, c);
+                } else if (surface.oneBit && !surface.colourTable) {
+                    m_lut[i] = static_cast<uint32_t>(i);
+                } else {
+                    m_lut[i] = deviceValue(surface, i ? dest.backgroundColour : dest.textColour);
+                }
+            }
+        } else if (!surface.oneBit) {
+            m_mode = Mode::Identity;
+        } else if (!surface.colourTable) {
+            m_mode = Mode::MatchBackground;
+            m_background = rgb32(source.background);
+        } else {
+            m_mode = Mode::Nearest;
+        }
+    }
+
+    // The converted values of n source pixels from (x, y) of the source image.
+    const uint32_t* row(int x, int y, int n, uint32_t* buffer) const
+    {
+        const uchar* line = m_source.image.constScanLine(y);
+        switch (m_mode) {
+        case Mode::Identity:
+            return reinterpret_cast<const uint32_t*>(line) + x;
+        case Mode::Lut:
+            for (int i = 0; i < n; ++i)
+                buffer[i] = m_lut[line[x + i] & 1];
+            break;
+        case Mode::MatchBackground: {
+            const uint32_t* pixels = reinterpret_cast<const uint32_t*>(line) + x;
+            for (int i = 0; i < n; ++i)
+                buffer[i] = (pixels[i] | 0xFF000000u) == m_background ? 1u : 0u;
+            break;
+        }
+        case Mode::Nearest: {
+            const uint32_t* pixels = reinterpret_cast<const uint32_t*>(line) + x;
+            for (int i = 0; i < n; ++i)
+                buffer[i] = static_cast<uint32_t>(nearestIndex(*m_surface.image, fromRgb32(pixels[i])));
+            break;
+        }
+        }
+        return buffer;
+    }
+
+private:
+    enum class Mode { Identity, Lut, MatchBackground, Nearest };
+    const Source& m_source;
+    const Surface& m_surface;
+    Mode m_mode = Mode::Identity;
+    uint32_t m_lut[2] = {0, 0};
+    uint32_t m_background = 0;
+};
+
+void patternRow(const Pattern& pattern, int x, int y, int n, uint32_t* values, uint8_t* opaque)
+{
+    const int row = wrap(y, pattern.height) * pattern.width;
+    for (int i = 0; i < n; ++i) {
+        const int at = row + wrap(x + i, pattern.width);
+        values[i] = pattern.values[static_cast<size_t>(at)];
+        if (opaque)
+            opaque[i] = pattern.opaque[static_cast<size_t>(at)];
+    }
+}
+
+// Runs `change` on the destination values of each drawable row of `rect`.
+template <class Change>
+void forEachRow(const DeviceContextObject& dc, const Surface& surface, const QRect& rect, Change change)
+{
+    forEachDrawable(dc, surface, rect, [&](const QRect& part) {
+        const int n = part.width();
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            if (!surface.oneBit) {
+                uint32_t* d = reinterpret_cast<uint32_t*>(surface.image->scanLine(y)) + part.left();
+                change(part.left(), y, n, d);
+                continue;
+            }
+            uchar* line = surface.image->scanLine(y) + part.left();
+            uint32_t* d = rowBuffer(2, n).data();
+            for (int i = 0; i < n; ++i)
+                d[i] = line[i];
+            change(part.left(), y, n, d);
+            for (int i = 0; i < n; ++i)
+                line[i] = static_cast<uchar>(d[i] & 1u);
+        }
+    });
+}
+
+const uint8_t kHatches[6][8] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF}, // horizontal
+    {0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01}, // vertical
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}, // forward diagonal
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}, // backward diagonal
+    {0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0xFF}, // cross
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}, // diagonal cross
+};
+
+} // namespace
+
+DeviceContextObject* contextOf(HDC hdc)
+{
+    return ObjectTable::instance().find<DeviceContextObject>(hdc, ObjectKind::DeviceContext);
+}
+
+Surface surfaceOf(const DeviceContextObject& dc)
+{
+    switch (dc.type) {
+    case DeviceContextObject::Type::Memory: {
+        BitmapObject* bitmap = ObjectTable::instance().find<BitmapObject>(dc.bitmap, ObjectKind::Bitmap);
+        if (!bitmap)
+            return {};
+        return Surface{&bitmap->pixels, bitmap->isOneBit(), bitmap->isOneBit() && bitmap->dibSection};
+    }
+    case DeviceContextObject::Type::Image:
+        if (dc.external && dc.external->format() == QImage::Format_RGB32)
+            return Surface{dc.external, false, false};
+        return {};
+    case DeviceContextObject::Type::Screen:
+        break;
+    }
+    return {};
+}
+
+QPoint toDevice(const DeviceContextObject& dc, int x, int y)
+{
+    return QPoint(x, y) + dc.viewportOrigin;
+}
+
+QRect deviceRect(const DeviceContextObject& dc, int left, int top, int right, int bottom)
+{
+    return QRect(toDevice(dc, left, top), QSize(right - left, bottom - top));
+}
+
+uint32_t rgb32(COLORREF colour)
+{
+    return 0xFF000000u | (static_cast<uint32_t>(redOf(colour)) << 16) | (static_cast<uint32_t>(greenOf(colour)) << 8)
+        | static_cast<uint32_t>(blueOf(colour));
+}
+
+COLORREF fromRgb32(uint32_t value)
+{
+    return rgbValue(qRed(value), qGreen(value), qBlue(value));
+}
+
+int nearestIndex(const QImage& indexed, COLORREF colour)
+{
+    int best = 0;
+    int bestDistance = -1;
+    for (int i = 0; i < indexed.colorCount(); ++i) {
+        const QRgb entry = indexed.color(i);
+        const int dr = qRed(entry) - redOf(colour);
+        const int dg = qGreen(entry) - greenOf(colour);
+        const int db = qBlue(entry) - blueOf(colour);
+        const int distance = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+uint32_t deviceValue(const Surface& surface, COLORREF colour)
+{
+    return surface.oneBit ? static_cast<uint32_t>(nearestIndex(*surface.image, colour)) : rgb32(colour);
+}
+
+COLORREF colourOf(const Surface& surface, uint32_t value)
+{
+    return fromRgb32(surface.oneBit ? surface.image->color(static_cast<int>(value & 1u)) : value);
+}
+
+bool isDrawable(const DeviceContextObject& dc, const Surface& surface, const QPoint& point)
+{
+    return surface.bounds().contains(point) && (!dc.clip || dc.clip->contains(point));
+}
+
+Pattern Pattern::solid(uint32_t value)
+{
+    Pattern pattern;
+    pattern.width = 1;
+    pattern.height = 1;
+    pattern.values = {value};
+    pattern.opaque = {1};
+    return pattern;
+}
+
+Pattern patternOf(HBRUSH brush, const DeviceContextObject& dc, const Surface& surface)
+{
+    const BrushObject* object = ObjectTable::instance().find<BrushObject>(brush, ObjectKind::Brush);
+    if (!object || !surface)
+        return {};
+    switch (object->style) {
+    case BS_SOLID:
+        return Pattern::solid(deviceValue(surface, object->colour));
+    case BS_HATCHED: {
+        Pattern pattern;
+        pattern.width = 8;
+        pattern.height = 8;
+        const uint8_t* bits = kHatches[std::clamp(object->hatch, 0, 5)];
+        const uint32_t line = deviceValue(surface, object->colour);
+        const uint32_t gap = deviceValue(surface, dc.backgroundColour);
+        const bool gapsShow = dc.backgroundMode == OPAQUE;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const bool set = (bits[y] >> (7 - x)) & 1;
+                pattern.values.push_back(set ? line : gap);
+                pattern.opaque.push_back(set || gapsShow ? 1 : 0);
+            }
+        }
+        return pattern;
+    }
+    case BS_PATTERN: {
+        Pattern pattern;
+        pattern.width = object->pattern.width();
+        pattern.height = object->pattern.height();
+        for (int y = 0; y < pattern.height; ++y) {
+            for (int x = 0; x < pattern.width; ++x) {
+                uint32_t value;
+                if (object->patternColourTable) {
+                    value = deviceValue(surface, fromRgb32(object->pattern.pixel(x, y)));
+                } else if (object->patternOneBit) {
+                    const int index = object->pattern.pixelIndex(x, y);
+                    value = surface.oneBit && !surface.colourTable
+                        ? static_cast<uint32_t>(index)
+                        : deviceValue(surface, index ? dc.backgroundColour : dc.textColour);
+                } else {
+                    value = deviceValue(surface, fromRgb32(object->pattern.pixel(x, y)));
+                }
+                pattern.values.push_back(value);
+                pattern.opaque.push_back(1);
+            }
+        }
+        return pattern;
+    }
+    default:
+        return {};
+    }
+}
+
+Source sourceOf(const DeviceContextObject& dc, const QRect& deviceArea)
+{
+    Source source;
+    source.background = dc.backgroundColour;
+    if (dc.type == DeviceContextObject::Type::Screen) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen && !deviceArea.isEmpty()) {
+            source.image = screen->grabWindow(0, deviceArea.x(), deviceArea.y(), deviceArea.width(), deviceArea.height())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+            source.offset = deviceArea.topLeft();
+        }
+        return source;
+    }
+    const Surface surface = surfaceOf(dc);
+    if (!surface)
+        return source;
+    source.image = *surface.image;
+    source.oneBit = surface.oneBit;
+    source.colourTable = surface.colourTable;
+    return source;
+}
+
+uint32_t rop3(uint8_t code, uint32_t pattern, uint32_t source, uint32_t destination)
+{
+    uint32_t result = 0;
+    for (int k = 0; k < 8; ++k) {
+        if (!((code >> k) & 1))
+            continue;
+        const uint32_t p = (k & 4) ? pattern : ~pattern;
+        const uint32_t s = (k & 2) ? source : ~source;
+        const uint32_t d = (k & 1) ? destination : ~destination;
+        result |= p & s & d;
+    }
+    return result;
+}
+
+uint32_t rop2(int mode, uint32_t pen, uint32_t destination)
+{
+    if (mode < R2_BLACK || mode > R2_WHITE)
+        return destination;
+    const int table = mode - 1;
+    uint32_t result = 0;
+    for (int k = 0; k < 4; ++k) {
+        if (!((table >> k) & 1))
+            continue;
+        result |= ((k & 2) ? pen : ~pen) & ((k & 1) ? destination : ~destination);
+    }
+    return result;
+}
+
+bool ropUsesSource(uint8_t code)
+{
+    return ((code ^ (code >> 2)) & 0x33) != 0;
+}
+
+bool ropUsesPattern(uint8_t code)
+{
+    return ((code ^ (code >> 4)) & 0x0F) != 0;
+}
+
+void blit(const DeviceContextObject& dest, const Surface& surface, const QRect& destRect, const Source& source,
+          const QPoint& sourceOrigin, const Pattern& pattern, uint8_t code)
+{
+    const bool usesSource = ropUsesSource(code);
+    const bool usesPattern = ropUsesPattern(code);
+    if (!surface || (usesSource && source.image.isNull()) || (usesPattern && pattern.isNull()))
+        return;
+    QRect target = destRect;
+    const QPoint shift = sourceOrigin - source.offset - destRect.topLeft();
+    if (usesSource)
+        target = target.intersected(source.image.rect().translated(-shift));
+    if (target.isEmpty())
+        return;
+    std::optional<Converter> converter;
+    if (usesSource)
+        converter.emplace(source, dest, surface);
+    const bool patternHasGaps = usesPattern
+        && std::find(pattern.opaque.begin(), pattern.opaque.end(), 0) != pattern.opaque.end();
+    const bool oneBit = surface.oneBit;
+    forEachRow(dest, surface, target, [&](int x, int y, int n, uint32_t* d) {
+        const uint32_t* s = usesSource ? converter->row(x + shift.x(), y + shift.y(), n, rowBuffer(0, n).data()) : nullptr;
+        uint32_t* p = nullptr;
+        std::vector<uint8_t> gaps;
+        if (usesPattern) {
+            p = rowBuffer(1, n).data();
+            if (patternHasGaps)
+                gaps.resize(static_cast<size_t>(n));
+            patternRow(pattern, x, y, n, p, patternHasGaps ? gaps.data() : nullptr);
+        }
+        const uint8_t* opaque = patternHasGaps ? gaps.data() : nullptr;
+        if (oneBit)
+            applyRop3<BitFix>(code, n, d, s, p, opaque);
+        else
+            applyRop3<ColourFix>(code, n, d, s, p, opaque);
+    });
+}
+
+void patternBlit(const DeviceContextObject& dest, const Surface& surface, const QRect& destRect, const Pattern& pattern,
+                 uint8_t code)
+{
+    blit(dest, surface, destRect, Source{}, QPoint(), pattern, code);
+}
+
+void rop2Fill(const DeviceContextObject& dest, const Surface& surface, const QRect& destRect, const Pattern& pattern,
+              int mode)
+{
+    if (!surface || pattern.isNull())
+        return;
+    const bool oneBit = surface.oneBit;
+    forEachRow(dest, surface, destRect, [&](int x, int y, int n, uint32_t* d) {
+        for (int i = 0; i < n; ++i) {
+            const int at = wrap(y, pattern.height) * pattern.width + wrap(x + i, pattern.width);
+            if (!pattern.opaque[static_cast<size_t>(at)])
+                continue;
+            const uint32_t r = rop2(mode, pattern.values[static_cast<size_t>(at)], d[i]);
+            d[i] = oneBit ? (r & 1u) : (r | 0xFF000000u);
+        }
+    });
+}
+
+void rop2Point(const DeviceContextObject& dest, const Surface& surface, const QPoint& point, uint32_t pen, int mode)
+{
+    if (!surface || !isDrawable(dest, surface, point))
+        return;
+    if (surface.oneBit) {
+        uchar* pixel = surface.image->scanLine(point.y()) + point.x();
+        *pixel = static_cast<uchar>(rop2(mode, pen, *pixel) & 1u);
+    } else {
+        uint32_t* pixel = reinterpret_cast<uint32_t*>(surface.image->scanLine(point.y())) + point.x();
+        *pixel = rop2(mode, pen, *pixel) | 0xFF000000u;
+    }
+}
+
+void transparentBlit(const DeviceContextObject& dest, const Surface& surface, const QRect& destRect, const Source& source,
+                     const QPoint& sourceOrigin, COLORREF key)
+{
+    if (!surface || source.image.isNull())
+        return;
+    const QPoint shift = sourceOrigin - source.offset - destRect.topLeft();
+    const QRect target = destRect.intersected(source.image.rect().translated(-shift));
+    // A one-bit source shows in the destination's text and background colours, or its table's.
+    COLORREF indexColours[2] = {dest.textColour, dest.backgroundColour};
+    if (source.oneBit && source.colourTable)
+        for (int i = 0; i < 2; ++i)
+            indexColours[i] = fromRgb32(source.image.color(i));
+    const uint32_t keyRgb = rgb32(key);
+    const bool oneBit = surface.oneBit;
+    forEachRow(dest, surface, target, [&](int x, int y, int n, uint32_t* d) {
+        const uchar* line = source.image.constScanLine(y + shift.y());
+        for (int i = 0; i < n; ++i) {
+            const int sx = x + i + shift.x();
+            if (source.oneBit) {
+                const COLORREF colour = indexColours[line[sx] & 1];
+                if (colour != key)
+                    d[i] = deviceValue(surface, colour);
+                continue;
+            }
+            const uint32_t pixel = reinterpret_cast<const uint32_t*>(line)[sx] | 0xFF000000u;
+            if (pixel == keyRgb)
+                continue;
+            d[i] = oneBit ? deviceValue(surface, fromRgb32(pixel)) : pixel;
+        }
+    });
+}
+
+Source stretched(const Source& source, const QRect& sourceRect, const QSize& size, int stretchMode)
+{
+    Source result = source;
+    result.offset = QPoint();
+    if (source.image.isNull() || sourceRect.isEmpty() || size.isEmpty()) {
+        result.image = QImage();
+        return result;
+    }
+    const QImage& in = source.image;
+    const int ws = sourceRect.width();
+    const int hs = sourceRect.height();
+    const int wd = size.width();
+    const int hd = size.height();
+    const QPoint origin = sourceRect.topLeft() - source.offset;
+    auto clampX = [&](int x) { return std::clamp(origin.x() + x, 0, in.width() - 1); };
+    auto clampY = [&](int y) { return std::clamp(origin.y() + y, 0, in.height() - 1); };
+
+    QImage out(size, in.format());
+    if (source.oneBit)
+        out.setColorTable(in.colorTable());
+
+    if (stretchMode == HALFTONE && !source.oneBit) {
+        // Each destination pixel is the average of the source area under it.
+        for (int j = 0; j < hd; ++j) {
+            const double y0 = double(j) * hs / hd;
+            const double y1 = double(j + 1) * hs / hd;
+            uint32_t* line = reinterpret_cast<uint32_t*>(out.scanLine(j));
+            for (int i = 0; i < wd; ++i) {
+                const double x0 = double(i) * ws / wd;
+                const double x1 = double(i + 1) * ws / wd;
+                double sum[3] = {0, 0, 0};
+                double total = 0;
+                for (int sy = int(y0); sy < y1; ++sy) {
+                    const double wy = std::min<double>(sy + 1, y1) - std::max<double>(sy, y0);
+                    const uint32_t* srcLine = reinterpret_cast<const uint32_t*>(in.constScanLine(clampY(sy)));
+                    for (int sx = int(x0); sx < x1; ++sx) {
+                        const double w = wy * (std::min<double>(sx + 1, x1) - std::max<double>(sx, x0));
+                        const uint32_t c = srcLine[clampX(sx)];
+                        sum[0] += w * qRed(c);
+                        sum[1] += w * qGreen(c);
+                        sum[2] += w * qBlue(c);
+                        total += w;
+                    }
+                }
+                line[i] = qRgb(roundHalfEven(sum[0] / total), roundHalfEven(sum[1] / total), roundHalfEven(sum[2] / total));
+            }
+        }
+        result.image = out;
+        return result;
+    }
+
+    // Nearest pixel, or the AND / OR of the pixels that a shrinking axis drops.
+    const bool combine = stretchMode == BLACKONWHITE || stretchMode == WHITEONBLACK;
+    const bool useAnd = stretchMode == BLACKONWHITE;
+    auto span = [&](int i, int from, int to, int& first, int& last) {
+        if (combine && from > to) {
+            first = int(int64_t(i) * from / to);
+            last = int(int64_t(i + 1) * from / to) - 1;
+        } else {
+            first = last = int((int64_t(2 * i + 1) * from) / (2 * int64_t(to)));
+        }
+    };
+    auto read = [&](int x, int y) -> uint32_t {
+        return source.oneBit ? in.constScanLine(y)[x] : reinterpret_cast<const uint32_t*>(in.constScanLine(y))[x];
+    };
+    for (int j = 0; j < hd; ++j) {
+        int fy, ly;
+        span(j, hs, hd, fy, ly);
+        for (int i = 0; i < wd; ++i) {
+            int fx, lx;
+            span(i, ws, wd, fx, lx);
+            uint32_t value = read(clampX(fx), clampY(fy));
+            for (int sy = fy; sy <= ly; ++sy)
+                for (int sx = fx; sx <= lx; ++sx)
+                    value = useAnd ? (value & read(clampX(sx), clampY(sy))) : (value | read(clampX(sx), clampY(sy)));
+            if (source.oneBit)
+                out.scanLine(j)[i] = static_cast<uchar>(value & 1u);
+            else
+                reinterpret_cast<uint32_t*>(out.scanLine(j))[i] = value | 0xFF000000u;
+        }
+    }
+    result.image = out;
+    return result;
+}
+
+void compositeLayer(const DeviceContextObject& dest, const Surface& surface, const QImage& layer, const QPoint& origin,
+                    LayerMode mode, uint32_t pen, int rop2Mode)
+{
+    if (!surface || layer.isNull())
+        return;
+    const bool oneBit = surface.oneBit;
+    forEachRow(dest, surface, QRect(origin, layer.size()), [&](int x, int y, int n, uint32_t* d) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(layer.constScanLine(y - origin.y())) + (x - origin.x());
+        for (int i = 0; i < n; ++i) {
+            const int alpha = qAlpha(from[i]);
+            if (alpha == 0)
+                continue;
+            if (mode == LayerMode::Rop2) {
+                if (alpha >= 128) {
+                    const uint32_t r = rop2(rop2Mode, pen, d[i]);
+                    d[i] = oneBit ? (r & 1u) : (r | 0xFF000000u);
+                }
+            } else if (oneBit) {
+                if (alpha >= 128)
+                    d[i] = deviceValue(surface, fromRgb32(qUnpremultiply(from[i])));
+            } else if (alpha == 255) {
+                d[i] = from[i] | 0xFF000000u;
+            } else {
+                auto mix = [&](int top, int under) { return top + (under * (255 - alpha) + 127) / 255; };
+                d[i] = qRgb(mix(qRed(from[i]), qRed(d[i])), mix(qGreen(from[i]), qGreen(d[i])),
+                            mix(qBlue(from[i]), qBlue(d[i])));
+            }
+        }
+    });
+}
+
+} // namespace velmora::gdi::raster

@@ -1,0 +1,72 @@
+#include "platform/gdi/SystemMetrics.h"
+
+#include "platform/gdi/LogicalFont.h"
+#include "platform/gdi/ScreenInfo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QStandardPaths>
+
+namespace velmora::gdi {
+
+namespace {
+
+bool namesHighContrast(const QString& theme)
+{
+    return theme.contains(QLatin1String("HighContrast"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+int GetSystemMetrics(int index)
+{
+    switch (index) {
+    case SM_CXSCREEN: return screenGeometry().width();
+    case SM_CYSCREEN: return screenGeometry().height();
+    case SM_CXEDGE:
+    case SM_CYEDGE: return 2;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
+    default: return 0;
+    }
+}
+
+COLORREF GetSysColor(int index)
+{
+    return translateColor(systemColor(index));
+}
+
+LOGFONTA menuLogFont()
+{
+    return LogicalFont::logFontOf(QApplication::font("QMenu"));
+}
+
+LOGFONTA iconTitleLogFont()
+{
+    return LogicalFont::logFontOf(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+}
+
+bool flatMenuEnabled()
+{
+    return true;
+}
+
+bool highContrastEnabled()
+{
+    if (namesHighContrast(qEnvironmentVariable("GTK_THEME")))
+        return true;
+    const QString configRoot = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QFile settings(QDir(configRoot).filePath(QStringLiteral("gtk-3.0/settings.ini")));
+    if (!settings.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    while (!settings.atEnd()) {
+        const QString line = QString::fromUtf8(settings.readLine()).trimmed();
+        if (line.startsWith(QLatin1String("gtk-theme-name")))
+            return namesHighContrast(line.section(QLatin1Char('='), 1));
+    }
+    return false;
+}
+
+} // namespace velmora::gdi

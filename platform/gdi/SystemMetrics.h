@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/gdi/GdiTypes.h"
+
+namespace velmora::gdi {
+
+// SM_CXSCREEN, SM_CYSCREEN (the primary screen), SM_CXEDGE, SM_CYEDGE (2), SM_CXDLGFRAME,
+// SM_CYDLGFRAME (3); 0 for anything else.
+int GetSystemMetrics(int index);
+COLORREF GetSysColor(int index);
+
+// The desktop's fonts as LOGFONTs at the screen's resolution: the menu font and the font of
+// icon titles.
+LOGFONTA menuLogFont();
+LOGFONTA iconTitleLogFont();
+// Menus are drawn flat on this desktop.
+bool flatMenuEnabled();
+// A high-contrast desktop theme, where the desktop says so (GTK_THEME or the GTK settings).
+bool highContrastEnabled();
+
+} // namespace velmora::gdi

@@ -1,0 +1,273 @@
+#include "platform/gdi/Text.h"
+
+#include "platform/core/Rounding.h"
+#include "platform/gdi/LogicalFont.h"
+#include "platform/gdi/ObjectTable.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Raster.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace velmora::gdi {
+
+namespace {
+
+const LogicalFont* fontOf(const DeviceContextObject& dc)
+{
+    const LogicalFont* font = ObjectTable::instance().find<LogicalFont>(dc.font, ObjectKind::Font);
+    return font ? font : ObjectTable::instance().find<LogicalFont>(GetStockObject(SYSTEM_FONT), ObjectKind::Font);
+}
+
+// Text with its "&" prefixes taken out; `underlined` are the positions they marked.
+struct PlainText {
+    QString text;
+    std::vector<int> underlined;
+};
+
+PlainText withoutPrefixes(const QString& text, bool prefixes)
+{
+    PlainText plain;
+    if (!prefixes) {
+        plain.text = text;
+        return plain;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&')) {
+            plain.text += text[i];
+            continue;
+        }
+        if (++i >= text.size())
+            break;
+        if (text[i] != QLatin1Char('&'))
+            plain.underlined.push_back(static_cast<int>(plain.text.size()));
+        plain.text += text[i];
+    }
+    return plain;
+}
+
+struct Range {
+    int start = 0;
+    int length = 0;
+};
+
+// Greedy word wrap of [start, end): words stay whole, a word wider than the width gets a line
+// of its own, the spaces at a break are dropped.
+void wrapParagraph(const QString& text, int start, int end, const QFontMetrics& metrics, int width,
+                   std::vector<Range>& lines)
+{
+    int position = start;
+    while (true) {
+        int best = -1;
+        for (int scan = position; scan <= end;) {
+            int wordEnd = scan;
+            while (wordEnd < end && text[wordEnd] != QLatin1Char(' '))
+                ++wordEnd;
+            if (metrics.horizontalAdvance(text.mid(position, wordEnd - position)) > width && best >= 0)
+                break;
+            best = wordEnd;
+            if (wordEnd >= end)
+                break;
+            scan = wordEnd + 1;
+        }
+        lines.push_back({position, best - position});
+        position = best;
+        while (position < end && text[position] == QLatin1Char(' '))
+            ++position;
+        if (position >= end)
+            return;
+    }
+}
+
+std::vector<Range> layoutLines(const QString& text, UINT format, const QFontMetrics& metrics, int width)
+{
+    std::vector<Range> lines;
+    const int size = static_cast<int>(text.size());
+    if (format & DT_SINGLELINE) {
+        lines.push_back({0, size});
+        return lines;
+    }
+    int start = 0;
+    for (int i = 0; i <= size; ++i) {
+        const bool end = i == size;
+        if (!end && text[i] != QLatin1Char('\n') && text[i] != QLatin1Char('\r'))
+            continue;
+        if (format & DT_WORDBREAK)
+            wrapParagraph(text, start, i, metrics, width, lines);
+        else
+            lines.push_back({start, i - start});
+        if (!end && text[i] == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
+struct PlacedLine {
+    QString text;
+    QPoint topLeft; // logical
+    std::vector<int> underlined;
+};
+
+void fillBackground(const DeviceContextObject& dc, const raster::Surface& surface, const QRect& logical,
+                    const std::optional<QRect>& limit)
+{
+    QRect area = logical.translated(dc.viewportOrigin);
+    if (limit)
+        area = area.intersected(*limit);
+    raster::patternBlit(dc, surface, area, raster::Pattern::solid(raster::deviceValue(surface, dc.backgroundColour)), 0xF0);
+}
+
+// Renders the lines on a layer and lays it on the surface; `limit` (device) clips the text.
+void drawLines(const DeviceContextObject& dc, const raster::Surface& surface, const LogicalFont& font,
+               const std::vector<PlacedLine>& lines, const std::optional<QRect>& limit)
+{
+    const QFontMetrics& metrics = font.metrics();
+    const int lineHeight = font.textMetrics().tmHeight;
+    QRect block;
+    for (const PlacedLine& line : lines)
+        block |= QRect(line.topLeft, QSize(metrics.horizontalAdvance(line.text), lineHeight));
+    // Room for glyphs that reach outside their cells (italics, accents).
+    const int spill = lineHeight;
+    QRect area = block.adjusted(-spill, -spill, spill, spill).translated(dc.viewportOrigin).intersected(surface.bounds());
+    if (limit)
+        area = area.intersected(*limit);
+    if (area.isEmpty())
+        return;
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter painter(&layer);
+        painter.translate(dc.viewportOrigin - area.topLeft());
+        painter.setFont(font.font());
+        const QColor colour = toQColor(dc.textColour);
+        painter.setPen(colour);
+        for (const PlacedLine& line : lines) {
+            const int baseline = line.topLeft.y() + metrics.ascent();
+            painter.drawText(QPoint(line.topLeft.x(), baseline), line.text);
+            for (int at : line.underlined) {
+                const int left = line.topLeft.x() + metrics.horizontalAdvance(line.text.left(at));
+                const int width = metrics.horizontalAdvance(line.text.mid(at, 1));
+                painter.fillRect(QRect(left, baseline + metrics.underlinePos(), width, std::max(1, metrics.lineWidth())),
+                                 colour);
+            }
+        }
+    }
+    raster::compositeLayer(dc, surface, layer, area.topLeft(), raster::LayerMode::Blend);
+}
+
+} // namespace
+
+int DrawTextA(HDC hdc, const QString& text, RECT& rect, UINT format)
+{
+    return DrawTextExA(hdc, text, rect, format, nullptr);
+}
+
+int DrawTextExA(HDC hdc, const QString& text, RECT& rect, UINT format, DRAWTEXTPARAMS* params)
+{
+    const DeviceContextObject* dc = raster::contextOf(hdc);
+    if (!dc)
+        return 0;
+    const LogicalFont& font = *fontOf(*dc);
+    const QFontMetrics& metrics = font.metrics();
+    const int leftMargin = params ? params->iLeftMargin : 0;
+    const int rightMargin = params ? params->iRightMargin : 0;
+    const PlainText plain = withoutPrefixes(text, !(format & DT_NOPREFIX));
+    const int available = rect.right - rect.left - leftMargin - rightMargin;
+    const std::vector<Range> ranges = layoutLines(plain.text, format, metrics, available);
+    const int lineHeight = font.textMetrics().tmHeight;
+    const int height = static_cast<int>(ranges.size()) * lineHeight;
+    if (params)
+        params->uiLengthDrawn = static_cast<UINT>(text.size());
+
+    std::vector<PlacedLine> lines;
+    int widest = 0;
+    int y = rect.top;
+    if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
+        y = rect.top + roundHalfEven((rect.bottom - rect.top - lineHeight) / 2.0);
+    for (const Range& range : ranges) {
+        PlacedLine line;
+        line.text = plain.text.mid(range.start, range.length);
+        for (int at : plain.underlined)
+            if (at >= range.start && at < range.start + range.length)
+                line.underlined.push_back(at - range.start);
+        const int width = metrics.horizontalAdvance(line.text);
+        widest = std::max(widest, width);
+        int x = rect.left + leftMargin;
+        if (format & DT_CENTER)
+            x += roundHalfEven((available - width) / 2.0);
+        else if (format & DT_RIGHT)
+            x = rect.right - rightMargin - width;
+        line.topLeft = QPoint(x, y);
+        lines.push_back(std::move(line));
+        y += lineHeight;
+    }
+    const int result = ((format & DT_SINGLELINE) && (format & DT_VCENTER)) ? y - rect.top : height;
+    if (format & DT_CALCRECT) {
+        rect.right = rect.left + leftMargin + widest + rightMargin;
+        rect.bottom = rect.top + height;
+        return height;
+    }
+    const raster::Surface surface = raster::surfaceOf(*dc);
+    if (!surface)
+        return result;
+    std::optional<QRect> limit;
+    if (!(format & DT_NOCLIP))
+        limit = raster::deviceRect(*dc, rect.left, rect.top, rect.right, rect.bottom);
+    if (dc->backgroundMode == OPAQUE)
+        for (const PlacedLine& line : lines)
+            fillBackground(*dc, surface, QRect(line.topLeft, QSize(metrics.horizontalAdvance(line.text), lineHeight)), limit);
+    drawLines(*dc, surface, font, lines, limit);
+    return result;
+}
+
+BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, const QString& text)
+{
+    const DeviceContextObject* dc = raster::contextOf(hdc);
+    if (!dc)
+        return 0;
+    const raster::Surface surface = raster::surfaceOf(*dc);
+    if (!surface)
+        return 0;
+    const LogicalFont& font = *fontOf(*dc);
+    std::optional<QRect> limit;
+    if (rect && (options & ETO_CLIPPED))
+        limit = raster::deviceRect(*dc, rect->left, rect->top, rect->right, rect->bottom);
+    if (rect && (options & ETO_OPAQUE))
+        fillBackground(*dc, surface, QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)), {});
+    const QRect cell(QPoint(x, y), QSize(font.metrics().horizontalAdvance(text), font.textMetrics().tmHeight));
+    if (dc->backgroundMode == OPAQUE)
+        fillBackground(*dc, surface, cell, limit);
+    drawLines(*dc, surface, font, {PlacedLine{text, QPoint(x, y), {}}}, limit);
+    return 1;
+}
+
+BOOL GetTextExtentPoint32A(HDC hdc, const QString& text, SIZE& size)
+{
+    const DeviceContextObject* dc = raster::contextOf(hdc);
+    if (!dc)
+        return 0;
+    const LogicalFont& font = *fontOf(*dc);
+    size.cx = font.metrics().horizontalAdvance(text);
+    size.cy = font.textMetrics().tmHeight;
+    return 1;
+}
+
+BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA& metrics)
+{
+    const DeviceContextObject* dc = raster::contextOf(hdc);
+    if (!dc)
+        return 0;
+    metrics = fontOf(*dc)->textMetrics();
+    return 1;
+}
+
+QString GetTextFaceA(HDC hdc)
+{
+    const DeviceContextObject* dc = raster::contextOf(hdc);
+    return dc ? fontOf(*dc)->faceName() : QString();
+}
+
+} // namespace velmora::gdi
