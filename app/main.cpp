@@ -1,9 +1,10 @@
-// Velmora's entry point.
+// Velmora's entry point: the composer window is the program.
+#include "composer/Form1.h"
 #include "platform/core/Resources.h"
+#include "platform/editing/ResourceSchemeHandler.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QMainWindow>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -11,14 +12,14 @@ int main(int argc, char** argv)
     // The renderer sandbox refuses to start as root; ordinary users keep it.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    velmora::ResourceSchemeHandler::registerScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(velmora::applicationIcon())));
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Velmora"));
-    window.resize(841, 669);
+    velmora::Form1 window;
+    window.Form_Load();
     window.show();
     return app.exec();
 }

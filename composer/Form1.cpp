@@ -1,0 +1,389 @@
+#include "composer/Form1.h"
+
+#include "composer/Emoticons.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/Toolbar.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Twips.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/editing/HtmlDocument.h"
+#include "platform/editing/ResourceSchemeHandler.h"
+#include "platform/editing/WebBrowser.h"
+#include "settings/clsIni.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+
+namespace velmora {
+
+namespace {
+
+// The window's design, in twips.
+constexpr double kFormWidth = 12615;
+constexpr double kFormHeight = 10035;
+constexpr double kToolbar2Height = 660;
+constexpr double kRowHeight = 495;
+constexpr double kAttachmentsHeight = 1215;
+constexpr double kToolbar1Height = 420;
+constexpr double kStatusStripHeight = 330;
+constexpr double kFieldLeft = 1080;
+constexpr double kFieldTop = 120;
+constexpr double kFieldHeight = 380;
+constexpr double kListHeight = 975;
+constexpr double kFieldMargin = 1200;      // the fields end this far from the right edge
+constexpr double kSurfaceOverlap = 30;     // hides the surface's own three-dimensional border
+
+constexpr ColorValue kDesignBackColor = 0xF8E4D8;
+
+// A twips rectangle on the pixel grid; sizes never go below zero, however small the window.
+void placeTwips(QWidget* widget, double left, double top, double width, double height)
+{
+    widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(std::max(0.0, width)),
+                        twipsToPixels(std::max(0.0, height)));
+}
+
+void setBackColor(QWidget* widget, ColorValue color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, toQColor(color));
+    palette.setColor(QPalette::Button, toQColor(color));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QAction* addItem(QMenu* menu, QVector<QAction*>& items, const QString& caption)
+{
+    QAction* action = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
+    items.append(action);
+    return action;
+}
+
+QAction* addCheckItem(QMenu* menu, QVector<QAction*>& items, const QString& caption, bool checked)
+{
+    QAction* action = addItem(menu, items, caption);
+    action->setCheckable(true);
+    action->setChecked(checked);
+    return action;
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent)
+    : QMainWindow(parent)
+    , m_imageList1(QSize(16, 16))
+{
+    setWindowTitle(QStringLiteral("Velmora"));
+    setBackColor(this, kDesignBackColor);
+    // The design's small dialog font: the row labels fit in front of their fields.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
+    buildControls();
+    buildMenus();
+    resize(twipsToPixels(kFormWidth), twipsToPixels(kFormHeight));
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildControls()
+{
+    m_inner = new QWidget(this);
+    setBackColor(m_inner, kDesignBackColor);
+    setCentralWidget(m_inner);
+    m_inner->installEventFilter(this);
+
+    // First, so that it lies beneath its neighbours where it overlaps them.
+    m_webBrowser1 = new WebBrowser(m_inner);
+
+    m_toolbar2 = new Toolbar(m_inner);
+    for (int i = 0; i < 5; ++i) {
+        auto* panel = new QWidget(m_inner);
+        setBackColor(panel, kDesignBackColor);
+        m_panels.append(panel);
+    }
+    m_toolbar1 = new Toolbar(m_inner);
+    m_picture1 = new QWidget(m_inner);
+    m_picture1->installEventFilter(this);
+    m_statusStrip = statusStripPicture();
+
+    const QString captions[] = {QStringLiteral("Para:"), QStringLiteral("CC:"), QStringLiteral("CCO:")};
+    QLineEdit** fields[] = {&m_txtPara, &m_txtCC, &m_txtCCO, &m_txtAsunto};
+    for (int i = 0; i < 4; ++i) {
+        *fields[i] = new QLineEdit(m_panels[i]);
+        placeTwips(*fields[i], kFieldLeft, kFieldTop, 10575, kFieldHeight);
+    }
+    for (int i = 0; i < 3; ++i) {
+        // Labels of their rows that still answer a click.
+        auto* button = new QPushButton(captions[i], m_panels[i]);
+        button->setFlat(true);
+        setBackColor(button, kDesignBackColor);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, palette.color(QPalette::Disabled, QPalette::ButtonText));
+        button->setPalette(palette);
+        button->setFocusPolicy(Qt::NoFocus);
+        placeTwips(button, 120, 120, 855, 375);
+        connect(button, &QPushButton::clicked, this, [this, i] { ButtonOffice1_Click(i); });
+        m_headerButtons.append(button);
+    }
+    m_panels[2]->hide();
+
+    m_label2 = new QLabel(QStringLiteral("Asunto:"), m_panels[3]);
+    m_label2->move(twipsToPixels(240), twipsToPixels(240));
+    m_label2->adjustSize();
+    m_label4 = new QLabel(QStringLiteral("Adjuntos:"), m_panels[4]);
+    m_label4->move(twipsToPixels(240), twipsToPixels(120));
+    m_label4->adjustSize();
+    m_listView1 = new ListView(m_panels[4]);
+    placeTwips(m_listView1, kFieldLeft, kFieldTop, 10575, kListHeight);
+
+    buildToolbars();
+}
+
+void Form1::buildToolbars()
+{
+    const struct {
+        const char* key;
+        const char* toolTip;
+    } format[] = {
+        {"k1", "Negrita"}, {"k2", "Cursiva"}, {"k3", "Subrayado"}, {nullptr, nullptr},
+        {"k4", "Color de Fuente"}, {"k5", "Color de Fondo"}, {"k6", "Insertar Imágen"},
+        {"k7", "Insertar Hipervínculo"}, {"k8", "Insertar Línea"}, {"k9", "Insertar Tabla"}, {nullptr, nullptr},
+        {"k10", "Alinear a la Izquierda"}, {"k11", "Centrar"}, {"k12", "Insertar a la Derecha"},
+        {"k13", "Justificar"}, {nullptr, nullptr}, {"k14", "Aumentar Sangría"}, {"k15", "Disminuir Sangría"},
+        {"k16", "Numeración"}, {"k17", "Viñetas"}, {nullptr, nullptr}, {"k18", "Iconos Gestuales"}, {nullptr, nullptr},
+    };
+    for (const auto& b : format) {
+        if (b.key)
+            m_toolbar1->addButton(QString::fromUtf8(b.key), QString(), QString::fromUtf8(b.toolTip));
+        else
+            m_toolbar1->addSeparator();
+    }
+
+    // The font boxes stand on the toolbar after its last separator.
+    m_fontName = new QLabel(m_toolbar1);
+    m_fontName->setToolTip(QStringLiteral("Fuente"));
+    m_fontSize = new QLabel(m_toolbar1);
+    m_fontSize->setToolTip(QStringLiteral("Tamaño de Fuente"));
+    for (QLabel* box : {m_fontName, m_fontSize}) {
+        box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        box->setAutoFillBackground(true);
+        box->setBackgroundRole(QPalette::Base);
+        box->setIndent(2);
+    }
+    placeTwips(m_fontName, 6840, 60, 2175, 255);
+    placeTwips(m_fontSize, 9120, 60, 615, 255);
+
+    // Captions padded with blanks so that the buttons come out alike in width.
+    const struct {
+        const char* caption;
+        const char* key;
+    } main[] = {
+        {"Enviar       ", "k119"}, {"Adjuntar     ", "k120"}, {"Imprimir    ", "k121"}, {nullptr, nullptr},
+        {"Configurar", "k122"}, {"Prioridad ", "k123"},
+    };
+    for (const auto& b : main) {
+        if (b.key)
+            m_toolbar2->addButton(QString::fromUtf8(b.key), QString::fromUtf8(b.caption), QString());
+        else
+            m_toolbar2->addSeparator();
+    }
+}
+
+void Form1::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    m_mnuArchivo = bar->addMenu(QStringLiteral("&Archivo"));
+    for (const char* caption : {"Nuevo", "-", "Configurar Impresora", "Vista previa", "Imprimir", "-", "Salir"})
+        addItem(m_mnuArchivo, m_subMnuArchivo, QString::fromUtf8(caption));
+
+    m_mnuVer = bar->addMenu(QStringLiteral("Ver"));
+    addCheckItem(m_mnuVer, m_subMnuVer, QStringLiteral("Campo CC"), true);
+    addCheckItem(m_mnuVer, m_subMnuVer, QStringLiteral("Campo CCO"), false);
+    for (int i = 0; i < 2; ++i)
+        connect(m_subMnuVer[i], &QAction::triggered, this, [this, i] { SubMnuVer_Click(i); });
+
+    // Hidden from the bar: shown only as a pop-up menu.
+    m_popUpAdjunto = new QMenu(QStringLiteral("PopUpAdjunto"), this);
+    for (const char* caption : {"Abrir", "Adjuntar", "Eliminar", "-", "Propiedades"})
+        addItem(m_popUpAdjunto, m_subMnuAdjuntar, QString::fromUtf8(caption));
+
+    m_popUpEdicion = bar->addMenu(QStringLiteral("&Edición"));
+    for (const char* caption : {"Cortar", "Copiar", "Pegar", "Eliminar", "-", "Seleccionar Todo", "-", "Deshacer",
+                                "Rehacer", "-", "Buscar", "-", "Propiedades"})
+        addItem(m_popUpEdicion, m_subMnuBrowser, QString::fromUtf8(caption));
+
+    m_mnuFormato = bar->addMenu(QStringLiteral("&Formato"));
+    m_subMnuFormato = m_mnuFormato->addMenu(QStringLiteral("Fondo"));
+    addItem(m_subMnuFormato, m_subMnuFondo, QStringLiteral("Imagen"));
+    addItem(m_subMnuFormato, m_subMnuFondo, QStringLiteral("Color"));
+
+    m_mnuOpciones = bar->addMenu(QStringLiteral("&Opciones"));
+    m_mnuSkin = m_mnuOpciones->addMenu(QStringLiteral("Skin"));
+    m_subMnuOpciones.append(m_mnuSkin->menuAction());
+    addCheckItem(m_mnuSkin, m_subMnuSkin, QStringLiteral("Skin Azul"), true);
+    addCheckItem(m_mnuSkin, m_subMnuSkin, QStringLiteral("Skin Gris"), false);
+    for (int i = 0; i < 2; ++i)
+        connect(m_subMnuSkin[i], &QAction::triggered, this, [this, i] { applySkin(i); });
+    addCheckItem(m_mnuOpciones, m_subMnuOpciones, QStringLiteral("Solicitar confirmación de lectura"), false);
+
+    m_mnuPrioridad = new QMenu(QStringLiteral("MnuPrioridad"), this);
+    addCheckItem(m_mnuPrioridad, m_subMnuPrioridad, QStringLiteral("Baja"), false);
+    addCheckItem(m_mnuPrioridad, m_subMnuPrioridad, QStringLiteral("Normal"), true);
+    addCheckItem(m_mnuPrioridad, m_subMnuPrioridad, QStringLiteral("Alta"), false);
+}
+
+void Form1::Form_Load()
+{
+    m_settings = std::make_unique<clsIni>();
+
+    for (int n = 101; n <= 118; ++n)
+        m_imageList1.add(QStringLiteral("k%1").arg(n - 100), iconResource(n));
+    m_toolbar1->setImageList(&m_imageList1);
+    for (int i = 1; i <= m_toolbar1->buttonCount(); ++i) {
+        const QString key = m_toolbar1->button(i).key;
+        if (!key.isEmpty())
+            m_toolbar1->setButtonImage(i, key);
+    }
+
+    for (int n = 119; n <= 123; ++n)
+        m_imageList2.add(QStringLiteral("k%1").arg(n), iconResource(n));
+    m_toolbar2->setImageList(&m_imageList2);
+    for (int i = 1; i <= 6; ++i) {
+        const QString key = m_toolbar2->button(i).key;
+        if (!key.isEmpty())
+            m_toolbar2->setButtonImage(i, key);
+    }
+
+    loadEmoticons(m_imageListSmyles, programFolder() + QStringLiteral("/Smyles/"));
+
+    applySkin(0);
+
+    m_webBrowser1->setRegisterAsDropTarget(false);
+    if (htmlResource(QStringLiteral("HTML_0")).isEmpty())
+        m_webBrowser1->Navigate(QUrl::fromLocalFile(programFolder() + QStringLiteral("/Nueva.htm")));
+    else
+        m_webBrowser1->Navigate(ResourceSchemeHandler::resourceUrl(QStringLiteral("HTML_0")));
+    while (m_webBrowser1->ReadyState() != WebBrowser::ReadyStateComplete)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    m_webBrowser1->Document()->setDesignMode(QStringLiteral("On"));
+    m_html = m_webBrowser1->Document();
+    connectDocument();
+
+    m_fontName->setText(QStringLiteral("Times New Roman"));
+    m_fontSize->setText(QStringLiteral("3"));
+    m_priority = 1;
+}
+
+void Form1::connectDocument()
+{
+    connect(m_html, &HtmlDocument::oncontextmenu, this, [this](const QString& tagName, const QPoint& pos) {
+        m_contextElement = tagName;
+        Q_EMIT documentContextMenu(tagName, m_webBrowser1->mapToGlobal(pos));
+    });
+    connect(m_html, &HtmlDocument::onkeydown, this, [this](int keyCode) { Q_EMIT documentKeyDown(keyCode); });
+    connect(m_html, &HtmlDocument::onclick, this, [this] { Q_EMIT documentClick(); });
+}
+
+void Form1::applySkin(int index)
+{
+    Q_UNUSED(index);
+    m_picture1->update();
+}
+
+void Form1::alignControls()
+{
+    // The header controls stack from the top edge, the status strip sits on the bottom edge.
+    const double width = pixelsToTwips(m_inner->width());
+    const double height = pixelsToTwips(m_inner->height());
+    const std::pair<QWidget*, double> stack[] = {
+        {m_toolbar2, kToolbar2Height}, {m_panels[0], kRowHeight}, {m_panels[1], kRowHeight},
+        {m_panels[2], kRowHeight}, {m_panels[3], kRowHeight}, {m_panels[4], kAttachmentsHeight},
+        {m_toolbar1, kToolbar1Height},
+    };
+    double top = 0;
+    for (const auto& [widget, rowHeight] : stack) {
+        if (widget->isHidden())
+            continue;
+        placeTwips(widget, 0, top, width, rowHeight);
+        top += rowHeight;
+    }
+    placeTwips(m_picture1, 0, height - kStatusStripHeight, width, kStatusStripHeight);
+}
+
+double Form1::toolbar1Bottom() const
+{
+    return pixelsToTwips(m_toolbar1->y() + m_toolbar1->height());
+}
+
+void Form1::Form_Resize()
+{
+    if (isMinimized())
+        return;
+    alignControls();
+    const double w = pixelsToTwips(m_inner->width());
+    const double h = pixelsToTwips(m_inner->height());
+    const double t = toolbar1Bottom();
+    const double s = pixelsToTwips(m_picture1->height());
+    placeTwips(m_webBrowser1, -kSurfaceOverlap, t - kSurfaceOverlap, w + 2 * kSurfaceOverlap,
+               h - t - s + 2 * kSurfaceOverlap);
+    for (QLineEdit* field : {m_txtPara, m_txtCC, m_txtCCO, m_txtAsunto})
+        placeTwips(field, kFieldLeft, kFieldTop, w - kFieldMargin, kFieldHeight);
+    placeTwips(m_listView1, kFieldLeft, kFieldTop, w - kFieldMargin, kListHeight);
+}
+
+void Form1::SubMnuVer_Click(int index)
+{
+    Q_UNUSED(index); // the menu has already inverted the item's check mark
+    m_panels[1]->setVisible(m_subMnuVer[0]->isChecked());
+    m_panels[2]->setVisible(m_subMnuVer[1]->isChecked());
+    alignControls();
+    // Flush with its neighbours this time; the overlap comes back at the next resize.
+    const double w = pixelsToTwips(m_inner->width());
+    const double h = pixelsToTwips(m_inner->height());
+    const double t = toolbar1Bottom();
+    const double s = pixelsToTwips(m_picture1->height());
+    placeTwips(m_webBrowser1, 0, t, w, h - t - s);
+}
+
+void Form1::ButtonOffice1_Click(int index)
+{
+    Q_UNUSED(index);
+    messageBox(this, QStringLiteral("No implementado"), kMbOk);
+}
+
+void Form1::Picture1_Paint()
+{
+    // One column of the strip picture stretched over the whole strip: blue or grey by the skin.
+    if (m_statusStrip.isNull())
+        return;
+    const int column = m_subMnuSkin[0]->isChecked() ? 0 : 1;
+    QPainter painter(m_picture1);
+    painter.drawImage(m_picture1->rect(), m_statusStrip, QRect(column, 0, 1, m_statusStrip.height()));
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_inner && event->type() == QEvent::Resize)
+        Form_Resize();
+    else if (watched == m_picture1 && event->type() == QEvent::Paint) {
+        Picture1_Paint();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Restoring a minimised window lays it out again.
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        Form_Resize();
+}
+
+} // namespace velmora

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "platform/controls/ImageList.h"
+
+#include <QMainWindow>
+#include <QVector>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace velmora {
+
+class HtmlDocument;
+class ListView;
+class Toolbar;
+class WebBrowser;
+class clsIni;
+
+// The composer window. It holds the whole message being written: the header fields, the
+// attachments list, the body in the editing surface and the message options. Positions and
+// sizes are kept in twips.
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The start-up sequence; returns with the blank template loaded and in design mode.
+    void Form_Load();
+
+    // The document of the editing surface, with its events connected; null before Form_Load.
+    HtmlDocument* HTML() const { return m_html; }
+    clsIni* settings() const { return m_settings.get(); }
+
+    // The priority of the message: 0 "Baja", 1 "Normal", 2 "Alta".
+    int16_t priorityIndex() const { return m_priority; }
+    void setPriorityIndex(int16_t index) { m_priority = index; }
+    // Tag name of the element under the last context-menu event in the document; empty before.
+    QString contextElement() const { return m_contextElement; }
+
+    // The skin handler: 0 blue, 1 grey. The start-up applies 0.
+    void applySkin(int index);
+
+    Toolbar* Toolbar1() const { return m_toolbar1; }
+    Toolbar* Toolbar2() const { return m_toolbar2; }
+    QWidget* PicConteiner(int index) const { return m_panels.value(index); }
+    QPushButton* ButtonOffice1(int index) const { return m_headerButtons.value(index); }
+    QLineEdit* TxtPara() const { return m_txtPara; }
+    QLineEdit* TxtCC() const { return m_txtCC; }
+    QLineEdit* TxtCCO() const { return m_txtCCO; }
+    QLineEdit* TxtAsunto() const { return m_txtAsunto; }
+    QLabel* Label2() const { return m_label2; }
+    QLabel* Label4() const { return m_label4; }
+    ListView* ListView1() const { return m_listView1; }
+    QLabel* CoolComboBox1() const { return m_fontName; }
+    QLabel* CoolComboBox2() const { return m_fontSize; }
+    WebBrowser* WebBrowser1() const { return m_webBrowser1; }
+    QWidget* Picture1() const { return m_picture1; }
+    ImageList& ImageList1() { return m_imageList1; }
+    ImageList& ImageList2() { return m_imageList2; }
+    ImageList& ImageListSmyles() { return m_imageListSmyles; }
+
+    QMenu* MnuArchivo() const { return m_mnuArchivo; }
+    QMenu* MnuVer() const { return m_mnuVer; }
+    QMenu* PopUpAdjunto() const { return m_popUpAdjunto; }
+    QMenu* PopUpEdicion() const { return m_popUpEdicion; }
+    QMenu* MnuFormato() const { return m_mnuFormato; }
+    QMenu* SubMnuFormato() const { return m_subMnuFormato; }
+    QMenu* MnuOpciones() const { return m_mnuOpciones; }
+    QMenu* MnuPrioridad() const { return m_mnuPrioridad; }
+    QAction* SubMnuArchivo(int index) const { return m_subMnuArchivo.value(index); }
+    QAction* SubMnuVer(int index) const { return m_subMnuVer.value(index); }
+    QAction* SubMnuAdjuntar(int index) const { return m_subMnuAdjuntar.value(index); }
+    QAction* SubMnuBrowser(int index) const { return m_subMnuBrowser.value(index); }
+    QAction* SubMnuFondo(int index) const { return m_subMnuFondo.value(index); }
+    QAction* SubMnuOpciones(int index) const { return m_subMnuOpciones.value(index); }
+    QAction* SubMnuSkin(int index) const { return m_subMnuSkin.value(index); }
+    QAction* SubMnuPrioridad(int index) const { return m_subMnuPrioridad.value(index); }
+
+Q_SIGNALS:
+    // The document's events, as the window receives them.
+    void documentContextMenu(const QString& tagName, const QPoint& globalPos);
+    void documentKeyDown(int keyCode);
+    void documentClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildToolbars();
+    void buildMenus();
+    void Form_Resize();
+    void alignControls();
+    double toolbar1Bottom() const;
+    void SubMnuVer_Click(int index);
+    void ButtonOffice1_Click(int index);
+    void Picture1_Paint();
+    void connectDocument();
+
+    std::unique_ptr<clsIni> m_settings;
+    HtmlDocument* m_html = nullptr;
+    int16_t m_priority = 1;
+    QString m_contextElement;
+
+    QWidget* m_inner = nullptr;
+    Toolbar* m_toolbar1 = nullptr;
+    Toolbar* m_toolbar2 = nullptr;
+    QVector<QWidget*> m_panels;
+    QVector<QPushButton*> m_headerButtons;
+    QLineEdit* m_txtPara = nullptr;
+    QLineEdit* m_txtCC = nullptr;
+    QLineEdit* m_txtCCO = nullptr;
+    QLineEdit* m_txtAsunto = nullptr;
+    QLabel* m_label2 = nullptr;
+    QLabel* m_label4 = nullptr;
+    ListView* m_listView1 = nullptr;
+    QLabel* m_fontName = nullptr;
+    QLabel* m_fontSize = nullptr;
+    WebBrowser* m_webBrowser1 = nullptr;
+    QWidget* m_picture1 = nullptr;
+    QImage m_statusStrip;
+    ImageList m_imageList1;
+    ImageList m_imageList2;
+    ImageList m_imageListSmyles;
+
+    QMenu* m_mnuArchivo = nullptr;
+    QMenu* m_mnuVer = nullptr;
+    QMenu* m_popUpAdjunto = nullptr;
+    QMenu* m_popUpEdicion = nullptr;
+    QMenu* m_mnuFormato = nullptr;
+    QMenu* m_subMnuFormato = nullptr;
+    QMenu* m_mnuOpciones = nullptr;
+    QMenu* m_mnuSkin = nullptr;
+    QMenu* m_mnuPrioridad = nullptr;
+    QVector<QAction*> m_subMnuArchivo;
+    QVector<QAction*> m_subMnuVer;
+    QVector<QAction*> m_subMnuAdjuntar;
+    QVector<QAction*> m_subMnuBrowser;
+    QVector<QAction*> m_subMnuFondo;
+    QVector<QAction*> m_subMnuOpciones;
+    QVector<QAction*> m_subMnuSkin;
+    QVector<QAction*> m_subMnuPrioridad;
+};
+
+} // namespace velmora
