@@ -52,8 +52,7 @@ QString systemReason(int error)
     }
 }
 
-// Opens the file for reading; the descriptor then belongs to the returned stream.
-GMimeStream* openContent(const QString& path)
+int openContent(const QString& path)
 {
     const QByteArray encoded = QFile::encodeName(path);
     const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
@@ -66,7 +65,7 @@ GMimeStream* openContent(const QString& path)
         ::close(fd);
         throw MailError(QStringLiteral("No se puede leer el archivo «%1»: no es un archivo.").arg(path));
     }
-    return g_mime_stream_fs_new(fd);
+    return fd;
 }
 } // namespace
 
@@ -78,9 +77,14 @@ BodyPart::BodyPart(Kind kind, const QString& location)
     ensureGMime();
     if (path_.isEmpty())
         throw MailError(QStringLiteral("No se ha indicado el archivo que se quiere incluir en el mensaje."));
-    content_ = GObjectPtr<GMimeStream>(openContent(path_));
+    fd_ = openContent(path_);
     // The type comes from what the file holds, not from its name.
     mimeType_ = QMimeDatabase().mimeTypeForFile(path_, QMimeDatabase::MatchContent).name();
+}
+
+BodyPart::~BodyPart()
+{
+    ::close(fd_);
 }
 
 QString BodyPart::fileName() const
@@ -103,8 +107,6 @@ GObjectPtr<GMimeObject> BodyPart::mimePart() const
     GMimePart* part = g_mime_part_new_with_type(type.left(slash).constData(), type.mid(slash + 1).constData());
     GObjectPtr<GMimeObject> object(GMIME_OBJECT(part));
 
-    GObjectPtr<GMimeDataWrapper> content(g_mime_data_wrapper_new_with_stream(content_.get(), GMIME_CONTENT_ENCODING_DEFAULT));
-    g_mime_part_set_content(part, content.get());
     g_mime_part_set_content_encoding(part, GMIME_CONTENT_ENCODING_BASE64);
 
     if (kind_ == Kind::Attachment) {

@@ -6,7 +6,6 @@
 #include <QString>
 
 typedef struct _GMimeObject GMimeObject;
-typedef struct _GMimeStream GMimeStream;
 
 namespace velmora::mail {
 
@@ -21,6 +20,9 @@ public:
     // `location` is a "file:" URL or a plain path. Throws MailError naming the file when it is
     // missing, not a regular file or unreadable.
     BodyPart(Kind kind, const QString& location);
+    ~BodyPart();
+    BodyPart(const BodyPart&) = delete;
+    BodyPart& operator=(const BodyPart&) = delete;
 
     Kind kind() const { return kind_; }
     const QString& path() const { return path_; }
@@ -36,8 +38,10 @@ public:
     Fields& fields() { return fields_; }
     const Fields& fields() const { return fields_; }
 
-    // A fresh MIME part over the open file, with the headers as committed now.
+    // A fresh MIME part with the headers as committed now; its content, base64, is written
+    // from fileDescriptor() when the message is.
     GObjectPtr<GMimeObject> mimePart() const;
+    int fileDescriptor() const { return fd_; }
 
 private:
     Kind kind_;
@@ -45,7 +49,7 @@ private:
     QString mimeType_;
     QString contentLocation_;
     Fields fields_;
-    GObjectPtr<GMimeStream> content_;
+    int fd_ = -1;
 };
 
 } // namespace velmora::mail

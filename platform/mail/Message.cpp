@@ -6,6 +6,7 @@
 #include "platform/mail/HtmlBody.h"
 #include "platform/mail/MailError.h"
 #include "platform/mail/MessagePipe.h"
+#include "platform/mail/MimeWriter.h"
 #include "platform/mail/SmtpTransport.h"
 #include "platform/mail/UserText.h"
 
@@ -16,6 +17,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <unistd.h>
 
 namespace velmora::mail {
 
@@ -155,7 +158,7 @@ Message::Envelope Message::envelope() const
     return envelope;
 }
 
-GObjectPtr<GMimeMessage> Message::build(const Envelope& envelope) const
+MimeWriter Message::build(const Envelope& envelope) const
 {
     GObjectPtr<GMimeMessage> message(g_mime_message_new(TRUE));
     GMimeObject* headers = GMIME_OBJECT(message.get());
@@ -193,6 +196,13 @@ GObjectPtr<GMimeMessage> Message::build(const Envelope& envelope) const
             g_mime_object_set_header(headers, header, AddressList::parseOne(value).address.toUtf8().constData(), "UTF-8");
     }
 
+    std::map<GMimeObject*, int> files;
+    const auto addFile = [&files](const GObjectPtr<GMimeObject>& container, const BodyPart& part) {
+        const GObjectPtr<GMimeObject> mime = part.mimePart();
+        add(container, mime);
+        files.emplace(mime.get(), part.fileDescriptor());
+    };
+
     GObjectPtr<GMimeObject> body = multipart("alternative");
     add(body, textPart("plain", text_));
     add(body, textPart("html", withUtf8Charset(html_)));
@@ -201,43 +211,40 @@ GObjectPtr<GMimeMessage> Message::build(const Envelope& envelope) const
         g_mime_content_type_set_parameter(g_mime_object_get_content_type(related.get()), "type", "multipart/alternative");
         add(related, body);
         for (const auto& part : related_)
-            add(related, part->mimePart());
+            addFile(related, *part);
         body = related;
     }
     if (!attachments_.empty()) {
         GObjectPtr<GMimeObject> mixed = multipart("mixed");
         add(mixed, body);
         for (const auto& part : attachments_)
-            add(mixed, part->mimePart());
+            addFile(mixed, *part);
         body = mixed;
     }
     g_mime_message_set_mime_part(message.get(), body.get());
-    return message;
+    return MimeWriter(std::move(message), std::move(files));
 }
 
 void Message::Send()
 {
     const TransportSettings settings = TransportSettings::fromConfiguration(configuration_);
     const Envelope envelope = this->envelope();
-    GObjectPtr<GMimeMessage> message = build(envelope);
-    MessagePipe pipe(GObjectPtr<GMimeObject>(GMIME_OBJECT(g_object_ref(message.get()))));
+    const MimeWriter writer = build(envelope);
+    MessagePipe pipe([&writer](int fd) { return writer.writeTo(fd); });
     SmtpTransport(settings).send(envelope.sender.address.toUtf8(), envelope.recipients(), pipe);
 }
 
 void Message::writeToFile(const QString& path) const
 {
-    const GObjectPtr<GMimeMessage> message = build(envelope());
+    const MimeWriter writer = build(envelope());
     const QByteArray name = QFile::encodeName(path);
-    GError* error = nullptr;
-    GObjectPtr<GMimeStream> file(g_mime_stream_fs_open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644, &error));
-    if (!file) {
-        const QString reason = QString::fromUtf8(error->message);
-        g_error_free(error);
-        throw MailError(QStringLiteral("No se puede escribir el archivo «%1»: %2.").arg(path, reason));
-    }
-    if (!writeWithCrlf(GMIME_OBJECT(message.get()), file.get()))
-        throw MailError(QStringLiteral("No se puede escribir el archivo «%1»: %2.")
-                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool written = fd >= 0 && writer.writeTo(fd);
+    const int error = errno;
+    if (fd >= 0 && ::close(fd) != 0 && written)
+        throw MailError(QStringLiteral("No se puede escribir el archivo «%1»: %2.").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    if (!written)
+        throw MailError(QStringLiteral("No se puede escribir el archivo «%1»: %2.").arg(path, QString::fromLocal8Bit(std::strerror(error))));
 }
 
 } // namespace velmora::mail

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-typedef struct _GMimeMessage GMimeMessage;
-
 namespace velmora::mail {
+
+class MimeWriter;
 
 // One e-mail: sender, recipients, subject, an HTML body with the pictures it refers to, and
 // attachments. It goes out as multipart/mixed (attachments) around multipart/related (pictures)
@@ -65,7 +65,7 @@ public:
 private:
     struct Envelope;
     Envelope envelope() const;
-    GObjectPtr<GMimeMessage> build(const Envelope& envelope) const;
+    MimeWriter build(const Envelope& envelope) const;
 
     Configuration configuration_;
     QString from_;

@@ -1,9 +1,6 @@
 #include "platform/mail/MessagePipe.h"
 
-#include "platform/mail/GMimeLibrary.h"
 #include "platform/mail/MailError.h"
-
-#include <gmime/gmime.h>
 
 #include <cerrno>
 #include <csignal>
@@ -18,7 +15,7 @@ namespace {
 constexpr int kPipeCapacity = 1 << 20;
 }
 
-MessagePipe::MessagePipe(GObjectPtr<GMimeObject> message)
+MessagePipe::MessagePipe(Writer writer)
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
@@ -28,7 +25,7 @@ MessagePipe::MessagePipe(GObjectPtr<GMimeObject> message)
     writeEnd_ = ends[1];
     // A larger pipe lets the writer run ahead of the network in bigger steps; refusal is harmless.
     ::fcntl(writeEnd_, F_SETPIPE_SZ, kPipeCapacity);
-    writer_ = std::thread(&MessagePipe::write, this, std::move(message));
+    writer_ = std::thread(&MessagePipe::write, this, std::move(writer));
 }
 
 MessagePipe::~MessagePipe()
@@ -38,7 +35,7 @@ MessagePipe::~MessagePipe()
     writer_.join();
 }
 
-void MessagePipe::write(GObjectPtr<GMimeObject> message)
+void MessagePipe::write(const Writer& writer)
 {
     // Writing into a pipe whose reader has gone raises SIGPIPE in this thread: keep it pending
     // (it dies with the thread) and take the EPIPE error instead.
@@ -47,9 +44,7 @@ void MessagePipe::write(GObjectPtr<GMimeObject> message)
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
 
-    GObjectPtr<GMimeStream> pipe(g_mime_stream_pipe_new(writeEnd_));
-    g_mime_stream_pipe_set_owner(GMIME_STREAM_PIPE(pipe.get()), FALSE);
-    if (!writeWithCrlf(message.get(), pipe.get())) {
+    if (!writer(writeEnd_)) {
         writerError_ = errno;
         writerFailed_ = true; // before the close, so that the reader sees it with the end of data
     }

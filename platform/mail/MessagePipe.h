@@ -1,22 +1,24 @@
 #pragma once
 
-#include "platform/mail/GObjectPtr.h"
 #include "platform/mail/MessageSource.h"
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <thread>
-
-typedef struct _GMimeObject GMimeObject;
 
 namespace velmora::mail {
 
-// Serialises a MIME message on a writer thread into a pipe, CR LF line ends, while the reader
-// takes it from the other end: the message is never held whole in memory, and attachments are
-// read from disk as they are encoded.
+// Runs the writer of a message on its own thread into a pipe while the reader takes it from the
+// other end: the message is never held whole in memory, and attachments are read from disk as
+// they are encoded.
 class MessagePipe : public MessageSource {
 public:
-    explicit MessagePipe(GObjectPtr<GMimeObject> message);
+    // `writer` writes the whole message into the descriptor it is given; false (with errno)
+    // when it could not.
+    using Writer = std::function<bool(int fileDescriptor)>;
+
+    explicit MessagePipe(Writer writer);
     ~MessagePipe() override;
 
     MessagePipe(const MessagePipe&) = delete;
@@ -26,7 +28,7 @@ public:
     QString failure() const override;
 
 private:
-    void write(GObjectPtr<GMimeObject> message);
+    void write(const Writer& writer);
 
     int readEnd_ = -1;
     int writeEnd_ = -1;

@@ -1,0 +1,303 @@
+// Sending a large message: a 50 MB attachment and ten inline pictures, built and sent through
+// the mail layer to a fast local sink, beside curl uploading the same serialised message (the
+// floor: the bytes alone) and msmtp sending it. The peak memory of a send is compared with that
+// of a tiny message: the attachment is streamed, never held.
+#include "platform/mail/FieldNames.h"
+#include "platform/mail/Message.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+constexpr int kAttachmentBytes = 50 * 1000 * 1000;
+constexpr int kPictures = 10;
+constexpr int kPictureBytes = 40 * 1000;
+const char* const kSender = "cuenta@ejemplo.com";
+const char* const kRecipient = "jose@ejemplo.es";
+
+namespace field = velmora::mail::field;
+using velmora::mail::Message;
+
+std::map<std::string, double> g_secondsPerSend;
+
+void writeRandomFile(const QString& path, int size, const QByteArray& header)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(size);
+    generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
+    bytes.replace(0, header.size(), header);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+// Runs a program to its end; stdin from a file when given, output discarded. Returns the exit
+// status, -1 when it could not start.
+int run(const std::vector<std::string>& arguments, const char* input = nullptr)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input ? input : "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int started = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return -1;
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class Sink {
+public:
+    Sink()
+    {
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        char* argv[] = {const_cast<char*>(VELMORA_SMTP_SINK), nullptr};
+        if (posix_spawn(&pid_, VELMORA_SMTP_SINK, &actions, nullptr, argv, environ) != 0)
+            pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        FILE* announcement = fdopen(out[0], "r");
+        if (!announcement || std::fscanf(announcement, "PORT %d", &port_) != 1)
+            port_ = 0;
+        if (announcement)
+            std::fclose(announcement);
+    }
+    ~Sink()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    int port() const { return port_; }
+
+private:
+    pid_t pid_ = 0;
+    int port_ = 0;
+};
+
+struct Files {
+    QTemporaryDir folder;
+    QString attachment;
+    QStringList pictures;
+    QString serialised; // the large message as the mail layer writes it
+
+    Files()
+    {
+        attachment = folder.filePath(QStringLiteral("datos.bin"));
+        writeRandomFile(attachment, kAttachmentBytes, QByteArray());
+        for (int i = 0; i < kPictures; ++i) {
+            pictures << folder.filePath(QStringLiteral("foto%1.png").arg(i));
+            writeRandomFile(pictures.last(), kPictureBytes, QByteArray("\x89PNG\r\n\x1a\n", 8));
+        }
+    }
+};
+
+std::unique_ptr<Message> message(int port, const QString& attachment, const QStringList& pictures)
+{
+    velmora::mail::Configuration account;
+    account.fields().setItem(field::kSmtpServer, QStringLiteral("127.0.0.1"));
+    account.fields().setItem(field::kSmtpServerPort, QString::number(port));
+    account.fields().setItem(field::kSendUsing, field::kSendUsingPort);
+    account.fields().setItem(field::kSmtpUseSsl, QStringLiteral("0"));
+    account.fields().setItem(field::kSmtpConnectionTimeout, 15);
+    account.fields().setItem(field::kSmtpAuthenticate, QStringLiteral("0"));
+    account.fields().Update();
+
+    auto mail = std::make_unique<Message>();
+    mail->setConfiguration(account);
+    mail->setFrom(QString::fromLatin1(kSender));
+    mail->setTo(QString::fromLatin1(kRecipient));
+    mail->setSubject(QStringLiteral("Informe del año"));
+    QString html = QStringLiteral("<html><head></head><body><p>Adjunto el informe.</p>");
+    for (int i = 0; i < pictures.size(); ++i)
+        html += QStringLiteral("<img src=\"cid:foto%1\">").arg(i);
+    mail->setHTMLBody(html + QStringLiteral("</body></html>"));
+    for (int i = 0; i < pictures.size(); ++i) {
+        auto& part = mail->AddRelatedBodyPart(pictures[i], QStringLiteral("foto%1").arg(i), field::kReferenceTypeLocation);
+        part.fields().setItem(field::kContentId, QStringLiteral("foto%1").arg(i));
+        part.fields().Update();
+    }
+    if (!attachment.isEmpty())
+        mail->AddAttachment(attachment);
+    return mail;
+}
+
+struct Setup {
+    Files files;
+    Sink sink;
+    Setup()
+    {
+        files.serialised = files.folder.filePath(QStringLiteral("mensaje.eml"));
+        message(sink.port(), files.attachment, files.pictures)->writeToFile(files.serialised);
+    }
+};
+
+Setup& setup()
+{
+    static Setup instance;
+    return instance;
+}
+
+template <typename Send>
+void timeSends(benchmark::State& state, const std::string& name, Send send)
+{
+    if (setup().sink.port() == 0) {
+        state.SkipWithError("the sink did not start");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!send()) {
+            state.SkipWithError("the send failed");
+            return;
+        }
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        total += elapsed.count();
+    }
+    g_secondsPerSend[name] = total / static_cast<double>(state.iterations());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * QFile(setup().files.serialised).size());
+}
+
+void buildAndSend(benchmark::State& state)
+{
+    timeSends(state, "velmora", [] {
+        message(setup().sink.port(), setup().files.attachment, setup().files.pictures)->Send();
+        return true;
+    });
+}
+BENCHMARK(buildAndSend)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void curlUploadFloor(benchmark::State& state)
+{
+    timeSends(state, "curl", [] {
+        const std::string url = "smtp://127.0.0.1:" + std::to_string(setup().sink.port());
+        return run({"curl", "-s", "--upload-file", setup().files.serialised.toStdString(), url, "--mail-from", kSender,
+                    "--mail-rcpt", kRecipient}) == 0;
+    });
+}
+BENCHMARK(curlUploadFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void msmtpSend(benchmark::State& state)
+{
+    timeSends(state, "msmtp", [] {
+        const std::string input = setup().files.serialised.toStdString();
+        return run({"msmtp", "--host=127.0.0.1", "--port=" + std::to_string(setup().sink.port()), "--auth=off",
+                    "--tls=off", std::string("--from=") + kSender, kRecipient},
+                   input.c_str()) == 0;
+    });
+}
+BENCHMARK(msmtpSend)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Peak resident memory, in kilobytes, of this program sending one message in a child process.
+// The child reports its own high-water mark: the parent's resource count would include the
+// parent's memory, shared until the child's exec.
+long peakOfSend(const char* which)
+{
+    const QString report = setup().files.folder.filePath(QStringLiteral("peak-%1.txt").arg(QLatin1String(which)));
+    const int status = run({"/proc/self/exe", "--send-once", which, std::to_string(setup().sink.port()),
+                            setup().files.folder.path().toStdString(), report.toStdString()});
+    QFile file(report);
+    if (status != 0 || !file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readAll().trimmed().toLong();
+}
+
+void peakMemory(benchmark::State& state)
+{
+    long large = 0;
+    long tiny = 0;
+    for (auto _ : state) {
+        large = peakOfSend("large");
+        tiny = peakOfSend("tiny");
+    }
+    if (large < 0 || tiny < 0) {
+        state.SkipWithError("a measured send failed");
+        return;
+    }
+    state.counters["large_kB"] = static_cast<double>(large);
+    state.counters["tiny_kB"] = static_cast<double>(tiny);
+    state.counters["extra_kB"] = static_cast<double>(large - tiny);
+}
+BENCHMARK(peakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+long highWaterMarkKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// The child of peakMemory: one send, its peak memory written to `report`, then exit.
+int sendOnce(const QString& which, int port, const QString& folder, const QString& report)
+{
+    const bool large = which == QLatin1String("large");
+    QStringList pictures;
+    for (int i = 0; large && i < kPictures; ++i)
+        pictures << folder + QStringLiteral("/foto%1.png").arg(i);
+    try {
+        message(port, large ? folder + QStringLiteral("/datos.bin") : QString(), pictures)->Send();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    QFile file(report);
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray::number(static_cast<qlonglong>(highWaterMarkKb())));
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv); // the text alternative is rendered with Qt
+    if (argc == 6 && std::string(argv[1]) == "--send-once")
+        return sendOnce(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), QString::fromLocal8Bit(argv[4]),
+                        QString::fromLocal8Bit(argv[5]));
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (g_secondsPerSend.count("velmora") && g_secondsPerSend.count("curl") && g_secondsPerSend.count("msmtp")) {
+        std::printf("velmora / curl floor: %.2f (goal at most 1.5)\n", g_secondsPerSend["velmora"] / g_secondsPerSend["curl"]);
+        std::printf("msmtp / velmora: %.2f (goal above 1)\n", g_secondsPerSend["msmtp"] / g_secondsPerSend["velmora"]);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
