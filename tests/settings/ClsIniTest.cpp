@@ -1,0 +1,97 @@
+#include "settings/clsIni.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/profile/Windows1252.h"
+#include "tests/settings/SettingsFixture.h"
+
+#include <QGuiApplication>
+#include <QRect>
+
+using namespace velmora;
+
+using ClsIni = SettingsFixture;
+
+TEST_F(ClsIni, DefaultsOfEachKindWhenNothingIsStored)
+{
+    const clsIni ini;
+    EXPECT_EQ(ini.getValue(iniPath(), "datos", "servidor", QString()), QString());
+    EXPECT_EQ(ini.getValue(iniPath(), "datos", "servicio Mail", -1), QStringLiteral("-1"));
+    EXPECT_EQ(ini.getValue(iniPath(), "datos", "ssl", 0), QStringLiteral("0"));
+    EXPECT_EQ(ini.getValue(iniPath(), "datos", "puerto", QStringLiteral("25")), QStringLiteral("25"));
+    EXPECT_TRUE(requests.isEmpty());
+    EXPECT_EQ(iniBytes(), "<missing>");
+}
+
+TEST_F(ClsIni, TextsAndNumbersAreStoredAsWindows1252Text)
+{
+    const clsIni ini;
+    EXPECT_TRUE(ini.writeValue(iniPath(), "datos", "servicio Mail", -1));
+    EXPECT_TRUE(ini.writeValue(iniPath(), "datos", "usuario", QStringLiteral("Peña€")));
+    EXPECT_TRUE(ini.writeValue(iniPath(), "datos", "ssl", 1));
+    EXPECT_EQ(iniBytes(), "[datos]\r\nservicio Mail=-1\r\nusuario=Pe\xF1""a\x80\r\nssl=1\r\n");
+    EXPECT_EQ(ini.getValue(iniPath(), "DATOS", "Usuario", QString()), QStringLiteral("Peña€"));
+    EXPECT_TRUE(requests.isEmpty());
+}
+
+TEST_F(ClsIni, ReadsAtMost255Characters)
+{
+    writeIni("[datos]\r\nservidor=" + QByteArray(300, 's') + "\r\n");
+    EXPECT_EQ(clsIni().getValue(iniPath(), "datos", "servidor", QString()), QString(255, u's'));
+}
+
+TEST_F(ClsIni, AValueWithoutTextFormIsACriticalErrorAndNothingHappens)
+{
+    const clsIni ini;
+    EXPECT_EQ(ini.getValue(iniPath(), "datos", "servidor", QRect(1, 2, 3, 4)), QString());
+    EXPECT_FALSE(ini.writeValue(iniPath(), "datos", "servidor", QStringList{"a"}));
+    EXPECT_EQ(iniBytes(), "<missing>");
+    ASSERT_EQ(requests.size(), 2);
+    for (const DialogRequest& request : requests) {
+        EXPECT_EQ(request.kind, DialogKind::MessageBox);
+        EXPECT_EQ(request.style, kMbIconCritical);
+        EXPECT_EQ(request.text, QStringLiteral("No coinciden los tipos"));
+        EXPECT_EQ(request.title, QGuiApplication::applicationDisplayName());
+    }
+}
+
+TEST_F(ClsIni, AFailedWriteIsReportedWithoutShowingTheValue)
+{
+    const QString unwritable = folder() + QStringLiteral("/no/such/folder/config.ini");
+    EXPECT_FALSE(clsIni().writeValue(unwritable, "datos", "password", QStringLiteral("secreto")));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].style, kMbIconCritical);
+    EXPECT_TRUE(requests[0].text.contains(unwritable));
+    EXPECT_TRUE(requests[0].text.contains(QStringLiteral("«password»")));
+    EXPECT_FALSE(requests[0].text.contains(QStringLiteral("secreto")));
+}
+
+TEST_F(ClsIni, EncipheredPasswordsSurviveTheFile)
+{
+    const clsIni ini;
+    QStringList passwords = {QStringLiteral("contraseña"), QStringLiteral("a b c d e f g h"), QStringLiteral("ÔxÔ")};
+    // Every character alone, enciphered with "K": blanks ("Ô" gives 32) and quotes at both ends
+    // of the stored text must survive the file's trimming. 190 gives a line feed (below); 255
+    // comes back as 0, as the cipher does.
+    for (int code = 1; code <= 254; ++code) {
+        if (code != 190)
+            passwords << QString(windows1252Character(static_cast<unsigned char>(code)));
+    }
+    for (const QString& password : passwords) {
+        ASSERT_TRUE(ini.writeValue(iniPath(), "datos", "password", ini.Encriptar("KorvTund", password, 1)));
+        ASSERT_EQ(ini.Encriptar("KorvTund", ini.getValue(iniPath(), "datos", "password", QString()), 2), password)
+            << int(windows1252Code(password[0]));
+    }
+    EXPECT_TRUE(requests.isEmpty());
+}
+
+TEST_F(ClsIni, APasswordThatEnciphersToALineFeedIsRefusedNotCorrupted)
+{
+    const clsIni ini;
+    ASSERT_TRUE(ini.writeValue(iniPath(), "datos", "password", ini.Encriptar("KorvTund", "viejo", 1)));
+    const QByteArray before = iniBytes();
+    // 190 ("¾") + 75 ("K") - 255 = 10.
+    EXPECT_FALSE(ini.writeValue(iniPath(), "datos", "password", ini.Encriptar("KorvTund", QStringLiteral("¾"), 1)));
+    EXPECT_EQ(iniBytes(), before);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].style, kMbIconCritical);
+}

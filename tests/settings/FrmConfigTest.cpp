@@ -1,0 +1,359 @@
+#include "settings/FrmConfig.h"
+
+#include "platform/core/Twips.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/profile/Windows1252.h"
+#include "settings/clsIni.h"
+#include "tests/settings/SettingsFixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace velmora;
+
+namespace {
+
+class FrmConfigTest : public SettingsFixture {
+protected:
+    FrmConfigTest() { setLogicalDpiForTests(96); }
+    ~FrmConfigTest() override { setLogicalDpiForTests(0); }
+
+    // Loads the dialog from the settings file and shows it, as the main window would.
+    FrmConfig& open()
+    {
+        m_form = std::make_unique<FrmConfig>();
+        m_form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+        return *m_form;
+    }
+
+    template <typename T>
+    T* control(const QString& name) const
+    {
+        T* found = m_form->findChild<T*>(name);
+        EXPECT_TRUE(found) << name.toStdString();
+        return found;
+    }
+    QLineEdit* edit(const char* name) const { return control<QLineEdit>(QString::fromLatin1(name)); }
+    QCheckBox* check(const char* name) const { return control<QCheckBox>(QString::fromLatin1(name)); }
+    QComboBox* services() const { return control<QComboBox>(QStringLiteral("cboServ")); }
+    QPushButton* button(const char* name) const { return control<QPushButton>(QString::fromLatin1(name)); }
+
+    // Picks a service from the list's drop-down with the mouse, as the user does.
+    void pickService(int index) const
+    {
+        QComboBox* combo = services();
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        const QRect item = view->visualRect(view->model()->index(index, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+        ASSERT_EQ(combo->currentIndex(), index);
+    }
+
+    void typeInto(const char* name, const QString& text) const
+    {
+        QLineEdit* field = edit(name);
+        field->selectAll();
+        // Key by key with the character as the key's text, which also carries "ñ".
+        for (QChar character : text)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    }
+
+    void clickAceptar() const { QTest::mouseClick(button("CmdAceptar"), Qt::LeftButton); }
+
+    // What the fields show, in one line for comparisons.
+    QString fields() const
+    {
+        return QStringLiteral("servicio=%1 servidor=%2 puerto=%3 usuario=%4 password=%5 ssl=%6 aut=%7")
+            .arg(services()->currentIndex())
+            .arg(edit("txtServer")->text(), edit("txtPort")->text(), edit("txtUser")->text(), edit("txtPassword")->text())
+            .arg(check("chkSSL")->isChecked())
+            .arg(check("chkAut")->isChecked());
+    }
+
+    std::unique_ptr<FrmConfig> m_form;
+};
+
+QByteArray enciphered(const QString& password)
+{
+    return toWindows1252(clsIni().Encriptar(QStringLiteral("KorvTund"), password, 1));
+}
+
+} // namespace
+
+TEST_F(FrmConfigTest, WindowAndControlsAsDesigned)
+{
+    FrmConfig& form = open();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Datos de la cuenta de correo"));
+    EXPECT_EQ(form.size(), QSize(505, 250));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_FALSE(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
+
+    struct Case {
+        const char* name;
+        QString text;
+        QRect geometry; // pixels at 96 DPI: twips / 15, halves to even
+        bool verdana;
+    };
+    const Case cases[] = {
+        {"txtServer", "", {120, 32, 169, 19}, true},
+        {"cboServ", "", {368, 32, 113, 21}, false},
+        {"txtUser", "", {120, 72, 169, 19}, true},
+        {"txtPort", "", {368, 72, 33, 19}, true},
+        {"txtPassword", "", {120, 112, 169, 19}, true},
+        {"chkAut", QStringLiteral("Esta cuenta requiere autentificación."), {16, 152, 377, 17}, true},
+        {"chkSSL", QStringLiteral("Usar SSL - Algunos servidores requieren esta opción"), {16, 176, 425, 17}, true},
+        {"CmdAceptar", QStringLiteral("&Aceptar"), {248, 216, 113, 25}, false},
+        {"CmdCancelar", QStringLiteral("&Cancelar"), {376, 216, 105, 25}, false},
+    };
+    for (const Case& c : cases) {
+        QWidget* widget = control<QWidget>(QString::fromLatin1(c.name));
+        EXPECT_EQ(widget->geometry(), c.geometry) << c.name;
+        if (auto* box = qobject_cast<QAbstractButton*>(widget)) {
+            EXPECT_EQ(box->text(), c.text) << c.name;
+        }
+        if (c.verdana) {
+            EXPECT_EQ(widget->font().family(), QStringLiteral("Verdana")) << c.name;
+            EXPECT_DOUBLE_EQ(widget->font().pointSizeF(), 8.25) << c.name;
+        }
+    }
+
+    struct LabelCase {
+        int index;
+        QString text;
+        QPoint position;
+    };
+    const LabelCase labels[] = {
+        {4, QStringLiteral("Servidor SMTP"), {16, 37}}, {9, QStringLiteral("Servicio:"), {312, 37}},
+        {6, QStringLiteral("Usuario"), {16, 75}},       {5, QStringLiteral("Puerto"), {312, 72}},
+        {7, QStringLiteral("Password"), {16, 115}},
+    };
+    for (const LabelCase& l : labels) {
+        auto* label = control<QLabel>(QStringLiteral("Label4(%1)").arg(l.index));
+        EXPECT_EQ(label->text(), l.text);
+        EXPECT_EQ(label->pos(), l.position) << l.index;
+        EXPECT_EQ(label->size(), label->sizeHint()) << l.index;
+        EXPECT_EQ(label->font().family(), QStringLiteral("Verdana"));
+        EXPECT_FALSE(label->autoFillBackground());
+    }
+
+    QStringList items;
+    for (int i = 0; i < services()->count(); ++i)
+        items << services()->itemText(i);
+    EXPECT_EQ(items.join(u','), QStringLiteral("Yahoo,Gmail,Otro"));
+    EXPECT_FALSE(services()->isEditable());
+    EXPECT_TRUE(button("CmdAceptar")->isDefault());
+    EXPECT_FALSE(button("CmdCancelar")->isDefault());
+}
+
+TEST_F(FrmConfigTest, ThePasswordShowsOnlyStars)
+{
+    open();
+    typeInto("txtPassword", QStringLiteral("contraseña"));
+    EXPECT_EQ(edit("txtPassword")->text(), QStringLiteral("contraseña"));
+    EXPECT_EQ(edit("txtPassword")->displayText(), QString(10, u'*'));
+}
+
+TEST_F(FrmConfigTest, WithoutAFileEverythingIsEmpty)
+{
+    open();
+    EXPECT_EQ(fields(), QStringLiteral("servicio=-1 servidor= puerto= usuario= password= ssl=0 aut=0"));
+    EXPECT_TRUE(requests.isEmpty());
+    EXPECT_EQ(iniBytes(), "<missing>");
+}
+
+TEST_F(FrmConfigTest, AStoredServiceIsSelectedWithoutApplyingItsPreset)
+{
+    writeIni("[datos]\r\nservicio Mail=1\r\nservidor=mi.servidor\r\nusuario=ana\r\npassword=" + enciphered("clave")
+             + "\r\npuerto=587\r\nssl=0\r\nAut=1\r\n");
+    open();
+    EXPECT_EQ(fields(), QStringLiteral("servicio=1 servidor=mi.servidor puerto=587 usuario=ana password=clave ssl=0 aut=1"));
+    EXPECT_TRUE(requests.isEmpty());
+}
+
+TEST_F(FrmConfigTest, ValuesOutOfRangeSelectNothingWithoutAnError)
+{
+    const QByteArray cases[][3] = {
+        {"7", "2", "-1"}, {"-2", "x", "1.0"}, {"abc", "", "s\xED"}, {"", " 3", "0x1"},
+    };
+    for (const auto& c : cases) {
+        writeIni("[datos]\r\nservicio Mail=" + c[0] + "\r\nssl=" + c[1] + "\r\nAut=" + c[2] + "\r\n");
+        open();
+        EXPECT_EQ(services()->currentIndex(), -1) << c[0].constData();
+        EXPECT_FALSE(check("chkSSL")->isChecked()) << c[1].constData();
+        EXPECT_FALSE(check("chkAut")->isChecked()) << c[2].constData();
+    }
+    writeIni("[datos]\r\nservicio Mail= 2 \r\nssl=1\r\nAut=1\r\n");
+    open();
+    EXPECT_EQ(fields(), QStringLiteral("servicio=2 servidor= puerto= usuario= password= ssl=1 aut=1"));
+    EXPECT_TRUE(requests.isEmpty());
+}
+
+TEST_F(FrmConfigTest, OtroClearsTheAccount)
+{
+    writeIni("[datos]\r\nservidor=mi.servidor\r\nusuario=ana\r\npassword=" + enciphered("clave") + "\r\npuerto=587\r\nssl=1\r\n");
+    open();
+    pickService(2);
+    EXPECT_EQ(fields(), QStringLiteral("servicio=2 servidor= puerto=25 usuario= password= ssl=0 aut=1"));
+    EXPECT_TRUE(requests.isEmpty());
+}
+
+TEST_F(FrmConfigTest, GmailWithTheInputBoxCancelledKeepsTheUser)
+{
+    open();
+    typeInto("txtUser", QStringLiteral("previo"));
+    typeInto("txtPassword", QStringLiteral("clave"));
+    answers << answer(0);
+    pickService(1);
+    EXPECT_EQ(fields(), QStringLiteral("servicio=1 servidor=smtp.gmail.com puerto=465 usuario=previo password=clave ssl=1 aut=1"));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].kind, DialogKind::InputBox);
+    EXPECT_EQ(requests[0].owner, m_form.get());
+    EXPECT_EQ(requests[0].title, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(requests[0].defaultText, QString());
+    EXPECT_TRUE(requests[0].text.contains(QStringLiteral("Gmail")));
+    EXPECT_TRUE(requests[0].text.contains(QStringLiteral("@gmail.com")));
+}
+
+TEST_F(FrmConfigTest, YahooTakesTheAnswerAndExplainsPopAccess)
+{
+    open();
+    typeInto("txtPassword", QStringLiteral("clave"));
+    answers << answer(1, QStringLiteral("ana.garcia"));
+    pickService(0);
+    EXPECT_EQ(fields(), QStringLiteral("servicio=0 servidor=smtp.mail.yahoo.com puerto=465 usuario=ana.garcia password=clave ssl=1 aut=1"));
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].kind, DialogKind::InputBox);
+    EXPECT_TRUE(requests[0].text.contains(QStringLiteral("@yahoo.com")));
+    EXPECT_EQ(requests[1].kind, DialogKind::MessageBox);
+    EXPECT_EQ(requests[1].style, kMbIconInformation);
+    EXPECT_EQ(requests[1].title, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(requests[1].text,
+              QStringLiteral("Para poder utilizar el acceso pop y Smtp de Yahoo, deberá estar activada la opción "
+                             "'Acceso web y Pop', desde las opciones generales de la cuenta de Yahoo"));
+
+    // An empty answer leaves the user and skips the message.
+    requests.clear();
+    answers << answer(1, QString());
+    pickService(0);
+    EXPECT_EQ(edit("txtUser")->text(), QStringLiteral("ana.garcia"));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].kind, DialogKind::InputBox);
+}
+
+TEST_F(FrmConfigTest, PresetHostsComeFromTheSettings)
+{
+    writeIni("[velmora]\r\nservidor Gmail=smtp.example.org\r\n");
+    open();
+    answers << answer(0);
+    pickService(1);
+    EXPECT_EQ(edit("txtServer")->text(), QStringLiteral("smtp.example.org"));
+}
+
+TEST_F(FrmConfigTest, AceptarWritesEveryKeyInOrderIntoAFreshFile)
+{
+    open();
+    answers << answer(0);
+    pickService(1);
+    typeInto("txtUser", QStringLiteral("ana@gmail.com"));
+    typeInto("txtPassword", QStringLiteral("contraseña"));
+    clickAceptar();
+    EXPECT_FALSE(m_form->isVisible());
+    EXPECT_EQ(m_form->result(), QDialog::Accepted);
+    EXPECT_EQ(iniBytes(), "[datos]\r\nservicio Mail=1\r\nservidor=smtp.gmail.com\r\nusuario=ana@gmail.com\r\npassword="
+                              + enciphered(QStringLiteral("contraseña")) + "\r\npuerto=465\r\nssl=1\r\nAut=1\r\n");
+
+    open();
+    EXPECT_EQ(fields(), QStringLiteral("servicio=1 servidor=smtp.gmail.com puerto=465 usuario=ana@gmail.com password=contraseña ssl=1 aut=1"));
+}
+
+TEST_F(FrmConfigTest, ALaterSaveReplacesInPlaceAndKeepsTheRest)
+{
+    writeIni("; mi cuenta\r\n[datos]\r\nservidor=viejo\r\nAut=0\r\n\r\n[velmora]\r\nclave=KorvTund\r\n");
+    open();
+    typeInto("txtServer", QStringLiteral("nuevo"));
+    // Enter in a text box presses the default button.
+    QTest::keyClick(edit("txtServer"), Qt::Key_Return);
+    EXPECT_EQ(iniBytes(), "; mi cuenta\r\n[datos]\r\nservidor=nuevo\r\nAut=0\r\nservicio Mail=-1\r\nusuario=\r\npassword=\r\n"
+                          "puerto=\r\nssl=0\r\n\r\n[velmora]\r\nclave=KorvTund\r\n");
+}
+
+TEST_F(FrmConfigTest, AnEmptyPasswordIsStoredEmptyAndReopensEmpty)
+{
+    writeIni("[datos]\r\npassword=" + enciphered("clave") + "\r\n");
+    open();
+    edit("txtPassword")->clear();
+    clickAceptar();
+    EXPECT_TRUE(iniBytes().contains("\r\npassword=\r\n"));
+    open();
+    EXPECT_EQ(edit("txtPassword")->text(), QString());
+}
+
+TEST_F(FrmConfigTest, CancellingAfterAPresetLeavesTheFileAsItWas)
+{
+    const QByteArray original = "[datos]\n  servidor = viejo \nssl=1\n";
+    enum Way { kCancelar, kEscape, kCloseBox };
+    for (Way way : {kCancelar, kEscape, kCloseBox}) {
+        writeIni(original);
+        open();
+        answers << answer(1, QStringLiteral("ana"));
+        pickService(0);
+        if (way == kCancelar)
+            QTest::mouseClick(button("CmdCancelar"), Qt::LeftButton);
+        else if (way == kEscape)
+            QTest::keyClick(edit("txtServer"), Qt::Key_Escape);
+        else
+            m_form->close();
+        EXPECT_FALSE(m_form->isVisible());
+        EXPECT_EQ(m_form->result(), QDialog::Rejected);
+        EXPECT_EQ(iniBytes(), original) << way;
+    }
+}
+
+TEST_F(FrmConfigTest, AFailedSaveIsReportedOnceAndTheDialogStaysOpen)
+{
+    // A folder where the file should be: it exists, so it is used, and it cannot be written.
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("config.ini")));
+    open();
+    typeInto("txtServer", QStringLiteral("smtp.example.com"));
+    clickAceptar();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].style, kMbIconCritical);
+    EXPECT_TRUE(m_form->isVisible());
+    EXPECT_EQ(edit("txtServer")->text(), QStringLiteral("smtp.example.com"));
+}
+
+TEST_F(FrmConfigTest, ShowModalCentresOnTheOwnerAndReturnsWhenClosed)
+{
+    QWidget owner;
+    owner.setGeometry(100, 100, 841, 669);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QPoint ownerCentre = owner.frameGeometry().center();
+    QPoint dialogCentre;
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<FrmConfig*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        parent = dialog->parentWidget();
+        dialogCentre = dialog->frameGeometry().center();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("CmdCancelar")), Qt::LeftButton);
+    });
+    FrmConfig::showModal(&owner);
+    EXPECT_EQ(parent, &owner);
+    EXPECT_LE((dialogCentre - ownerCentre).manhattanLength(), 2);
+    EXPECT_EQ(iniBytes(), "<missing>");
+}
