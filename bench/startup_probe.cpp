@@ -1,0 +1,30 @@
+// Velmora's own start-up, as the program runs it, up to the document being in design mode.
+// Prints "ready" then, and quits.
+#include "composer/Form1.h"
+#include "platform/editing/HtmlDocument.h"
+#include "platform/editing/ResourceSchemeHandler.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    velmora::ResourceSchemeHandler::registerScheme();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+
+    velmora::Form1 window;
+    window.Form_Load();
+    window.show();
+    window.HTML()->designMode([&](const QString& mode) {
+        if (mode == QLatin1String("on")) {
+            std::puts("ready");
+            std::fflush(stdout);
+            app.quit();
+        }
+    });
+    return app.exec();
+}
