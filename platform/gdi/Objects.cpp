@@ -246,6 +246,16 @@ HFONT CreateFontIndirectA(const LOGFONTA& font)
     return add<HFONT>(std::make_unique<LogicalFont>(font));
 }
 
+void setLogFontFaceName(LOGFONTA& font, const QString& name)
+{
+    LogicalFont::setFaceName(font, name);
+}
+
+QString logFontFaceName(const LOGFONTA& font)
+{
+    return LogicalFont::faceNameOf(font);
+}
+
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
 {
     const QRect rect(QPoint(std::min(left, right), std::min(top, bottom)), QSize(std::abs(right - left), std::abs(bottom - top)));

@@ -33,6 +33,9 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH& brush);
 // PS_SOLID or PS_NULL; a width of 0 is one pixel. Other styles are refused (0).
 HPEN CreatePen(int style, int width, COLORREF colour);
 HFONT CreateFontIndirectA(const LOGFONTA& font);
+// The face name field holds 31 single-byte characters and a NUL; longer names are cut.
+void setLogFontFaceName(LOGFONTA& font, const QString& name);
+QString logFontFaceName(const LOGFONTA& font);
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HPALETTE CreateHalftonePalette(HDC hdc);
 
