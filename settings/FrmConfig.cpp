@@ -99,9 +99,8 @@ FrmConfig::FrmConfig(QWidget* owner)
     chkSSL->setObjectName(QStringLiteral("chkSSL"));
     place(chkSSL, 240, 2640, 6375, 255);
 
-    for (QWidget* widget : {static_cast<QWidget*>(txtServer), static_cast<QWidget*>(txtUser),
-                            static_cast<QWidget*>(txtPort), static_cast<QWidget*>(txtPassword),
-                            static_cast<QWidget*>(chkAut), static_cast<QWidget*>(chkSSL)})
+    const QList<QWidget*> inVerdana = {txtServer, txtUser, txtPort, txtPassword, chkAut, chkSSL};
+    for (QWidget* widget : inVerdana)
         widget->setFont(font);
 
     CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
@@ -201,6 +200,7 @@ void FrmConfig::cmdAceptarClick()
         {kKeyServicioMail, cboServ->currentIndex()},
         {kKeyServidor, txtServer->text()},
         {kKeyUsuario, txtUser->text()},
+        // A line edit holds at most 32,767 characters, so the cipher's length limit is never hit.
         {kKeyPassword, m_ini->Encriptar(m_cipherKey, txtPassword->text(), 1)},
         {kKeyPuerto, txtPort->text()},
         {kKeySsl, chkSSL->isChecked() ? 1 : 0},
