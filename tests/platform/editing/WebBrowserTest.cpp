@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -28,9 +30,9 @@ protected:
     {
         browser = std::make_unique<WebBrowser>();
         browser->resize(500, 400);
+        navigate(ResourceSchemeHandler::resourceUrl(QStringLiteral("HTML_0")));
         browser->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.get()));
-        navigate(ResourceSchemeHandler::resourceUrl(QStringLiteral("HTML_0")));
         ASSERT_EQ(awaitAnswer<QString>([&](auto done) { doc()->setDesignMode(QStringLiteral("On"), done); }),
                   QStringLiteral("on"));
     }
@@ -40,7 +42,21 @@ protected:
     void navigate(const QUrl& url)
     {
         browser->Navigate(url);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return browser->ReadyState() == WebBrowser::ReadyStateComplete; }, 20000));
+        waitUntilComplete();
+    }
+
+    // Waits in an event loop that wakes at once: polling would sleep between the engine's steps.
+    void waitUntilComplete()
+    {
+        QEventLoop loop;
+        QObject::connect(browser.get(), &WebBrowser::readyStateChanged, &loop, [&](int state) {
+            if (state == WebBrowser::ReadyStateComplete)
+                loop.quit();
+        });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        if (browser->ReadyState() != WebBrowser::ReadyStateComplete)
+            loop.exec();
+        ASSERT_EQ(browser->ReadyState(), WebBrowser::ReadyStateComplete);
     }
 
     // The test's own look into the document, in the program's script world.
@@ -115,7 +131,7 @@ TEST_F(WebBrowserTest, DesignModeSurvivesAReload)
     EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->designMode(done); }), QStringLiteral("on"));
     setBody(QStringLiteral("<p>texto</p>"));
     browser->Refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return browser->ReadyState() == WebBrowser::ReadyStateComplete; }, 20000));
+    waitUntilComplete();
     EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->designMode(done); }), QStringLiteral("on"));
     EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->bodyInnerText(done); }), QString());
 }
