@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/gdi/GdiTypes.h"
+
+#include <QImage>
+#include <QString>
+#include <map>
+#include <utility>
+
+namespace velmora {
+
+// The off-screen image that an owner-drawn window draws into and repaints itself from, with the
+// drawing state such a window keeps between calls: the current font face and size. Everything
+// is drawn through the GDI layer on an image context.
+class PersistentImage {
+public:
+    PersistentImage();
+    ~PersistentImage();
+    PersistentImage(const PersistentImage&) = delete;
+    PersistentImage& operator=(const PersistentImage&) = delete;
+
+    // Takes the window's client size; the pixels are undefined until the next full drawing.
+    void resize(int width, int height);
+    int width() const { return m_image.width(); }
+    int height() const { return m_image.height(); }
+    const QImage& image() const { return m_image; }
+    gdi::HDC hdc() const { return m_dc; }
+
+    // A face that is not installed is refused (false) and the previous face stays.
+    bool setFontName(const QString& face);
+    void setFontSize(double points);
+    QString fontName() const { return m_face; }
+
+    // The platform's rectangle: a one-pixel outline around a filled interior, right and bottom
+    // edges exclusive.
+    void box(const RECT& rect, ColorValue outline, ColorValue fill);
+    // A one-pixel line that leaves out its end point.
+    void line(int x1, int y1, int x2, int y2, ColorValue colour);
+    // Text on a transparent background in the current font, laid out by DrawTextA's flags.
+    void text(RECT rect, const QString& text, ColorValue colour, UINT format);
+    // The height DrawTextA gives the text in the current font (DT_CALCRECT).
+    int textHeight(const QString& text);
+
+    // Whether the font system has the face itself or a metric twin of it, rather than only
+    // its general fallback.
+    static bool faceInstalled(const QString& face);
+
+private:
+    void selectFont();
+
+    QImage m_image;
+    gdi::HDC m_dc;
+    QString m_face;
+    double m_points = 8;
+    // Fonts made so far, by face and pixel height; the same few are asked for on every redraw.
+    std::map<std::pair<QString, int>, gdi::HFONT> m_fonts;
+};
+
+} // namespace velmora
