@@ -504,29 +504,31 @@ Source stretched(const Source& source, const QRect& sourceRect, const QSize& siz
         out.setColorTable(in.colorTable());
 
     if (stretchMode == HALFTONE && !source.oneBit) {
-        // Each destination pixel is the average of the source area under it.
+        // Each destination pixel is the average of the source area under it. Measured in units
+        // of 1/wd of a source column and 1/hd of a source row, every overlap is a whole number.
+        auto overlap = [](int64_t from, int64_t to, int64_t cellFrom, int64_t cellTo) {
+            return std::max<int64_t>(0, std::min(to, cellTo) - std::max(from, cellFrom));
+        };
         for (int j = 0; j < hd; ++j) {
-            const double y0 = double(j) * hs / hd;
-            const double y1 = double(j + 1) * hs / hd;
+            const int64_t y0 = int64_t(j) * hs, y1 = y0 + hs;
             uint32_t* line = reinterpret_cast<uint32_t*>(out.scanLine(j));
             for (int i = 0; i < wd; ++i) {
-                const double x0 = double(i) * ws / wd;
-                const double x1 = double(i + 1) * ws / wd;
-                double sum[3] = {0, 0, 0};
-                double total = 0;
-                for (int sy = int(y0); sy < y1; ++sy) {
-                    const double wy = std::min<double>(sy + 1, y1) - std::max<double>(sy, y0);
+                const int64_t x0 = int64_t(i) * ws, x1 = x0 + ws;
+                int64_t sum[3] = {0, 0, 0};
+                for (int sy = int(y0 / hd); int64_t(sy) * hd < y1; ++sy) {
+                    const int64_t wy = overlap(y0, y1, int64_t(sy) * hd, int64_t(sy + 1) * hd);
                     const uint32_t* srcLine = reinterpret_cast<const uint32_t*>(in.constScanLine(clampY(sy)));
-                    for (int sx = int(x0); sx < x1; ++sx) {
-                        const double w = wy * (std::min<double>(sx + 1, x1) - std::max<double>(sx, x0));
+                    for (int sx = int(x0 / wd); int64_t(sx) * wd < x1; ++sx) {
+                        const int64_t w = wy * overlap(x0, x1, int64_t(sx) * wd, int64_t(sx + 1) * wd);
                         const uint32_t c = srcLine[clampX(sx)];
                         sum[0] += w * qRed(c);
                         sum[1] += w * qGreen(c);
                         sum[2] += w * qBlue(c);
-                        total += w;
                     }
                 }
-                line[i] = qRgb(roundHalfEven(sum[0] / total), roundHalfEven(sum[1] / total), roundHalfEven(sum[2] / total));
+                const double total = double(ws) * hs;
+                line[i] = qRgb(roundHalfEven(double(sum[0]) / total), roundHalfEven(double(sum[1]) / total),
+                               roundHalfEven(double(sum[2]) / total));
             }
         }
         result.image = out;

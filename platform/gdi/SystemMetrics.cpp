@@ -55,8 +55,10 @@ bool flatMenuEnabled()
 
 bool highContrastEnabled()
 {
-    if (namesHighContrast(qEnvironmentVariable("GTK_THEME")))
-        return true;
+    // A theme named in the environment overrides the settings file, as it does for GTK.
+    const QString theme = qEnvironmentVariable("GTK_THEME");
+    if (!theme.isEmpty())
+        return namesHighContrast(theme);
     const QString configRoot = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QFile settings(QDir(configRoot).filePath(QStringLiteral("gtk-3.0/settings.ini")));
     if (!settings.open(QIODevice::ReadOnly | QIODevice::Text))
