@@ -155,6 +155,12 @@ bool MessageDispatcher::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (watched == quietClose_ && event->type() == QEvent::Close)
         return false;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        // Keys go to the focus window only; Qt hands the ones it leaves alone to the parents.
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && focus != watched && record->widget->isAncestorOf(focus))
+            return false;
+    }
 
     TranslationContext context;
     context.hwnd = record->handle;

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QPaintEvent>
 #include <QResizeEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -35,17 +36,16 @@ namespace velmora {
 // | MouseButtonDblClick | WM_NCHITTEST, WM_SETCURSOR [1], then    |                      |                             |
 // |                     | WM_L/R/MBUTTONDBLCLK* (queued)          | MK_ flags            | client x, y                 |
 // | Wheel (vertical)    | WM_MOUSEWHEEL* (queued)                 | MK_ flags, delta [2] | screen x, y                 |
-// | Leave               | WM_MOUSELEAVE* (queued)                 | 0                    | 0                           |
 // | ContextMenu         | WM_CONTEXTMENU* (sent)                  | the window           | screen x, y; -1 from keys   |
-// | KeyPress            | WM_KEYDOWN* / WM_SYSKEYDOWN* [3] (queued) | virtual-key code   | key data [4]                |
-// | KeyRelease          | WM_KEYUP* / WM_SYSKEYUP* [3] (queued)   | virtual-key code     | key data [4]                |
+// | KeyPress [9]        | WM_KEYDOWN* / WM_SYSKEYDOWN* [3] (queued) | virtual-key code   | key data [4]                |
+// | KeyRelease [9]      | WM_KEYUP* / WM_SYSKEYUP* [3] (queued)   | virtual-key code     | key data [4]                |
 // | FocusIn             | WM_SETFOCUS* (sent)                     | window losing focus  | 0                           |
 // | FocusOut            | WM_KILLFOCUS* (sent)                    | window gaining focus | 0                           |
 // | WindowActivate [5]  | WM_NCACTIVATE (sent)                    | 1                    | 0                           |
 // |                     | WM_ACTIVATE* (sent)                     | WA_ACTIVE            | 0                           |
 // | WindowDeactivate [5]| WM_NCACTIVATE (sent)                    | 0                    | 0                           |
 // |                     | WM_ACTIVATE* (sent)                     | WA_INACTIVE          | 0                           |
-// | Paint               | WM_ERASEBKGND (sent)                    | 0 [6]                | 0                           |
+// | Paint [10]          | WM_ERASEBKGND (sent)                    | 0 [6]                | 0                           |
 // |                     | WM_PAINT* (queued)                      | 0                    | 0                           |
 // | Resize              | WM_SIZE* (sent)                         | SIZE_ kind           | client width, height        |
 // | Move                | WM_MOVE* (sent)                         | 0                    | client origin [7]           |
@@ -65,6 +65,12 @@ namespace velmora {
 // [6] There is no device context before painting begins; a procedure that needs one takes it.
 // [7] Screen coordinates for a top-level window, the parent's client coordinates for a child.
 // [8] Its DefWindowProcA sends WM_CLOSE, which carries the event on.
+// [9] Only at the widget that Qt gave the key to first: a key that it leaves alone goes on to
+//     its parents in Qt, never in Windows, so the parents get no message for it.
+// [10] Not when all that is painted lies under child widgets: Qt paints a parent behind its
+//     children when they repaint, Windows leaves a parent alone there (WS_CLIPCHILDREN).
+//
+// Windows sends WM_MOUSELEAVE only to a window that asks for it, so Qt's Leave has no row.
 //
 // Messages for which Qt has no event (WM_CREATE, WM_DESTROY, WM_NCDESTROY, WM_WINDOWPOSCHANGING,
 // WM_NCCALCSIZE, WM_STYLECHANGING, ...) are sent by the layer itself where they happen.
@@ -159,11 +165,6 @@ void wheel(const TranslationContext&, QEvent* event, Translation& out)
              pointParam(e->globalPosition().toPoint()), kQueued, true, false});
 }
 
-void leave(const TranslationContext&, QEvent*, Translation& out)
-{
-    out.add({WM_MOUSELEAVE, 0, 0, kQueued, true, false});
-}
-
 void contextMenu(const TranslationContext& context, QEvent* event, Translation& out)
 {
     const auto* e = static_cast<QContextMenuEvent*>(event);
@@ -197,8 +198,18 @@ void activation(const TranslationContext& context, QEvent* event, Translation& o
     out.add({WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0, kSent, true, false});
 }
 
-void paint(const TranslationContext&, QEvent*, Translation& out)
+void paint(const TranslationContext& context, QEvent* event, Translation& out)
 {
+    QRegion children;
+    for (const QObject* child : context.widget->children()) {
+        if (!child->isWidgetType())
+            continue;
+        const auto* widget = static_cast<const QWidget*>(child);
+        if (!widget->isWindow() && widget->isVisible())
+            children += widget->geometry();
+    }
+    if ((static_cast<QPaintEvent*>(event)->region() - children).isEmpty())
+        return;
     out.add({WM_ERASEBKGND, 0, 0, kSent, false, false});
     out.add({WM_PAINT, 0, 0, kQueued, true, false});
 }
@@ -252,7 +263,6 @@ constexpr Row kTable[] = {
     {QEvent::MouseButtonRelease, mouse},
     {QEvent::MouseButtonDblClick, mouse},
     {QEvent::Wheel, wheel},
-    {QEvent::Leave, leave},
     {QEvent::ContextMenu, contextMenu},
     {QEvent::KeyPress, key},
     {QEvent::KeyRelease, key},

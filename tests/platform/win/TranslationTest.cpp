@@ -130,6 +130,16 @@ TEST_F(Translation, AKeyDownAnsweredByAProcedureNeverReachesTheWindow)
     EXPECT_EQ(first->text(), "y");
 }
 
+TEST_F(Translation, KeysThatTheFocusWindowLeavesAloneDoNotReachItsParent)
+{
+    first->setFocus();
+    MessageLog parent(hwndOf(&window));
+    MessageLog focused(hwndOf(first));
+    QTest::keyClick(first, Qt::Key_F5); // an edit box has no use for it: Qt offers it to the parent
+    EXPECT_EQ(focused.only({WM_KEYDOWN, WM_KEYUP}).size(), 2u);
+    EXPECT_TRUE(parent.only({WM_KEYDOWN, WM_KEYUP}).empty());
+}
+
 TEST_F(Translation, LosingTheFocusArrivesAsKillFocusNamingTheNewFocus)
 {
     first->setFocus();
@@ -189,6 +199,23 @@ bool closeBox(QWidget& widget)
     QSpontaneKeyEvent::setSpontaneous(&close);
     QCoreApplication::instance()->notify(&widget, &close); // sendEvent would clear the flag
     return close.isAccepted();
+}
+
+TEST(PaintTranslation, AParentPaintedOnlyBehindAChildGetsNoMessage)
+{
+    RedWidget parent;
+    parent.resize(60, 40);
+    QWidget child(&parent);
+    child.setGeometry(5, 5, 20, 10);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    MessageLog log(hwndOf(&parent));
+    const int painted = parent.painted;
+    child.repaint();
+    EXPECT_GT(parent.painted, painted) << "Qt paints the parent behind its child";
+    EXPECT_TRUE(log.only({WM_ERASEBKGND, WM_PAINT}).empty());
+    parent.repaint(QRect(30, 20, 5, 5));
+    EXPECT_EQ(log.only({WM_PAINT}).size(), 1u);
 }
 
 TEST(CloseTranslation, TheCloseBoxSendsSysCommandAndAnAnswerRefusesTheClose)
