@@ -51,7 +51,7 @@ QString editingScript()
 
     function connect() {
         new QWebChannel(qt.webChannelTransport, function (channel) {
-            host = channel.objects.velmoraDocument;
+            host = channel.objects['%1'];
             var queued = pending;
             pending = [];
             queued.forEach(function (call) { host[call[0]].apply(host, call[1]); });
@@ -140,7 +140,7 @@ QString editingScript()
         }
     };
 })();
-)JS");
+)JS").arg(editingChannelObjectName());
 }
 
 } // namespace velmora
