@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QPrinter>
+#include <QQueue>
+
+#include <functional>
+
+class QWebEngineView;
+class QWidget;
+
+namespace velmora {
+
+// Prints the editing surface's document: at once on the current printer, after the print
+// dialog, or in a preview; and sets the page up. The engine prints one job at a time and
+// asynchronously, so jobs wait in a queue; a preview waits for each of its renderings. What
+// goes wrong is told in a message box over the owner window.
+class DocumentPrinter : public QObject {
+    Q_OBJECT
+public:
+    DocumentPrinter(QWebEngineView* view, QWidget* owner);
+
+    // Where printing goes and how the page is set up; kept between jobs, as the last choices.
+    QPrinter& printer() { return m_printer; }
+    // Whether there is anything to print on without asking: an installed printer or a file.
+    bool hasPrinter() const;
+    bool isPrinting() const { return m_running; }
+
+    // Prints on printer() without a dialog, or says that there is no printer.
+    void printNow();
+    // The print dialog first; prints when it is confirmed and answers whether it was.
+    bool printWithDialog();
+    bool pageSetup();
+    // The preview window, modal; returns when it is closed.
+    void printPreview();
+
+Q_SIGNALS:
+    // A job of printNow or printWithDialog is over.
+    void printed(bool ok);
+
+private:
+    struct Job {
+        QPrinter* printer;
+        std::function<void(bool)> done;
+    };
+
+    void printReportingFailure();
+    void enqueue(QPrinter* printer, std::function<void(bool)> done);
+    void startNext();
+    void finished(bool ok);
+    void failWaitingJobs();
+    // Renders onto printer and returns when the engine is done with it.
+    void printAndWait(QPrinter* printer);
+
+    QPointer<QWebEngineView> m_view;
+    QWidget* m_owner;
+    QPrinter m_printer;
+    QQueue<Job> m_jobs;
+    bool m_running = false;
+};
+
+} // namespace velmora

@@ -1,0 +1,49 @@
+#include "composer/FileMenuActions.h"
+
+#include "composer/DocumentPrinter.h"
+#include "composer/Form1.h"
+#include "platform/editing/WebBrowser.h"
+
+#include <QAction>
+
+namespace velmora {
+
+namespace {
+enum SubMnuArchivoItem { kNuevo = 0, kConfigurarImpresora = 2, kVistaPrevia = 3, kImprimir = 4, kSalir = 6 };
+} // namespace
+
+FileMenuActions::FileMenuActions(Form1& form, DocumentPrinter& printing)
+    : QObject(&form)
+    , m_form(form)
+    , m_printing(printing)
+{
+    for (int index : {kNuevo, kConfigurarImpresora, kVistaPrevia, kImprimir, kSalir})
+        connect(m_form.SubMnuArchivo(index), &QAction::triggered, this, [this, index] { SubMnuArchivo_Click(index); });
+}
+
+void FileMenuActions::SubMnuArchivo_Click(int index)
+{
+    switch (index) {
+    case kNuevo:
+        // The blank template again: body, background picture and colour go; the header fields,
+        // attachments and options are the window's and stay. The surface stays in design mode.
+        m_form.WebBrowser1()->Refresh();
+        break;
+    case kConfigurarImpresora:
+        m_printing.pageSetup();
+        break;
+    case kVistaPrevia:
+        m_printing.printPreview();
+        break;
+    case kImprimir:
+        m_printing.printWithDialog();
+        break;
+    case kSalir:
+        m_form.close();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace velmora
