@@ -1,0 +1,317 @@
+#include "composer/SendMail.h"
+
+#include "composer/Form1.h"
+#include "composer/FrmProgress.h"
+#include "platform/controls/ListView.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/editing/WebBrowser.h"
+#include "platform/mail/FieldNames.h"
+#include "platform/mail/MailError.h"
+#include "platform/mail/Message.h"
+#include "platform/mail/UserText.h"
+#include "platform/profile/Windows1252.h"
+#include "platform/shell/PathIsUrl.h"
+#include "settings/SettingsFile.h"
+#include "settings/clsIni.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QThread>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+namespace velmora {
+
+namespace field = mail::field;
+using mail::MailError;
+
+namespace {
+constexpr int kConnectionTimeoutSeconds = 15;
+const QString kBackgroundName = QStringLiteral("BackGround");
+const QString kLocalPrefix = QStringLiteral("file:///");
+const QChar kPlaceholder(u'\0');
+
+// The BODY's background and every picture's source, as written in the markup (not resolved:
+// "FILE:///" must stay as the user wrote it).
+const QString kReadDocument = QStringLiteral(R"JS(
+(function () {
+    var body = document.getElementsByTagName('BODY')[0];
+    return {
+        background: body && body.hasAttribute('background') ? body.getAttribute('background') : '',
+        sources: Array.prototype.map.call(document.images, function (picture) {
+            return picture.getAttribute('src') || '';
+        })
+    };
+})()
+)JS");
+
+// The markup with the references rewritten, made on a copy in a document without a window, so
+// that the document shown never changes and nothing of the copy is fetched.
+const QString kWriteCopy = QStringLiteral(R"JS(
+(function (changes) {
+    var inert = document.implementation.createHTMLDocument('');
+    var copy = inert.importNode(document.documentElement, true);
+    var body = copy.getElementsByTagName('BODY')[0];
+    if (changes.background !== null && body)
+        body.setAttribute('background', changes.background);
+    var pictures = copy.getElementsByTagName('IMG');
+    Object.keys(changes.sources).forEach(function (index) {
+        if (pictures[index])
+            pictures[index].setAttribute('src', changes.sources[index]);
+    });
+    return copy.outerHTML;
+})(%1)
+)JS");
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+void addRelatedPart(mail::Message& message, const QString& location, const QString& name)
+{
+    mail::BodyPart& part = message.AddRelatedBodyPart(location, name, field::kReferenceTypeLocation);
+    part.fields().setItem(field::kContentId, name);
+    part.fields().Update();
+}
+} // namespace
+
+QString GetStringFile(const QString& text, bool plusAsBlank)
+{
+    QString decoded = text;
+    if (plusAsBlank)
+        decoded.replace(u'+', u' ');
+    decoded.replace(QStringLiteral("%25"), QString(kPlaceholder));
+    for (qsizetype percent = decoded.indexOf(u'%'); percent >= 0; percent = decoded.indexOf(u'%')) {
+        const QString digits = decoded.mid(percent + 1, 2);
+        if (digits.size() != 2 || !isHexDigit(digits[0]) || !isHexDigit(digits[1]))
+            throw MailError(QStringLiteral("El nombre de archivo «%1» tiene un «%» que no va seguido de dos cifras "
+                                           "hexadecimales.").arg(text));
+        const QChar character = windows1252Character(static_cast<unsigned char>(digits.toInt(nullptr, 16)));
+        decoded.replace(u'%' + digits, QString(character));
+    }
+    decoded.replace(kPlaceholder, u'%');
+    decoded.replace(u'/', u'\\');
+    decoded.replace(u' ', u'_');
+    return decoded;
+}
+
+std::optional<QString> FileNameFromURL(const QString& url)
+{
+    const qsizetype slash = url.lastIndexOf(u'/');
+    if (slash < 0)
+        return std::nullopt;
+    const QString stem = GetStringFile(url.mid(slash + 1), true);
+    if (stem.isEmpty())
+        return std::nullopt;
+    return stem;
+}
+
+SendMail* SendMail::run(Form1& form)
+{
+    auto* sending = new SendMail(form);
+    sending->begin();
+    return sending;
+}
+
+SendMail::SendMail(Form1& form)
+    : m_form(&form)
+{
+}
+
+SendMail::~SendMail()
+{
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+    }
+}
+
+void SendMail::begin()
+{
+    m_settingsPath = settingsFilePath();
+    setWindowEnabled(false);
+    m_progress = new FrmProgress(m_form);
+    m_progress->Form_Load();
+    m_progress->show();
+    QCoreApplication::processEvents();
+
+    try {
+        const clsIni standalone;
+        const clsIni& ini = m_form->settings() ? *m_form->settings() : standalone;
+        const auto read = [&](const QString& key, const QVariant& fallback) {
+            return ini.getValue(m_settingsPath, kSectionDatos, key, fallback);
+        };
+        mail::Configuration configuration;
+        mail::Fields& fields = configuration.fields();
+        fields.setItem(field::kSmtpServer, read(kKeyServidor, QString()));
+        fields.setItem(field::kSmtpServerPort, read(kKeyPuerto, QString()));
+        fields.setItem(field::kSendUsing, field::kSendUsingPort);
+        fields.setItem(field::kSendUserName, read(kKeyUsuario, QString()));
+        fields.setItem(field::kSendPassword, ini.Encriptar(passwordCipherKey(ini, m_settingsPath),
+                                                           read(kKeyPassword, QString()), 2));
+        fields.setItem(field::kSmtpUseSsl, read(kKeySsl, 0));
+        fields.setItem(field::kSmtpConnectionTimeout, kConnectionTimeoutSeconds);
+        fields.setItem(field::kSmtpAuthenticate, read(kKeyAut, 0));
+        fields.Update();
+
+        m_message = std::make_unique<mail::Message>();
+        m_message->setConfiguration(configuration);
+        m_message->setFrom(read(kKeyUsuario, QString()));
+        m_message->setTo(m_form->TxtPara()->text());
+        m_message->setCC(m_form->TxtCC()->text());
+        m_message->setBCC(m_form->TxtCCO()->text());
+        m_message->setSubject(m_form->TxtAsunto()->text());
+    } catch (const MailError& error) {
+        end(error.description());
+        return;
+    }
+
+    QPointer<SendMail> self(this);
+    m_form->WebBrowser1()->page()->runJavaScript(kReadDocument, QWebEngineScript::ApplicationWorld,
+                                                 [self](const QVariant& state) {
+                                                     if (self)
+                                                         self->documentRead(state);
+                                                 });
+}
+
+void SendMail::documentRead(const QVariant& state)
+{
+    const QVariantMap document = state.toMap();
+    if (!m_form || !document.contains(QStringLiteral("sources"))) {
+        end(QStringLiteral("No se pudo leer el documento del mensaje."));
+        return;
+    }
+    QJsonObject changes{{QStringLiteral("background"), QJsonValue::Null}};
+    QJsonObject sources;
+    try {
+        const QString background = document.value(QStringLiteral("background")).toString();
+        if (!background.isEmpty() && PathIsURLA(background) != 1) {
+            addRelatedPart(*m_message, background, kBackgroundName);
+            changes[QStringLiteral("background")] = QStringLiteral("cid:") + kBackgroundName;
+        }
+        // Pictures are numbered over all of them, embedded or not; the same file twice is
+        // embedded twice, under two names.
+        const QStringList pictures = document.value(QStringLiteral("sources")).toStringList();
+        for (int i = 0; i < pictures.size(); ++i) {
+            const QString& source = pictures[i];
+            if (!source.startsWith(kLocalPrefix, Qt::CaseSensitive))
+                continue;
+            const std::optional<QString> stem = FileNameFromURL(source);
+            if (!stem)
+                continue;
+            // A line break decoded from the name must not reach the Content-ID header.
+            const QString name = mail::withoutLineBreaks(*stem) + QString::number(i);
+            addRelatedPart(*m_message, source, name);
+            sources[QString::number(i)] = QStringLiteral("cid:") + name;
+        }
+    } catch (const MailError& error) {
+        end(error.description());
+        return;
+    }
+    changes[QStringLiteral("sources")] = sources;
+
+    const QString script = kWriteCopy.arg(QString::fromUtf8(QJsonDocument(changes).toJson(QJsonDocument::Compact)));
+    QPointer<SendMail> self(this);
+    m_form->WebBrowser1()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                                 [self](const QVariant& markup) {
+                                                     if (self)
+                                                         self->copyWritten(markup);
+                                                 });
+}
+
+void SendMail::copyWritten(const QVariant& markup)
+{
+    if (!m_form || markup.typeId() != QMetaType::QString) {
+        end(QStringLiteral("No se pudo leer el documento del mensaje."));
+        return;
+    }
+    try {
+        m_message->setHTMLBody(markup.toString());
+        ListView* attachments = m_form->ListView1();
+        for (int i = 0; i < attachments->count(); ++i)
+            m_message->AddAttachment(attachments->key(i));
+
+        const int priority = m_form->priorityIndex();
+        mail::Fields& fields = m_message->fields();
+        fields.setItem(field::kPriority, priority - 1);
+        fields.setItem(field::kXPriority, priority - 1);
+        fields.setItem(field::kImportance, priority);
+        if (m_form->SubMnuOpciones(1)->isChecked()) {
+            fields.setItem(field::kDispositionNotificationTo, m_message->from());
+            fields.setItem(field::kReturnReceiptTo, m_message->from());
+        }
+        fields.Update();
+    } catch (const MailError& error) {
+        end(error.description());
+        return;
+    }
+    transfer();
+}
+
+void SendMail::transfer()
+{
+    mail::Message* message = m_message.get();
+    m_worker = QThread::create([this, message] {
+        try {
+            message->Send();
+        } catch (const MailError& error) {
+            m_workerFailure = error.description();
+        }
+    });
+    connect(m_worker, &QThread::finished, this, [this] {
+        m_worker->wait();
+        delete m_worker;
+        m_worker = nullptr;
+        end(m_workerFailure);
+    });
+    m_worker->start();
+}
+
+void SendMail::end(const QString& failure)
+{
+    // Always from the event loop, so that a caller of run() can follow even a send that fails at
+    // once.
+    QMetaObject::invokeMethod(this, [this, failure] { finish(failure); }, Qt::QueuedConnection);
+}
+
+void SendMail::finish(const QString& failure)
+{
+    m_message.reset();
+    if (!failure.isEmpty())
+        messageBox(m_form, failure, kMbOk);
+    if (m_form)
+        setWindowEnabled(true);
+    if (m_progress)
+        m_progress->close();
+    Q_EMIT finished(failure);
+    deleteLater();
+}
+
+void SendMail::setWindowEnabled(bool enabled)
+{
+    // The window itself stays enabled so that the sheet over it still takes the click that
+    // closes it; while disabled it refuses to close.
+    m_form->centralWidget()->setEnabled(enabled);
+    m_form->menuBar()->setEnabled(enabled);
+    if (enabled)
+        m_form->removeEventFilter(this);
+    else
+        m_form->installEventFilter(this);
+}
+
+bool SendMail::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_form && event->type() == QEvent::Close) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace velmora

@@ -1,0 +1,384 @@
+// Sending the composer's message to a real SMTP server: what arrives, and every way a send fails.
+#include "composer/Form1.h"
+#include "composer/FrmProgress.h"
+#include "composer/SendMail.h"
+#include "platform/controls/ListView.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/Twips.h"
+#include "platform/dialogs/DialogResponder.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/editing/HtmlDocument.h"
+#include "platform/mail/MailError.h"
+#include "settings/SettingsFile.h"
+#include "settings/clsIni.h"
+#include "tests/platform/editing/Await.h"
+#include "tests/support/ParsedMail.h"
+#include "tests/support/SilentListener.h"
+#include "tests/support/SmtpFixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+const QByteArray kGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
+const QByteArray kPng = QByteArray::fromBase64(
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+
+DialogAnswer okAnswer()
+{
+    DialogAnswer answer;
+    answer.result = kIdOk;
+    return answer;
+}
+
+class SendMailTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setLogicalDpiForTests(96);
+        setProgramFolder(folder.path()); // config.ini is read from here
+        form = std::make_unique<Form1>();
+        form->Form_Load();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->TxtPara()->setText(QStringLiteral("José Pérez <jose@ejemplo.es>"));
+        form->TxtAsunto()->setText(QStringLiteral("Reunión del día"));
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        setProgramFolder(QString());
+        setLogicalDpiForTests(0);
+    }
+
+    void writeAccount(int port, const QString& ssl = QStringLiteral("0"), const QString& aut = QStringLiteral("0"),
+                      const QString& password = QStringLiteral("secreta"))
+    {
+        const clsIni ini;
+        const QString path = settingsFilePath();
+        const std::pair<QString, QString> values[] = {
+            {kKeyServidor, QStringLiteral("127.0.0.1")},
+            {kKeyUsuario, QStringLiteral("cuenta@ejemplo.com")},
+            {kKeyPassword, ini.Encriptar(QStringLiteral("KorvTund"), password, 1)},
+            {kKeyPuerto, QString::number(port)},
+            {kKeySsl, ssl},
+            {kKeyAut, aut},
+        };
+        for (const auto& [key, value] : values)
+            ASSERT_TRUE(ini.writeValue(path, kSectionDatos, key, value));
+    }
+
+    QString file(const QString& name, const QByteArray& content)
+    {
+        QFile out(folder.filePath(name));
+        out.open(QIODevice::WriteOnly);
+        out.write(content);
+        return out.fileName();
+    }
+
+    QString url(const QString& name) { return QUrl::fromLocalFile(folder.filePath(name)).toString(QUrl::FullyEncoded); }
+
+    void setBody(const QString& bodyAttributes, const QString& content)
+    {
+        const QString markup = QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                              "charset=windows-1252\"></head><body%1>%2</body></html>")
+                                   .arg(bodyAttributes, content);
+        ASSERT_TRUE(awaitAnswer<bool>([&](auto done) { form->HTML()->restoreMarkup(markup, done); }).value_or(false));
+    }
+
+    QString markup()
+    {
+        return awaitAnswer<QString>([&](auto done) { form->HTML()->outerHtml(done); }).value_or(QStringLiteral("?"));
+    }
+
+    // Runs a send to its end and gives its failure ("" when sent); the message box it shows is
+    // answered and recorded.
+    QString send()
+    {
+        boxes.clear();
+        ScopedDialogResponder answers([this](const DialogRequest& request) {
+            boxes.push_back(request);
+            return okAnswer();
+        });
+        SendMail* sending = SendMail::run(*form);
+        progress = sending->progress();
+        disabledWhileSending = !form->centralWidget()->isEnabled() && !form->menuBar()->isEnabled();
+        QSignalSpy ended(sending, &SendMail::finished);
+        EXPECT_TRUE(ended.wait(60000));
+        return ended.isEmpty() ? QStringLiteral("(did not end)") : ended.first().first().toString();
+    }
+
+    // What every send leaves behind, sent or not.
+    void expectWindowAsBefore(const QString& markupBefore)
+    {
+        EXPECT_TRUE(disabledWhileSending);
+        EXPECT_TRUE(form->centralWidget()->isEnabled());
+        EXPECT_TRUE(form->menuBar()->isEnabled());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(progress.isNull());
+        EXPECT_EQ(markup(), markupBefore);
+        EXPECT_EQ(form->TxtPara()->text(), QStringLiteral("José Pérez <jose@ejemplo.es>"));
+        EXPECT_EQ(form->TxtAsunto()->text(), QStringLiteral("Reunión del día"));
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<Form1> form;
+    std::vector<DialogRequest> boxes;
+    QPointer<FrmProgress> progress;
+    bool disabledWhileSending = false;
+};
+
+QStringList contentIds(const ParsedMail& mail)
+{
+    QStringList ids;
+    for (const auto& part : mail.leaves()) {
+        if (!part.contentIdHeader.isEmpty())
+            ids << part.contentIdHeader;
+    }
+    return ids;
+}
+} // namespace
+
+TEST(FileNameFromURL, DecodesTheStemOfTheLastPathSegment)
+{
+    const struct {
+        const char* url;
+        const char* stem; // nullptr: nothing
+    } cases[] = {
+        {"file:///C:/fotos/mi%20sol+luna.gif", "mi_sol_luna.gif"},
+        {"file:///fotos/100%2541.gif", "100%41.gif"},
+        {"file:///fotos/caf%e9.gif", "café.gif"},
+        {"file:///fotos/%C3%A9.gif", "Ã©.gif"}, // each escape on its own, as Windows-1252
+        {"file:///fotos/a%2Fb.gif", "a\\b.gif"},
+        {"file:///fotos/%80uro.gif", "€uro.gif"},
+        {"sin-barra.gif", nullptr},
+        {"file:///fotos/", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto stem = FileNameFromURL(QString::fromUtf8(c.url));
+        if (c.stem)
+            EXPECT_EQ(stem.value_or(QStringLiteral("(nothing)")), QString::fromUtf8(c.stem)) << c.url;
+        else
+            EXPECT_FALSE(stem.has_value()) << c.url;
+    }
+    EXPECT_THROW(FileNameFromURL(QStringLiteral("file:///fotos/mal%zz.gif")), mail::MailError);
+    EXPECT_THROW(FileNameFromURL(QStringLiteral("file:///fotos/corto%4")), mail::MailError);
+    EXPECT_EQ(GetStringFile(QStringLiteral("a+b"), false), QStringLiteral("a+b"));
+}
+
+TEST_F(SendMailTest, ABodyWithoutPicturesIsTheDocumentsMarkup)
+{
+    SmtpFixture server;
+    writeAccount(server.port());
+    setBody(QString(), QStringLiteral("<p>Hola, <b>mundo</b></p>"));
+    const QString before = markup();
+    ASSERT_EQ(send(), QString());
+    expectWindowAsBefore(before);
+    EXPECT_TRUE(boxes.empty());
+
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0].sender, QStringLiteral("cuenta@ejemplo.com"));
+    const ParsedMail mail(received[0].data);
+    EXPECT_EQ(mail.structure(), QStringLiteral("multipart/alternative[text/plain,text/html]"));
+    QString expected = before;
+    expected.replace(QStringLiteral("charset=windows-1252"), QStringLiteral("charset=utf-8"));
+    EXPECT_EQ(mail.textOf(QStringLiteral("text/html")).remove(QLatin1Char('\r')), expected);
+    EXPECT_EQ(mail.subject(), QStringLiteral("Reunión del día"));
+    EXPECT_EQ(mail.header("To"), QStringLiteral("José Pérez <jose@ejemplo.es>"));
+}
+
+TEST_F(SendMailTest, LocalPicturesAndTheBackgroundAreEmbeddedUnderTheirNames)
+{
+    SmtpFixture server;
+    writeAccount(server.port());
+    file(QStringLiteral("dos.png"), kPng);
+    file(QStringLiteral("mi sol+luna.gif"), kGif);
+    const QString background = file(QStringLiteral("fondo.png"), kPng);
+    const QString upper = url(QStringLiteral("dos.png")).replace(QStringLiteral("file:///"), QStringLiteral("FILE:///"));
+    setBody(QStringLiteral(" background=\"%1\"").arg(background),
+            QStringLiteral("<p><img src=\"%1\"><img src=\"http://ejemplo.com/web.gif\"><img src=\"%2\">"
+                           "<img src=\"%3\"><img src=\"%1\"></p>")
+                .arg(url(QStringLiteral("dos.png")), upper, url(QStringLiteral("mi sol+luna.gif"))));
+    ASSERT_TRUE(url(QStringLiteral("mi sol+luna.gif")).endsWith(QStringLiteral("/mi%20sol+luna.gif")));
+    const QString before = markup();
+
+    for (int round = 0; round < 2; ++round) { // a second send embeds them again
+        ASSERT_EQ(send(), QString());
+        expectWindowAsBefore(before);
+    }
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 2);
+    for (const auto& message : received) {
+        const ParsedMail mail(message.data);
+        EXPECT_EQ(mail.structure(), QStringLiteral("multipart/related[multipart/alternative[text/plain,text/html],"
+                                                   "image/png,image/png,image/gif,image/png]"));
+        EXPECT_EQ(contentIds(mail), (QStringList{"<BackGround>", "<dos.png0>", "<mi_sol_luna.gif3>", "<dos.png4>"}));
+        const auto parts = mail.leaves();
+        EXPECT_EQ(parts[2].content, kPng);
+        EXPECT_EQ(parts[4].content, kGif);
+        EXPECT_EQ(parts[4].contentLocation, QStringLiteral("mi_sol_luna.gif3"));
+        const QString html = mail.textOf(QStringLiteral("text/html"));
+        for (const char* reference : {"background=\"cid:BackGround\"", "src=\"cid:dos.png0\"", "src=\"cid:mi_sol_luna.gif3\"",
+                                      "src=\"cid:dos.png4\"", "src=\"http://ejemplo.com/web.gif\""})
+            EXPECT_TRUE(html.contains(QString::fromLatin1(reference))) << reference;
+        EXPECT_TRUE(html.contains(QStringLiteral("src=\"%1\"").arg(upper))); // "FILE:///" is not embedded
+    }
+}
+
+TEST_F(SendMailTest, ABackgroundGivenAsAUrlIsLeftAlone)
+{
+    SmtpFixture server;
+    writeAccount(server.port());
+    setBody(QStringLiteral(" background=\"http://ejemplo.com/fondo.gif\""), QStringLiteral("<p>texto</p>"));
+    const QString before = markup();
+    ASSERT_EQ(send(), QString());
+    expectWindowAsBefore(before);
+    const ParsedMail mail(server.received().value(0).data);
+    EXPECT_EQ(mail.structure(), QStringLiteral("multipart/alternative[text/plain,text/html]"));
+    EXPECT_TRUE(mail.textOf(QStringLiteral("text/html")).contains(QStringLiteral("background=\"http://ejemplo.com/fondo.gif\"")));
+}
+
+TEST_F(SendMailTest, HeadersFromTheComposersFieldsAndOptions)
+{
+    SmtpFixture server;
+    writeAccount(server.port());
+    form->TxtCC()->setText(QStringLiteral("Copia <copia@ejemplo.es>"));
+    form->TxtCCO()->setText(QStringLiteral("oculta@ejemplo.es"));
+    form->TxtAsunto()->setText(QStringLiteral("Hola\r\nBcc: x@ejemplo.com"));
+    form->SubMnuOpciones(1)->setChecked(true);
+    const QString attachment = file(QStringLiteral("informe año.pdf"), QByteArrayLiteral("%PDF-1.4\n%%EOF\n"));
+    form->ListView1()->add(attachment, QStringLiteral("informe año.pdf"), QString());
+
+    const struct {
+        int16_t priority;
+        const char* xPriority;
+        const char* importance;
+        const char* priorityHeader;
+    } cases[] = {{2, "1", "high", "urgent"}, {0, "5", "low", "non-urgent"}};
+    for (const auto& c : cases) {
+        form->setPriorityIndex(c.priority);
+        ASSERT_EQ(send(), QString());
+        const auto message = server.received().last();
+        const ParsedMail mail(message.data);
+        EXPECT_EQ(mail.header("X-Priority"), QString::fromLatin1(c.xPriority));
+        EXPECT_EQ(mail.header("Importance"), QString::fromLatin1(c.importance));
+        EXPECT_EQ(mail.header("Priority"), QString::fromLatin1(c.priorityHeader));
+        EXPECT_EQ(mail.header("Disposition-Notification-To"), QStringLiteral("cuenta@ejemplo.com"));
+        EXPECT_EQ(mail.header("Return-Receipt-To"), QStringLiteral("cuenta@ejemplo.com"));
+        EXPECT_EQ(mail.addresses("Cc"), QStringList{QStringLiteral("copia@ejemplo.es")});
+        EXPECT_EQ(message.recipients, (QStringList{"jose@ejemplo.es", "copia@ejemplo.es", "oculta@ejemplo.es"}));
+        EXPECT_FALSE(mail.hasHeader("Bcc"));
+        EXPECT_FALSE(message.data.contains("oculta@ejemplo.es"));
+        EXPECT_FALSE(mail.subject().contains(QLatin1Char('\n')));
+        EXPECT_TRUE(mail.subject().startsWith(QStringLiteral("Hola")));
+        EXPECT_EQ(mail.leaves().last().fileName, QStringLiteral("informe año.pdf"));
+    }
+    // Nothing is cleared after a send.
+    EXPECT_EQ(form->ListView1()->count(), 1);
+    EXPECT_EQ(form->TxtCC()->text(), QStringLiteral("Copia <copia@ejemplo.es>"));
+}
+
+TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
+{
+    struct Case {
+        const char* name;
+        SmtpFixture::Options server;
+        const char* ssl;
+        const char* aut;
+        const char* password;
+        std::function<void()> prepare;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"wrong password", SmtpFixture::Options().withLogin("cuenta@ejemplo.com", "secreta"), "0", "1", "otra", {},
+         "rechazó el usuario o la contraseña: 535"},
+        {"recipient refused", SmtpFixture::Options().rejectingRecipient("jose@ejemplo.es"), "0", "0", "secreta", {},
+         "destinatario «jose@ejemplo.es»: 550"},
+        {"untrusted certificate", SmtpFixture::Options().secured(SmtpFixture::Security::StartTls), "1", "0", "secreta", {},
+         "no es de confianza"},
+        {"STARTTLS not offered", SmtpFixture::Options(), "1", "0", "secreta", {}, "no ofrece STARTTLS"},
+        {"missing attachment", SmtpFixture::Options(), "0", "0", "secreta",
+         [this] { form->ListView1()->add(folder.filePath("falta.pdf"), "falta.pdf", QString()); },
+         "falta.pdf"},
+        {"deleted picture", SmtpFixture::Options(), "0", "0", "secreta",
+         [this] { setBody(QString(), "<img src=\"" + url("borrada.gif") + "\">"); }, "borrada.gif"},
+        {"bad escape", SmtpFixture::Options(), "0", "0", "secreta",
+         [this] { setBody(QString(), "<img src=\"" + url("x.gif").replace("x.gif", "mal%zz.gif") + "\">"); },
+         "mal%zz.gif"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->ListView1()->clear();
+        setBody(QString(), QStringLiteral("<p>cuerpo</p>"));
+        SmtpFixture server(c.server);
+        writeAccount(server.port(), QString::fromLatin1(c.ssl), QString::fromLatin1(c.aut), QString::fromLatin1(c.password));
+        if (c.prepare)
+            c.prepare();
+        const QString before = markup();
+        const int attachments = form->ListView1()->count();
+
+        const QString failure = send();
+        EXPECT_TRUE(failure.contains(c.expected)) << failure.toStdString();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, failure);
+        EXPECT_EQ(boxes[0].style, kMbOk); // OK only, no icon
+        EXPECT_EQ(boxes[0].title, defaultDialogTitle());
+        EXPECT_FALSE(failure.contains(QStringLiteral("secreta")));
+        expectWindowAsBefore(before);
+        EXPECT_EQ(form->ListView1()->count(), attachments);
+        EXPECT_TRUE(server.received().isEmpty());
+    }
+}
+
+TEST_F(SendMailTest, NothingListening)
+{
+    writeAccount(SmtpFixture::unusedPort());
+    const QString before = markup();
+    EXPECT_TRUE(send().contains(QStringLiteral("rechazada")));
+    expectWindowAsBefore(before);
+}
+
+TEST_F(SendMailTest, AServerThatNeverGreetsFailsAfterTheTimeOutWhileTheWheelTurns)
+{
+    SilentListener silent;
+    writeAccount(silent.port());
+    const QString before = markup();
+    ScopedDialogResponder answers([this](const DialogRequest& request) {
+        boxes.push_back(request);
+        return okAnswer();
+    });
+    SendMail* sending = SendMail::run(*form);
+    progress = sending->progress();
+    disabledWhileSending = !form->centralWidget()->isEnabled();
+    QSignalSpy ended(sending, &SendMail::finished);
+
+    // The transfer runs beside the window: its events go on and the wheel turns.
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    int frames = 0;
+    int last = progress->shownFrame();
+    for (int i = 0; i < 20 && ended.isEmpty(); ++i) {
+        QTest::qWait(50);
+        if (progress && progress->shownFrame() != last) {
+            ++frames;
+            last = progress->shownFrame();
+        }
+    }
+    EXPECT_GE(frames, 3);
+    EXPECT_FALSE(form->close()); // a window that is sending does not close
+
+    ASSERT_TRUE(ended.wait(30000));
+    EXPECT_TRUE(ended.first().first().toString().contains(QStringLiteral("no respondió en 15 segundos")));
+    expectWindowAsBefore(before);
+}
