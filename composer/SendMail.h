@@ -1,5 +1,7 @@
 #pragma once
 
+#include "composer/FrmProgress.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,7 +13,6 @@ class QThread;
 namespace velmora {
 
 class Form1;
-class FrmProgress;
 namespace mail {
 class Message;
 }
