@@ -3,6 +3,7 @@
 #include "composer/Attachments.h"
 #include "composer/DocumentPrinter.h"
 #include "composer/Form1.h"
+#include "composer/SendMail.h"
 #include "platform/controls/Toolbar.h"
 #include "settings/FrmConfig.h"
 
@@ -26,6 +27,9 @@ MainToolbarActions::MainToolbarActions(Form1& form, Attachments& attachments, Do
 void MainToolbarActions::Toolbar2_ButtonClick(int index)
 {
     switch (index) {
+    case kEnviar:
+        SendMail::run(m_form);
+        break;
     case kAdjuntar:
         m_attachments.AddAttachments();
         break;
