@@ -24,15 +24,11 @@ public:
     BodyPart(const BodyPart&) = delete;
     BodyPart& operator=(const BodyPart&) = delete;
 
-    Kind kind() const { return kind_; }
-    const QString& path() const { return path_; }
-    const QString& mimeType() const { return mimeType_; }
     QString fileName() const;
 
     // The name the related part is known by: its Content-Location, and its Content-ID once
     // that field is committed.
     void setContentLocation(const QString& name) { contentLocation_ = name; }
-    const QString& contentLocation() const { return contentLocation_; }
     QString contentId() const;
 
     Fields& fields() { return fields_; }

@@ -22,7 +22,6 @@ public:
     ~Message();
 
     void setConfiguration(const Configuration& configuration) { configuration_ = configuration; }
-    const Configuration& configuration() const { return configuration_; }
 
     // Texts as typed; line breaks are dropped before they are parsed. To, CC and BCC are
     // address lists; BCC goes into the envelope only.
@@ -32,23 +31,16 @@ public:
     void setBCC(const QString& bcc) { bcc_ = bcc; }
     void setSubject(const QString& subject) { subject_ = subject; }
     const QString& from() const { return from_; }
-    const QString& to() const { return to_; }
-    const QString& subject() const { return subject_; }
 
     // Also renders the text/plain alternative, so it must be called where a QGuiApplication
     // lives (the user-interface thread).
     void setHTMLBody(const QString& html);
-    const QString& htmlBody() const { return html_; }
-    const QString& textBody() const { return text_; }
 
     // A picture the HTML refers to. `referenceType` 1 stores `reference` as the part's
     // Content-Location; its Content-ID is set through the part's fields. The file is opened
     // here: a missing or unreadable one throws MailError.
     BodyPart& AddRelatedBodyPart(const QString& location, const QString& reference, int referenceType);
     BodyPart& AddAttachment(const QString& path);
-
-    const std::vector<std::unique_ptr<BodyPart>>& relatedParts() const { return related_; }
-    const std::vector<std::unique_ptr<BodyPart>>& attachments() const { return attachments_; }
 
     // Priority, importance and the read-receipt addresses.
     Fields& fields() { return fields_; }

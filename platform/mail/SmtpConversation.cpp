@@ -48,9 +48,6 @@ void SmtpConversation::receivedLine(const QByteArray& line)
         // Any other reply to an exchange that has its reply already answers QUIT, which is not
         // followed: the exchange that failed stays the last one.
         ignoringReply_ = last_.code != 0;
-        inEhloCapabilities_ = !ignoringReply_ && last_.command == "EHLO";
-        if (inEhloCapabilities_)
-            offersAuthentication_ = false;
     }
     if (ignoringReply_) {
         inReply_ = more;
@@ -60,8 +57,6 @@ void SmtpConversation::receivedLine(const QByteArray& line)
         replyText_ += QLatin1Char(' ');
     replyText_ += QString::fromUtf8(text);
 
-    if (inEhloCapabilities_ && code == 250 && (text.toUpper().startsWith("AUTH ") || text.toUpper().startsWith("AUTH=")))
-        offersAuthentication_ = true;
     if (!more) {
         last_.code = code;
         replyComplete();

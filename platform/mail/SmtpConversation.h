@@ -6,8 +6,8 @@
 
 namespace velmora::mail {
 
-// Follows the SMTP dialogue as the transport reports it line by line, to tell what the server
-// offered and what it answered to the last command. Only command names and envelope addresses
+// Follows the SMTP dialogue as the transport reports it line by line, to tell whether the
+// session authenticated and what the server answered to the last command. Only command names and envelope addresses
 // are kept: the lines of an authentication carry the credentials and are never stored.
 class SmtpConversation {
 public:
@@ -22,7 +22,6 @@ public:
     void sent(QByteArrayView bytes);
 
     bool greeted() const { return greeted_; }
-    bool offersAuthentication() const { return offersAuthentication_; }
     bool authenticated() const { return authenticated_; }
     const Exchange& last() const { return last_; }
 
@@ -38,9 +37,7 @@ private:
     QString replyText_;
     bool inReply_ = false;
     bool ignoringReply_ = false;
-    bool inEhloCapabilities_ = false;
     bool greeted_ = false;
-    bool offersAuthentication_ = false;
     bool authenticated_ = false;
 };
 

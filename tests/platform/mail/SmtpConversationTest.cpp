@@ -10,7 +10,7 @@ TEST(SmtpConversation, AuthenticationLinesAreNeverKept)
     conversation.received("220 mail.ejemplo.com ESMTP\r\n");
     conversation.sent("EHLO equipo\r\n");
     conversation.received("250-mail.ejemplo.com\r\n250-AUTH LOGIN PLAIN\r\n250 8BITMIME\r\n");
-    EXPECT_TRUE(conversation.offersAuthentication());
+    EXPECT_EQ(conversation.lastReply(), QStringLiteral("250 mail.ejemplo.com AUTH LOGIN PLAIN 8BITMIME"));
 
     const QByteArray user = "Y3VlbnRh";             // base64 of the user name
     const QByteArray password = "c2VjcmV0YS1jbGF2ZQ=="; // base64 of the password
@@ -38,7 +38,6 @@ TEST(SmtpConversation, TheFailedExchangeOutlivesQuitAndTheEndOfDataIsItsOwn)
     conversation.received("220 listo\r\n");
     conversation.sent("EHLO equipo\r\n");
     conversation.received("250 mail.ejemplo.com\r\n");
-    EXPECT_FALSE(conversation.offersAuthentication());
     conversation.sent("MAIL FROM:<cuenta@ejemplo.com>\r\n");
     conversation.received("250 OK\r\n");
     conversation.sent("RCPT TO:<jose@ejemplo.es>\r\n");
