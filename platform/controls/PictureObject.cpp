@@ -94,10 +94,12 @@ std::shared_ptr<PictureObject> PictureObject::load(const QString& path)
         return fromVectorPicture(gdi::createVectorPicture(file.readAll()));
     }
     QImageReader reader(path);
+    // The format is known before reading; the reader forgets it afterwards.
+    const QByteArray format = reader.format();
     const QImage image = reader.read();
     if (image.isNull())
         return nullptr;
-    if (reader.format() == "ico")
+    if (format == "ico")
         return fromIcon(gdi::createIconFromImage(image));
     return fromImage(image);
 }
