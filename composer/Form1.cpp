@@ -4,12 +4,16 @@
 #include "platform/controls/ListView.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/Rounding.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/editing/HtmlDocument.h"
 #include "platform/editing/ResourceSchemeHandler.h"
 #include "platform/editing/WebBrowser.h"
+#include "platform/win/WindowHandles.h"
+#include "popups/CoolComboBox.h"
+#include "popups/MdlSuperMenu.h"
 #include "settings/clsIni.h"
 
 #include <QCoreApplication>
@@ -166,18 +170,14 @@ void Form1::buildToolbars()
     }
 
     // The font boxes stand on the toolbar after its last separator.
-    m_fontName = new QLabel(m_toolbar1);
+    m_fontName = new CoolComboBox(m_toolbar1);
     m_fontName->setToolTip(QStringLiteral("Fuente"));
-    m_fontSize = new QLabel(m_toolbar1);
+    m_fontSize = new CoolComboBox(m_toolbar1);
     m_fontSize->setToolTip(QStringLiteral("Tamaño de Fuente"));
-    for (QLabel* box : {m_fontName, m_fontSize}) {
-        box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        box->setAutoFillBackground(true);
-        box->setBackgroundRole(QPalette::Base);
-        box->setIndent(2);
-    }
     placeTwips(m_fontName, 6840, 60, 2175, 255);
     placeTwips(m_fontSize, 9120, 60, 615, 255);
+    connect(m_fontName, &CoolComboBox::DropDown, this, &Form1::CoolComboBox1_DropDown);
+    connect(m_fontSize, &CoolComboBox::DropDown, this, &Form1::CoolComboBox2_DropDown);
 
     // Captions padded with blanks so that the buttons come out alike in width.
     const struct {
@@ -365,6 +365,42 @@ void Form1::Picture1_Paint()
     const int column = m_subMnuSkin[0]->isChecked() ? 0 : 1;
     QPainter painter(m_picture1);
     painter.drawImage(m_picture1->rect(), m_statusStrip, QRect(column, 0, 1, m_statusStrip.height()));
+}
+
+// Just below the box, 30 twips down, in twips of the window's client area, where the menu bar
+// lies above the inner area.
+QPoint Form1::fontPickerPlace(const CoolComboBox* box) const
+{
+    const QPoint corner = box->mapTo(this, QPoint(0, box->height()));
+    return QPoint(roundHalfEven(pixelsToTwips(corner.x())), roundHalfEven(pixelsToTwips(corner.y()) + 30));
+}
+
+void Form1::CoolComboBox1_DropDown()
+{
+    m_fontName->setState(2);
+    const QPoint place = fontPickerPlace(m_fontName);
+    const QString name = MdlSuperMenu::ShowFontNamePicker(hwndOf(this), place.x(), place.y());
+    if (!name.isEmpty()) {
+        m_fontName->setText(name);
+        if (m_html)
+            m_html->execCommand(QStringLiteral("FontName"), true, name);
+        m_webBrowser1->setFocus();
+    }
+    m_fontName->setState(0);
+}
+
+void Form1::CoolComboBox2_DropDown()
+{
+    m_fontSize->setState(2);
+    const QPoint place = fontPickerPlace(m_fontSize);
+    const int32_t size = MdlSuperMenu::ShowFontSizePicker(hwndOf(this), place.x(), place.y());
+    if (size != 0) {
+        m_fontSize->setText(QString::number(size));
+        if (m_html)
+            m_html->execCommand(QStringLiteral("FontSize"), true, static_cast<int16_t>(size));
+        m_webBrowser1->setFocus();
+    }
+    m_fontSize->setState(0);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)

@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace velmora {
 
+class CoolComboBox;
 class HtmlDocument;
 class ListView;
 class Toolbar;
@@ -56,8 +57,8 @@ public:
     QLabel* Label2() const { return m_label2; }
     QLabel* Label4() const { return m_label4; }
     ListView* ListView1() const { return m_listView1; }
-    QLabel* CoolComboBox1() const { return m_fontName; }
-    QLabel* CoolComboBox2() const { return m_fontSize; }
+    CoolComboBox* CoolComboBox1() const { return m_fontName; }
+    CoolComboBox* CoolComboBox2() const { return m_fontSize; }
     WebBrowser* WebBrowser1() const { return m_webBrowser1; }
     QWidget* Picture1() const { return m_picture1; }
     ImageList& ImageList1() { return m_imageList1; }
@@ -101,6 +102,9 @@ private:
     void SubMnuVer_Click(int index);
     void ButtonOffice1_Click(int index);
     void Picture1_Paint();
+    void CoolComboBox1_DropDown();
+    void CoolComboBox2_DropDown();
+    QPoint fontPickerPlace(const CoolComboBox* box) const;
     void connectDocument();
 
     std::unique_ptr<clsIni> m_settings;
@@ -120,8 +124,8 @@ private:
     QLabel* m_label2 = nullptr;
     QLabel* m_label4 = nullptr;
     ListView* m_listView1 = nullptr;
-    QLabel* m_fontName = nullptr;
-    QLabel* m_fontSize = nullptr;
+    CoolComboBox* m_fontName = nullptr;
+    CoolComboBox* m_fontSize = nullptr;
     WebBrowser* m_webBrowser1 = nullptr;
     QWidget* m_picture1 = nullptr;
     QImage m_statusStrip;

@@ -9,6 +9,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/editing/HtmlDocument.h"
 #include "platform/editing/WebBrowser.h"
+#include "popups/CoolComboBox.h"
 #include "tests/platform/editing/Await.h"
 #include "tests/platform/editing/QtPrinters.h"
 #include "tests/support/TestPaths.h"
@@ -85,8 +86,8 @@ TEST_F(Form1Test, StartsOnTheBlankTemplateInDesignMode)
     EXPECT_TRUE(markup.contains(QStringLiteral("p.{margin:0PX}")));
     EXPECT_FALSE(form->WebBrowser1()->RegisterAsDropTarget());
 
-    EXPECT_EQ(form->CoolComboBox1()->text(), QStringLiteral("Times New Roman"));
-    EXPECT_EQ(form->CoolComboBox2()->text(), QStringLiteral("3"));
+    EXPECT_EQ(form->CoolComboBox1()->Text(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(form->CoolComboBox2()->Text(), QStringLiteral("3"));
     EXPECT_EQ(form->priorityIndex(), 1);
     EXPECT_NE(form->settings(), nullptr);
     EXPECT_TRUE(form->SubMnuVer(0)->isChecked());
