@@ -73,6 +73,21 @@ bool isHexDigit(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
+// The name goes into a Content-ID header and a "cid:" URL. A character outside ASCII letters,
+// digits, ".", "-" and "_" would need an encoding there on which mail readers do not agree
+// (a "%" or "#" changes the URL, an accent makes an 8-bit header), so it becomes "_".
+QString referenceName(const QString& stem, int index)
+{
+    QString name = mail::withoutLineBreaks(stem);
+    for (QChar& c : name) {
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+            || c == u'.' || c == u'-' || c == u'_';
+        if (!plain)
+            c = u'_';
+    }
+    return name + QString::number(index);
+}
+
 void addRelatedPart(mail::Message& message, const QString& location, const QString& name)
 {
     mail::BodyPart& part = message.AddRelatedBodyPart(location, name, field::kReferenceTypeLocation);
@@ -205,8 +220,7 @@ void SendMail::documentRead(const QVariant& state)
             const std::optional<QString> stem = FileNameFromURL(source);
             if (!stem)
                 continue;
-            // A line break decoded from the name must not reach the Content-ID header.
-            const QString name = mail::withoutLineBreaks(*stem) + QString::number(i);
+            const QString name = referenceName(*stem, i);
             addRelatedPart(*m_message, source, name);
             sources[QString::number(i)] = QStringLiteral("cid:") + name;
         }

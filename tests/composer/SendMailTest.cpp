@@ -236,6 +236,22 @@ TEST_F(SendMailTest, LocalPicturesAndTheBackgroundAreEmbeddedUnderTheirNames)
     }
 }
 
+TEST_F(SendMailTest, ReferenceNamesKeepOnlyCharactersThatNeedNoEncoding)
+{
+    SmtpFixture server;
+    writeAccount(server.port());
+    file(QStringLiteral("café 100%.gif"), kGif);
+    const QString source = url(QStringLiteral("café 100%.gif"));
+    ASSERT_TRUE(source.endsWith(QStringLiteral("/caf%C3%A9%20100%25.gif")));
+    setBody(QString(), QStringLiteral("<p><img src=\"%1\"></p>").arg(source));
+    ASSERT_EQ(send(), QString());
+    // "cafÃ©_100%.gif" as decoded, then every character that would need encoding as "_".
+    const ParsedMail mail(server.received().value(0).data);
+    EXPECT_EQ(contentIds(mail), QStringList{QStringLiteral("<caf___100_.gif0>")});
+    EXPECT_TRUE(mail.textOf(QStringLiteral("text/html")).contains(QStringLiteral("src=\"cid:caf___100_.gif0\"")));
+    EXPECT_EQ(mail.leaves().last().content, kGif);
+}
+
 TEST_F(SendMailTest, ABackgroundGivenAsAUrlIsLeftAlone)
 {
     SmtpFixture server;
