@@ -1,0 +1,114 @@
+// One full redraw of each picker per pointer move, beside the least a window of the same size
+// costs to paint: one QPainter fill of its area (the floor). "vs_floor" is the redraw's time
+// over the floor's, measured in the same run.
+#include "platform/controls/ImageList.h"
+#include "platform/core/Twips.h"
+#include "platform/win/WindowHandles.h"
+#include "popups/FrmSuperMenu.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+
+using namespace velmora;
+
+namespace {
+
+struct Kind {
+    const char* name;
+    int kind;
+    // Two pointer positions over different items, visited in turn.
+    int x1, y1, x2, y2;
+};
+
+const Kind kKinds[] = {
+    {"table", FrmSuperMenu::kTable, 40, 70, 100, 40},
+    {"colour", FrmSuperMenu::kColor, 30, 50, 50, 130},
+    {"font_name", FrmSuperMenu::kFontName, 100, 15, 100, 200},
+    {"font_size", FrmSuperMenu::kFontSize, 100, 20, 100, 150},
+    {"emoticon", FrmSuperMenu::kSmiley, 20, 20, 90, 60},
+};
+
+ImageList& smileys()
+{
+    static ImageList list(QSize(19, 19));
+    if (list.count() == 0) {
+        for (int i = 0; i < 12; ++i) {
+            QImage picture(19, 19, QImage::Format_ARGB32);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            painter.setBrush(QColor(250, 200, 20 * i));
+            painter.drawEllipse(1, 1, 17, 17);
+            painter.end();
+            list.add(QStringLiteral("smiley%1").arg(i), picture);
+        }
+    }
+    return list;
+}
+
+// The window the pickers open below, shown for the whole run.
+QWidget* g_owner = nullptr;
+
+// Nanoseconds per fill of an area of that size, alternating two colours as the redraws do.
+double floorNanoseconds(QSize size)
+{
+    QImage area(size, QImage::Format_RGB32);
+    constexpr int rounds = 4000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        QPainter painter(&area);
+        painter.fillRect(area.rect(), (i & 1) ? QColor(0xFC, 0xFC, 0xF9) : QColor(0x8F, 0x8F, 0x73));
+    }
+    benchmark::DoNotOptimize(area.constBits());
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return std::chrono::duration<double, std::nano>(elapsed).count() / rounds;
+}
+
+void BM_PickerRedraw(benchmark::State& state, const Kind& kind)
+{
+    setLogicalDpiForTests(96);
+    FrmSuperMenu picker;
+    picker.ShowPopMenu(kind.kind, hwndOf(g_owner), 0, 0, &smileys());
+    bool first = true;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        picker.MouseMove(Qt::NoButton, first ? kind.x1 : kind.x2, first ? kind.y1 : kind.y2);
+        first = !first;
+    }
+    const double redraw =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count()
+        / static_cast<double>(state.iterations());
+    const QSize size = picker.image().size();
+    const double floor = floorNanoseconds(size);
+    state.counters["redraw_us"] = redraw / 1000;
+    state.counters["floor_us"] = floor / 1000;
+    state.counters["vs_floor"] = redraw / floor;
+    state.SetLabel(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+    picker.unload();
+    setLogicalDpiForTests(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    auto owner = std::make_unique<QWidget>();
+    owner->setGeometry(50, 50, 400, 300);
+    owner->show();
+    g_owner = owner.get();
+    for (const Kind& kind : kKinds) {
+        benchmark::RegisterBenchmark((std::string("BM_PickerRedraw/") + kind.name).c_str(), BM_PickerRedraw, kind)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
