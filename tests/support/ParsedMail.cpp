@@ -7,8 +7,10 @@
 namespace {
 QString typeOf(GMimeObject* object)
 {
-    GMimeContentType* type = g_mime_object_get_content_type(object);
-    return QString::fromUtf8(g_mime_content_type_get_mime_type(type)).toLower();
+    char* type = g_mime_content_type_get_mime_type(g_mime_object_get_content_type(object));
+    const QString name = QString::fromUtf8(type).toLower();
+    g_free(type);
+    return name;
 }
 
 QString structureOf(GMimeObject* object)
