@@ -22,9 +22,8 @@ ObjectTable& table()
 // Counts the object as selected (stock objects are not counted).
 void holdSelected(HGDIOBJ handle, HDC hdc)
 {
-    if (table().isStock(handle))
-        return;
-    if (GdiObject* object = table().find(handle)) {
+    GdiObject* object = table().find(handle);
+    if (object && !object->stock) {
         ++object->selections;
         object->selectedIn = hdc;
     }
@@ -32,12 +31,9 @@ void holdSelected(HGDIOBJ handle, HDC hdc)
 
 void releaseSelected(HGDIOBJ handle)
 {
-    if (table().isStock(handle))
-        return;
-    if (GdiObject* object = table().find(handle)) {
-        if (--object->selections == 0)
-            object->selectedIn = HDC();
-    }
+    GdiObject* object = table().find(handle);
+    if (object && !object->stock && --object->selections == 0)
+        object->selectedIn = HDC();
 }
 
 HDC newContext(Type type, QImage* target)
@@ -149,7 +145,7 @@ HBITMAP SelectObject(HDC hdc, HBITMAP bitmap)
         return {};
     const BitmapObject* object = table().find<BitmapObject>(bitmap, ObjectKind::Bitmap);
     // One bitmap, one context: the shared default bitmap is the only exception.
-    if (object && object->selections > 0 && object->selectedIn != hdc && !table().isStock(bitmap))
+    if (object && object->selections > 0 && object->selectedIn != hdc && !object->stock)
         return {};
     return swapSelected(hdc, dc->bitmap, bitmap, ObjectKind::Bitmap);
 }

@@ -15,6 +15,7 @@ public:
 
     ObjectKind kind() const { return m_kind; }
 
+    bool stock = false;   // shared for the whole run, never deleted
     int selections = 0;   // how many contexts hold it selected
     HDC selectedIn;       // bitmaps: the context that holds it
 

@@ -2,11 +2,7 @@
 
 namespace velmora::gdi {
 
-ObjectTable& ObjectTable::instance()
-{
-    static ObjectTable table;
-    return table;
-}
+ObjectTable ObjectTable::s_instance;
 
 HGDIOBJ ObjectTable::add(std::unique_ptr<GdiObject> object, bool stock)
 {
@@ -23,8 +19,8 @@ HGDIOBJ ObjectTable::add(std::unique_ptr<GdiObject> object, bool stock)
     Slot& slot = m_slots[index];
     if (!stock)
         ++m_counts[static_cast<size_t>(object->kind())];
+    object->stock = stock;
     slot.object = std::move(object);
-    slot.stock = stock;
     return HGDIOBJ{(static_cast<uint64_t>(slot.generation) << 32) | (index + 1u)};
 }
 
@@ -48,13 +44,13 @@ GdiObject* ObjectTable::find(HGDIOBJ handle) const
 bool ObjectTable::isStock(HGDIOBJ handle) const
 {
     const Slot* slot = slotOf(handle);
-    return slot && slot->stock;
+    return slot && slot->object->stock;
 }
 
 void ObjectTable::remove(HGDIOBJ handle)
 {
     const Slot* found = slotOf(handle);
-    if (!found || found->stock)
+    if (!found || found->object->stock)
         return;
     const uint32_t index = static_cast<uint32_t>(handle.value & 0xFFFFFFFFu) - 1;
     Slot& slot = m_slots[index];

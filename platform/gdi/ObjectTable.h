@@ -12,7 +12,7 @@ namespace velmora::gdi {
 // deleted handle never finds the object that later takes its slot.
 class ObjectTable {
 public:
-    static ObjectTable& instance();
+    static ObjectTable& instance() { return s_instance; }
 
     HGDIOBJ add(std::unique_ptr<GdiObject> object, bool stock = false);
     GdiObject* find(HGDIOBJ handle) const;
@@ -31,9 +31,10 @@ private:
     struct Slot {
         std::unique_ptr<GdiObject> object;
         uint32_t generation = 1;
-        bool stock = false;
     };
     const Slot* slotOf(HGDIOBJ handle) const;
+
+    static ObjectTable s_instance;
 
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_freeSlots;

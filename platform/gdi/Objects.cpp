@@ -78,17 +78,18 @@ int strideOf(int width, int bitsPerPixel, int alignBytes)
 HBITMAP defaultBitmap()
 {
     static HBITMAP bitmap;
-    if (!table().find(bitmap))
+    if (!bitmap)
         bitmap = HBITMAP(table().add(BitmapObject::oneBit(1, 1), true));
     return bitmap;
 }
 
 HGDIOBJ GetStockObject(int index)
 {
+    // Stock objects are never removed, so a handle once made stays good.
     static HGDIOBJ stock[DEFAULT_GUI_FONT + 1];
     if (index < 0 || index > DEFAULT_GUI_FONT)
         return {};
-    if (!table().find(stock[index]))
+    if (!stock[index])
         stock[index] = table().add(makeStock(index), true);
     return stock[index];
 }

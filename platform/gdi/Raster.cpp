@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace velmora::gdi::raster {
 
@@ -65,11 +67,33 @@ void applyRop3(uint8_t code, int n, uint32_t* d, const uint32_t* s, const uint32
     }
 }
 
+// Which entry of a two-colour table lies nearer a colour (the first on a tie). Comparing the
+// squared distances reduces to one weighted sum: entry 1 is nearer when
+// 2 * sum(c * (e1 - e0)) > sum(e1^2 - e0^2) over the three channels.
+class NearerEntry {
+public:
+    explicit NearerEntry(const std::array<QRgb, 2>& table)
+        : m_red(qRed(table[1]) - qRed(table[0]))
+        , m_green(qGreen(table[1]) - qGreen(table[0]))
+        , m_blue(qBlue(table[1]) - qBlue(table[0]))
+        , m_threshold(square(qRed(table[1])) - square(qRed(table[0])) + square(qGreen(table[1])) - square(qGreen(table[0]))
+                      + square(qBlue(table[1])) - square(qBlue(table[0])))
+    {
+    }
+    uint32_t operator()(QRgb colour) const
+    {
+        return 2 * (qRed(colour) * m_red + qGreen(colour) * m_green + qBlue(colour) * m_blue) > m_threshold ? 1u : 0u;
+    }
+
+private:
+    static int square(int value) { return value * value; }
+    int m_red, m_green, m_blue, m_threshold;
+};
+
 // How source pixels become destination values.
 class Converter {
 public:
     Converter(const Source& source, const DeviceContextObject& dest, const Surface& surface)
-        : m_source(source), m_surface(surface)
     {
         if (source.oneBit) {
             m_mode = Mode::Lut;
@@ -91,30 +115,37 @@ public:
             m_background = rgb32(source.background);
         } else {
             m_mode = Mode::Nearest;
+            m_nearer.emplace(std::array<QRgb, 2>{surface.image->color(0), surface.image->color(1)});
         }
+        m_bits = source.image.constBits();
+        m_stride = source.image.bytesPerLine();
     }
 
     // The converted values of n source pixels from (x, y) of the source image.
     const uint32_t* row(int x, int y, int n, uint32_t* buffer) const
     {
-        const uchar* line = m_source.image.constScanLine(y);
+        const uchar* line = m_bits + m_stride * y;
         switch (m_mode) {
         case Mode::Identity:
             return reinterpret_cast<const uint32_t*>(line) + x;
-        case Mode::Lut:
+        case Mode::Lut: {
+            const uchar* bits = line + x;
+            const uint32_t zero = m_lut[0], one = m_lut[1];
             for (int i = 0; i < n; ++i)
-                buffer[i] = m_lut[line[x + i] & 1];
+                buffer[i] = (bits[i] & 1) ? one : zero;
             break;
+        }
         case Mode::MatchBackground: {
             const uint32_t* pixels = reinterpret_cast<const uint32_t*>(line) + x;
+            const uint32_t background = m_background;
             for (int i = 0; i < n; ++i)
-                buffer[i] = (pixels[i] | 0xFF000000u) == m_background ? 1u : 0u;
+                buffer[i] = (pixels[i] | 0xFF000000u) == background ? 1u : 0u;
             break;
         }
         case Mode::Nearest: {
             const uint32_t* pixels = reinterpret_cast<const uint32_t*>(line) + x;
             for (int i = 0; i < n; ++i)
-                buffer[i] = static_cast<uint32_t>(nearestIndex(*m_surface.image, fromRgb32(pixels[i])));
+                buffer[i] = (*m_nearer)(pixels[i]);
             break;
         }
         }
@@ -123,9 +154,10 @@ public:
 
 private:
     enum class Mode { Identity, Lut, MatchBackground, Nearest };
-    const Source& m_source;
-    const Surface& m_surface;
     Mode m_mode = Mode::Identity;
+    const uchar* m_bits = nullptr;
+    qsizetype m_stride = 0;
+    std::optional<NearerEntry> m_nearer;
     uint32_t m_lut[2] = {0, 0};
     uint32_t m_background = 0;
 };
@@ -141,25 +173,33 @@ void patternRow(const Pattern& pattern, int x, int y, int n, uint32_t* values, u
     }
 }
 
-// Runs `change` on the destination values of each drawable row of `rect`.
+// Runs `change` on the destination values of each drawable row of `rect`. When the caller
+// allows it and the rows follow each other in memory without gaps, the whole part goes as one
+// long row: small bitmaps copied whole are the common case, and one call beats sixteen.
 template <class Change>
-void forEachRow(const DeviceContextObject& dc, const Surface& surface, const QRect& rect, Change change)
+void forEachRow(const DeviceContextObject& dc, const Surface& surface, const QRect& rect, Change change,
+                bool rowsMayJoin = false)
 {
     forEachDrawable(dc, surface, rect, [&](const QRect& part) {
-        const int n = part.width();
-        for (int y = part.top(); y <= part.bottom(); ++y) {
+        uchar* bits = surface.image->bits();
+        const qsizetype stride = surface.image->bytesPerLine();
+        const bool joined = rowsMayJoin && part.width() == surface.image->width()
+            && stride == qsizetype(part.width()) * (surface.oneBit ? 1 : 4);
+        const int n = joined ? part.width() * part.height() : part.width();
+        const int lastRow = joined ? part.top() : part.bottom();
+        uint32_t* values = surface.oneBit ? rowBuffer(2, n).data() : nullptr;
+        for (int y = part.top(); y <= lastRow; ++y) {
+            uchar* line = bits + stride * y;
             if (!surface.oneBit) {
-                uint32_t* d = reinterpret_cast<uint32_t*>(surface.image->scanLine(y)) + part.left();
-                change(part.left(), y, n, d);
+                change(part.left(), y, n, reinterpret_cast<uint32_t*>(line) + part.left());
                 continue;
             }
-            uchar* line = surface.image->scanLine(y) + part.left();
-            uint32_t* d = rowBuffer(2, n).data();
+            line += part.left();
             for (int i = 0; i < n; ++i)
-                d[i] = line[i];
-            change(part.left(), y, n, d);
+                values[i] = line[i];
+            change(part.left(), y, n, values);
             for (int i = 0; i < n; ++i)
-                line[i] = static_cast<uchar>(d[i] & 1u);
+                line[i] = static_cast<uchar>(values[i] & 1u);
         }
     });
 }
@@ -222,20 +262,7 @@ COLORREF fromRgb32(uint32_t value)
 
 int nearestIndex(const QImage& indexed, COLORREF colour)
 {
-    int best = 0;
-    int bestDistance = -1;
-    for (int i = 0; i < indexed.colorCount(); ++i) {
-        const QRgb entry = indexed.color(i);
-        const int dr = qRed(entry) - redOf(colour);
-        const int dg = qGreen(entry) - greenOf(colour);
-        const int db = qBlue(entry) - blueOf(colour);
-        const int distance = dr * dr + dg * dg + db * db;
-        if (bestDistance < 0 || distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    return static_cast<int>(NearerEntry({indexed.color(0), indexed.color(1)})(rgb32(colour)));
 }
 
 uint32_t deviceValue(const Surface& surface, COLORREF colour)
@@ -396,22 +423,28 @@ void blit(const DeviceContextObject& dest, const Surface& surface, const QRect& 
     const bool patternHasGaps = usesPattern
         && std::find(pattern.opaque.begin(), pattern.opaque.end(), 0) != pattern.opaque.end();
     const bool oneBit = surface.oneBit;
-    forEachRow(dest, surface, target, [&](int x, int y, int n, uint32_t* d) {
-        const uint32_t* s = usesSource ? converter->row(x + shift.x(), y + shift.y(), n, rowBuffer(0, n).data()) : nullptr;
-        uint32_t* p = nullptr;
-        std::vector<uint8_t> gaps;
-        if (usesPattern) {
-            p = rowBuffer(1, n).data();
-            if (patternHasGaps)
-                gaps.resize(static_cast<size_t>(n));
-            patternRow(pattern, x, y, n, p, patternHasGaps ? gaps.data() : nullptr);
-        }
-        const uint8_t* opaque = patternHasGaps ? gaps.data() : nullptr;
-        if (oneBit)
-            applyRop3<BitFix>(code, n, d, s, p, opaque);
-        else
-            applyRop3<ColourFix>(code, n, d, s, p, opaque);
-    });
+    // Rows can run together when the source rows do too and the pattern is one colour.
+    const bool rowsMayJoin = (!usesPattern || pattern.values.size() == 1)
+        && (!usesSource
+            || (target.left() + shift.x() == 0 && target.width() == source.image.width()
+                && source.image.bytesPerLine() == qsizetype(source.image.width()) * (source.oneBit ? 1 : 4)));
+    const int width = rowsMayJoin ? target.width() * target.height() : target.width();
+    uint32_t* sourceRow = rowBuffer(0, width).data();
+    uint32_t* patternValues = usesPattern ? rowBuffer(1, width).data() : nullptr;
+    std::vector<uint8_t> gaps(patternHasGaps ? static_cast<size_t>(width) : 0);
+    uint8_t* opaque = patternHasGaps ? gaps.data() : nullptr;
+    forEachRow(
+        dest, surface, target,
+        [&](int x, int y, int n, uint32_t* d) {
+            const uint32_t* s = usesSource ? converter->row(x + shift.x(), y + shift.y(), n, sourceRow) : nullptr;
+            if (usesPattern)
+                patternRow(pattern, x, y, n, patternValues, opaque);
+            if (oneBit)
+                applyRop3<BitFix>(code, n, d, s, patternValues, opaque);
+            else
+                applyRop3<ColourFix>(code, n, d, s, patternValues, opaque);
+        },
+        rowsMayJoin);
 }
 
 void patternBlit(const DeviceContextObject& dest, const Surface& surface, const QRect& destRect, const Pattern& pattern,

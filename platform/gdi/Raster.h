@@ -28,6 +28,7 @@ QRect deviceRect(const DeviceContextObject& dc, int left, int top, int right, in
 
 uint32_t deviceValue(const Surface& surface, COLORREF colour);
 COLORREF colourOf(const Surface& surface, uint32_t value);
+// The nearer entry of a one-bit image's two-colour table (the first on a tie).
 int nearestIndex(const QImage& indexed, COLORREF colour);
 uint32_t rgb32(COLORREF colour);
 COLORREF fromRgb32(uint32_t value);
