@@ -6,6 +6,7 @@
 #include "platform/gdi/ObjectTable.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <algorithm>
@@ -631,6 +632,29 @@ void compositeLayer(const DeviceContextObject& dest, const Surface& surface, con
             }
         }
     });
+}
+
+void paintBlended(const DeviceContextObject& dest, const Surface& surface, const QRect& area,
+                  const std::function<void(QPainter&)>& draw)
+{
+    const QRect inside = area.intersected(surface.bounds());
+    if (!surface || inside.isEmpty())
+        return;
+    if (!surface.oneBit) {
+        QPainter painter(surface.image);
+        painter.setClipRegion(dest.clip ? dest.clip->intersected(inside) : QRegion(inside));
+        painter.translate(dest.viewportOrigin);
+        draw(painter);
+        return;
+    }
+    QImage layer(inside.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter painter(&layer);
+        painter.translate(dest.viewportOrigin - inside.topLeft());
+        draw(painter);
+    }
+    compositeLayer(dest, surface, layer, inside.topLeft(), LayerMode::Blend);
 }
 
 } // namespace velmora::gdi::raster

@@ -6,7 +6,10 @@
 #include <QRect>
 #include <QRegion>
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class QPainter;
 
 namespace velmora::gdi::raster {
 
@@ -108,5 +111,11 @@ Source stretched(const Source& source, const QRect& sourceRect, const QSize& siz
 enum class LayerMode { Blend, Rop2 };
 void compositeLayer(const DeviceContextObject& dest, const Surface& surface, const QImage& layer, const QPoint& origin,
                     LayerMode mode, uint32_t pen = 0, int rop2Mode = R2_COPYPEN);
+
+// Lets QPainter paint blended (text, vector pictures) inside `area` (device coordinates) with
+// the painter in the context's logical coordinates: straight onto a colour surface within its
+// clipping region, or onto a layer laid on a one-bit surface.
+void paintBlended(const DeviceContextObject& dest, const Surface& surface, const QRect& area,
+                  const std::function<void(QPainter&)>& draw);
 
 } // namespace velmora::gdi::raster

@@ -131,16 +131,10 @@ void drawLines(const DeviceContextObject& dc, const raster::Surface& surface, co
         block |= QRect(line.topLeft, QSize(metrics.horizontalAdvance(line.text), lineHeight));
     // Room for glyphs that reach outside their cells (italics, accents).
     const int spill = lineHeight;
-    QRect area = block.adjusted(-spill, -spill, spill, spill).translated(dc.viewportOrigin).intersected(surface.bounds());
+    QRect area = block.adjusted(-spill, -spill, spill, spill).translated(dc.viewportOrigin);
     if (limit)
         area = area.intersected(*limit);
-    if (area.isEmpty())
-        return;
-    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    {
-        QPainter painter(&layer);
-        painter.translate(dc.viewportOrigin - area.topLeft());
+    raster::paintBlended(dc, surface, area, [&](QPainter& painter) {
         painter.setFont(font.font());
         const QColor colour = toQColor(dc.textColour);
         painter.setPen(colour);
@@ -154,8 +148,7 @@ void drawLines(const DeviceContextObject& dc, const raster::Surface& surface, co
                                  colour);
             }
         }
-    }
-    raster::compositeLayer(dc, surface, layer, area.topLeft(), raster::LayerMode::Blend);
+    });
 }
 
 } // namespace

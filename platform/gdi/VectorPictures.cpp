@@ -36,18 +36,14 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE picture, const RECT& rect)
     if (!dc || !object)
         return 0;
     const raster::Surface surface = raster::surfaceOf(*dc);
-    const QRect target = raster::deviceRect(*dc, rect.left, rect.top, rect.right, rect.bottom);
-    const QRect area = target.intersected(surface.bounds());
-    if (area.isEmpty())
-        return surface ? 1 : 0;
-    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    {
-        QPainter painter(&layer);
-        painter.setRenderHint(QPainter::Antialiasing);
-        object->renderer().render(&painter, QRectF(target.translated(-area.topLeft())));
-    }
-    raster::compositeLayer(*dc, surface, layer, area.topLeft(), raster::LayerMode::Blend);
+    if (!surface)
+        return 0;
+    const QRectF target(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    raster::paintBlended(*dc, surface, raster::deviceRect(*dc, rect.left, rect.top, rect.right, rect.bottom),
+                         [&](QPainter& painter) {
+                             painter.setRenderHint(QPainter::Antialiasing);
+                             object->renderer().render(&painter, target);
+                         });
     return 1;
 }
 

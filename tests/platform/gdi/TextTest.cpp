@@ -220,6 +220,23 @@ TEST_F(TextTest, TextStaysInsideItsRectangleUnlessToldNotTo)
     }
 }
 
+TEST_F(TextTest, TextOnAOneBitSurfaceTakesTheNearerOfBlackAndWhite)
+{
+    Canvas colour(40, 20, 0xFFFFFF);
+    Canvas mono(CreateBitmap(40, 20, 1, 1));
+    const HBRUSH white = HBRUSH(GetStockObject(WHITE_BRUSH));
+    FillRect(mono.dc(), RECT{0, 0, 40, 20}, white);
+    for (const Canvas* canvas : {&colour, &mono}) {
+        useFont(canvas->dc(), -14);
+        SetTextColor(canvas->dc(), 0x202020);
+        RECT rect{0, 0, 40, 20};
+        DrawTextA(canvas->dc(), QStringLiteral("Hi"), rect, DT_SINGLELINE);
+    }
+    EXPECT_GT(mono.count(0x000000), 0);
+    EXPECT_EQ(mono.count(0x000000), colour.count(0x202020));
+    EXPECT_EQ(mono.count(0x000000) + mono.count(0xFFFFFF), 40 * 20);
+}
+
 TEST_F(TextTest, ExtTextOutFillsAndClipsToItsRectangle)
 {
     Canvas canvas(60, 20, 0xFFFFFF);
