@@ -1,6 +1,6 @@
 #include "composer/FileMenuActions.h"
 
-#include "composer/DocumentPrinter.h"
+#include "platform/editing/DocumentPrinter.h"
 #include "composer/Form1.h"
 #include "platform/editing/WebBrowser.h"
 

@@ -1,7 +1,7 @@
 #include "composer/MainToolbarActions.h"
 
 #include "composer/Attachments.h"
-#include "composer/DocumentPrinter.h"
+#include "platform/editing/DocumentPrinter.h"
 #include "composer/Form1.h"
 #include "composer/SendMail.h"
 #include "platform/controls/Toolbar.h"

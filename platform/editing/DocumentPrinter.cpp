@@ -1,4 +1,4 @@
-#include "composer/DocumentPrinter.h"
+#include "platform/editing/DocumentPrinter.h"
 
 #include "platform/dialogs/Dialogs.h"
 

@@ -12,10 +12,10 @@ class QWidget;
 
 namespace velmora {
 
-// Prints the editing surface's document: at once on the current printer, after the print
-// dialog, or in a preview; and sets the page up. The engine prints one job at a time and
-// asynchronously, so jobs wait in a queue; a preview waits for each of its renderings. What
-// goes wrong is told in a message box over the owner window.
+// The editing surface's printing: at once on the current printer, after the print dialog, or
+// in a preview; and the page set-up. The engine prints one job at a time and asynchronously,
+// so jobs wait in a queue, and a preview waits for each of its renderings. A print that finds
+// no printer or fails says so in a message box over the owner window.
 class DocumentPrinter : public QObject {
     Q_OBJECT
 public:
