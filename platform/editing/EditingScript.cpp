@@ -33,6 +33,17 @@ QString editingScript()
         var element = elementOf(node);
         return element ? element.tagName : '';
     }
+    // A picture clicked in the text is selected as a whole, so that the picture dialog and the
+    // commands act on it.
+    function selectPictureAt(target) {
+        if (!target || target.nodeType !== 1 || target.tagName !== 'IMG')
+            return;
+        var range = document.createRange();
+        range.selectNode(target);
+        var selection = getSelection();
+        selection.removeAllRanges();
+        selection.addRange(range);
+    }
     function modifiers(e) {
         return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
     }
@@ -40,12 +51,14 @@ QString editingScript()
     // The document's own context menu is never shown: the window shows its own.
     document.addEventListener('contextmenu', function (e) {
         e.preventDefault();
+        selectPictureAt(e.target);
         notify('notifyContextMenu', [tagOf(e.target), e.clientX, e.clientY]);
     }, true);
     document.addEventListener('keydown', function (e) {
         notify('notifyKeyDown', [e.keyCode, modifiers(e)]);
     }, true);
     document.addEventListener('click', function (e) {
+        selectPictureAt(e.target);
         notify('notifyClick', [tagOf(e.target)]);
     }, true);
 
@@ -65,22 +78,176 @@ QString editingScript()
     function body() {
         return document.getElementsByTagName('BODY')[0] || null;
     }
+    function selectionRange() {
+        var selection = getSelection();
+        return selection.rangeCount ? selection.getRangeAt(0) : null;
+    }
+    // Commands act on the selection; a document never clicked into has none, so the caret goes
+    // to the end of the body first.
+    function ensureSelection() {
+        var b = body();
+        if (!b || selectionRange())
+            return;
+        var range = document.createRange();
+        range.selectNodeContents(b);
+        range.collapse(false);
+        getSelection().addRange(range);
+    }
+    // The first family of a font-family list, without its quotes.
+    function firstFamily(list) {
+        var family = String(list).split(',')[0].trim();
+        var quote = family.charAt(0);
+        if ((quote === '"' || quote === "'") && family.charAt(family.length - 1) === quote)
+            family = family.substring(1, family.length - 1);
+        return family;
+    }
+    function familyOf(element) {
+        return firstFamily(getComputedStyle(element).fontFamily).toLowerCase();
+    }
+    function sizeOf(element) {
+        return getComputedStyle(element).fontSize;
+    }
+    // The engine answers for the start of a selection; whether the selected text has one face
+    // (or one size) all through it is found here. Blanks alone do not count.
+    function uniform(read) {
+        var range = selectionRange();
+        if (!range || range.collapsed)
+            return true;
+        var root = range.commonAncestorContainer;
+        if (root.nodeType !== 1)
+            return true;
+        var walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+        var start = range.startContainer;
+        var node;
+        if (start.nodeType === 3) {
+            node = start;
+        } else {
+            walker.currentNode = start.childNodes[range.startOffset] || start;
+            node = walker.currentNode.nodeType === 3 ? walker.currentNode : walker.nextNode();
+        }
+        var seen = null;
+        var cache = new Map();
+        for (; node; node = walker.nextNode()) {
+            if (range.comparePoint(node, 0) > 0)
+                break;
+            if (!range.intersectsNode(node))
+                continue;
+            var from = node === range.startContainer ? range.startOffset : 0;
+            var to = node === range.endContainer ? range.endOffset : node.data.length;
+            if (to <= from || node.data.substring(from, to).trim() === '')
+                continue;
+            var element = node.parentNode;
+            var value = cache.get(element);
+            if (value === undefined) {
+                value = read(element);
+                cache.set(element, value);
+            }
+            if (seen === null)
+                seen = value;
+            else if (value !== seen)
+                return false;
+        }
+        return true;
+    }
     function commandValue(name) {
+        var command = String(name).toLowerCase();
+        if (command === 'fontname' && !uniform(familyOf))
+            return null;
+        if (command === 'fontsize' && !uniform(sizeOf))
+            return null;
         var value = document.queryCommandValue(name);
         if (value === 'true')
             return true;
         if (value === 'false')
             return false;
-        return value === '' ? null : value;
+        if (value === '')
+            return null;
+        return command === 'fontname' ? firstFamily(value) : value;
+    }
+    function selectedPicture() {
+        var range = selectionRange();
+        if (!range || range.startContainer !== range.endContainer || range.endOffset !== range.startOffset + 1)
+            return null;
+        var node = range.startContainer.childNodes[range.startOffset];
+        return node && node.nodeType === 1 && node.tagName === 'IMG' ? node : null;
+    }
+    function enclosingLink() {
+        var range = selectionRange();
+        for (var node = range ? range.startContainer : null; node; node = node.parentNode) {
+            if (node.nodeType === 1 && node.tagName === 'A')
+                return node;
+        }
+        return null;
+    }
+    function startOver(backwards) {
+        var b = body();
+        if (!b)
+            return;
+        var range = document.createRange();
+        range.selectNodeContents(b);
+        range.collapse(!backwards);
+        var selection = getSelection();
+        selection.removeAllRanges();
+        selection.addRange(range);
     }
 
     window.velmoraEditor = {
         exec: function (name, showDialog, value) {
             try {
+                ensureSelection();
                 return document.execCommand(name, showDialog, value === null ? undefined : value);
             } catch (e) {
                 return false;
             }
+        },
+        // What the picture and link dialogs start from: the selected picture, the link around
+        // the selection.
+        selectionInfo: function () {
+            var picture = selectedPicture();
+            var link = enclosingLink();
+            return {
+                picture: picture ? { src: picture.getAttribute('src') || '', alt: picture.getAttribute('alt') || '' } : null,
+                link: link ? link.getAttribute('href') || '' : null
+            };
+        },
+        // Changes the selected picture, or puts a new one in place of the selection.
+        insertPicture: function (src, alt) {
+            var picture = selectedPicture();
+            if (!picture) {
+                ensureSelection();
+                var before = Array.prototype.slice.call(document.images);
+                if (!document.execCommand('insertImage', false, src))
+                    return false;
+                picture = Array.prototype.filter.call(document.images, function (image) {
+                    return before.indexOf(image) < 0;
+                })[0];
+                if (!picture)
+                    return false;
+            }
+            picture.setAttribute('src', src);
+            if (alt === '')
+                picture.removeAttribute('alt');
+            else
+                picture.setAttribute('alt', alt);
+            return true;
+        },
+        // Points the link around the selection elsewhere, or makes the selection a link.
+        createLink: function (href) {
+            var link = enclosingLink();
+            if (link) {
+                link.setAttribute('href', href);
+                return true;
+            }
+            ensureSelection();
+            return document.execCommand('createLink', false, href);
+        },
+        // The next match from the selection on; after the last one the search starts over from
+        // the other end of the body.
+        find: function (text, matchCase, backwards, wholeWord) {
+            if (window.find(text, matchCase, backwards, false, wholeWord, false, false))
+                return true;
+            startOver(backwards);
+            return false;
         },
         query: function (queries) {
             return queries.map(function (q) {
@@ -125,6 +292,7 @@ QString editingScript()
             return true;
         },
         pasteHtml: function (markup) {
+            ensureSelection();
             return document.execCommand('insertHTML', false, markup);
         },
         bodyText: function () {

@@ -2,9 +2,16 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Rounding.h"
+#include "platform/editing/LinkDialog.h"
+#include "platform/editing/PictureDialog.h"
+#include "platform/shell/PathIsUrl.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QPointer>
+#include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
@@ -13,11 +20,30 @@ namespace velmora {
 namespace {
 const QString kDesignModeScript = QStringLiteral("velmora-design-mode");
 
+bool sameCommand(const QString& command, const char* name)
+{
+    return command.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
 bool isColorCommand(const QString& command)
 {
-    return command.compare(QLatin1String("ForeColor"), Qt::CaseInsensitive) == 0
-        || command.compare(QLatin1String("BackColor"), Qt::CaseInsensitive) == 0
-        || command.compare(QLatin1String("HiliteColor"), Qt::CaseInsensitive) == 0;
+    return sameCommand(command, "ForeColor") || sameCommand(command, "BackColor") || sameCommand(command, "HiliteColor");
+}
+
+// The page lives at a "res:" address, against which a bare path would not name the file.
+QString pictureAddress(const QString& text)
+{
+    if (text.isEmpty() || PathIsURLA(text) == 1)
+        return text;
+    return QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath()).toString();
+}
+
+HtmlDocument::Callback<QVariant> boolAnswer(HtmlDocument::Callback<bool> done)
+{
+    return [done](const QVariant& v) {
+        if (done)
+            done(v.toBool());
+    };
 }
 
 bool isNumber(const QVariant& value)
@@ -55,6 +81,7 @@ void HtmlDocument::call(const char* operation, const QJsonArray& arguments, Call
 {
     const QString script = QStringLiteral("window.velmoraEditor ? velmoraEditor.%1(%2) : null")
                                .arg(QLatin1String(operation), jsonArguments(arguments));
+    ++m_roundTrips;
     m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, std::move(answer));
 }
 
@@ -85,14 +112,70 @@ void HtmlDocument::designMode(Callback<QString> answer)
 void HtmlDocument::execCommand(const QString& command, bool showDialog, const QVariant& value,
                                Callback<bool> done)
 {
+    if (showDialog && sameCommand(command, "InsertImage")) {
+        pictureDialog(std::move(done));
+        return;
+    }
+    if (showDialog && sameCommand(command, "CreateLink")) {
+        linkDialog(std::move(done));
+        return;
+    }
     QJsonValue jsonValue = QJsonValue::Null;
-    if (isColorCommand(command) && isNumber(value))
-        jsonValue = toQColor(static_cast<ColorValue>(value.toLongLong())).name();
-    else if (value.isValid())
+    if (isColorCommand(command) && isNumber(value)) {
+        const auto color = static_cast<ColorValue>(value.toLongLong());
+        if (color == kNoColor) {
+            if (done)
+                done(false);
+            return;
+        }
+        jsonValue = toQColor(color).name();
+    } else if (sameCommand(command, "InsertImage") && value.isValid()) {
+        jsonValue = pictureAddress(value.toString());
+    } else if (value.isValid()) {
         jsonValue = QJsonValue::fromVariant(value.typeId() == QMetaType::QString ? value : value.toString());
-    call("exec", {command, showDialog, jsonValue}, [done](const QVariant& v) {
-        if (done)
-            done(v.toBool());
+    }
+    // The engine's own dialogs never open: ours have asked already.
+    call("exec", {command, false, jsonValue}, boolAnswer(done));
+}
+
+QWidget* HtmlDocument::dialogOwner() const
+{
+    QWidget* view = QWebEngineView::forPage(m_page);
+    return view ? view->window() : nullptr;
+}
+
+void HtmlDocument::pictureDialog(Callback<bool> done)
+{
+    QPointer<HtmlDocument> self(this);
+    call("selectionInfo", {}, [self, done](const QVariant& v) {
+        if (!self)
+            return;
+        const QVariantMap picture = v.toMap().value(QStringLiteral("picture")).toMap();
+        PictureDialog dialog(self->dialogOwner(), picture.value(QStringLiteral("src")).toString(),
+                             picture.value(QStringLiteral("alt")).toString());
+        if (dialog.exec() != QDialog::Accepted || !self) {
+            if (done)
+                done(false);
+            return;
+        }
+        self->call("insertPicture", {pictureAddress(dialog.source()), dialog.alternativeText()}, boolAnswer(done));
+    });
+}
+
+void HtmlDocument::linkDialog(Callback<bool> done)
+{
+    QPointer<HtmlDocument> self(this);
+    call("selectionInfo", {}, [self, done](const QVariant& v) {
+        if (!self)
+            return;
+        const QVariant link = v.toMap().value(QStringLiteral("link"));
+        LinkDialog dialog(self->dialogOwner(), link.isNull() ? QStringLiteral("http://") : link.toString());
+        if (dialog.exec() != QDialog::Accepted || !self) {
+            if (done)
+                done(false);
+            return;
+        }
+        self->call("createLink", {dialog.address()}, boolAnswer(done));
     });
 }
 
@@ -148,10 +231,7 @@ void HtmlDocument::outerHtml(Callback<QString> answer)
 
 void HtmlDocument::restoreMarkup(const QString& outerHtml, Callback<bool> done)
 {
-    call("restoreMarkup", {outerHtml}, [done](const QVariant& v) {
-        if (done)
-            done(v.toBool());
-    });
+    call("restoreMarkup", {outerHtml}, boolAnswer(done));
 }
 
 void HtmlDocument::bodyBackground(Callback<QString> answer)
@@ -161,10 +241,7 @@ void HtmlDocument::bodyBackground(Callback<QString> answer)
 
 void HtmlDocument::setBodyBackground(const QString& value, Callback<bool> done)
 {
-    call("setBodyBackground", {value}, [done](const QVariant& v) {
-        if (done)
-            done(v.toBool());
-    });
+    call("setBodyBackground", {value}, boolAnswer(done));
 }
 
 void HtmlDocument::bgColor(Callback<QString> answer)
@@ -187,23 +264,22 @@ void HtmlDocument::pictureSources(Callback<QStringList> answer)
 
 void HtmlDocument::setPictureSource(int index, const QString& source, Callback<bool> done)
 {
-    call("setPictureSource", {index, source}, [done](const QVariant& v) {
-        if (done)
-            done(v.toBool());
-    });
+    call("setPictureSource", {index, source}, boolAnswer(done));
 }
 
 void HtmlDocument::pasteHtml(const QString& markup, Callback<bool> done)
 {
-    call("pasteHtml", {markup}, [done](const QVariant& v) {
-        if (done)
-            done(v.toBool());
-    });
+    call("pasteHtml", {markup}, boolAnswer(done));
 }
 
 void HtmlDocument::bodyInnerText(Callback<QString> answer)
 {
     call("bodyText", {}, [answer](const QVariant& v) { answer(toStringOrEmpty(v)); });
+}
+
+void HtmlDocument::find(const QString& text, bool matchCase, bool backwards, bool wholeWord, Callback<bool> found)
+{
+    call("find", {text, matchCase, backwards, wholeWord}, boolAnswer(found));
 }
 
 void HtmlDocument::notifyContextMenu(const QString& tagName, int clientX, int clientY)

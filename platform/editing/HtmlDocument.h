@@ -8,6 +8,7 @@
 #include <functional>
 
 class QWebEnginePage;
+class QWidget;
 
 namespace velmora {
 
@@ -31,7 +32,11 @@ public:
     void setDesignMode(const QString& mode, Callback<QString> done = {});
     void designMode(Callback<QString> answer);
 
-    // Executes a command; a colour value (0x00BBGGRR) for the colour commands becomes "#RRGGBB".
+    // Executes a command; a colour value (0x00BBGGRR) for the colour commands becomes "#RRGGBB"
+    // and -1 (no colour) is refused; a picture given as a local path becomes a file URL.
+    // With showDialog, "InsertImage" and "CreateLink" first ask in the document's own dialog
+    // (modal), starting from the selected picture or the link around the selection; cancelled,
+    // nothing changes and done gets false.
     void execCommand(const QString& command, bool showDialog, const QVariant& value = {},
                      Callback<bool> done = {});
     void queryCommandEnabled(const QString& command, Callback<bool> answer);
@@ -51,6 +56,12 @@ public:
     void setPictureSource(int index, const QString& source, Callback<bool> done = {});
     void pasteHtml(const QString& markup, Callback<bool> done = {}); // replaces the selection
     void bodyInnerText(Callback<QString> answer);
+    // Selects the next match after the selection (before it, backwards); false past the last
+    // one, and the following search starts over from the other end.
+    void find(const QString& text, bool matchCase, bool backwards, bool wholeWord, Callback<bool> found);
+
+    // Script round trips issued so far; batching shows in it.
+    int roundTrips() const { return m_roundTrips; }
 
     // Called by the document's script through the web channel.
     Q_INVOKABLE void notifyContextMenu(const QString& tagName, int clientX, int clientY);
@@ -66,8 +77,12 @@ Q_SIGNALS:
 private:
     void call(const char* operation, const QJsonArray& arguments, Callback<QVariant> answer);
     static QVariant commandValue(const QString& command, const QVariant& raw);
+    void pictureDialog(Callback<bool> done);
+    void linkDialog(Callback<bool> done);
+    QWidget* dialogOwner() const;
 
     QWebEnginePage* m_page;
+    int m_roundTrips = 0;
 };
 
 } // namespace velmora

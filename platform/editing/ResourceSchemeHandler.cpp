@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
@@ -41,12 +42,31 @@ QUrl ResourceSchemeHandler::resourceUrl(const QString& name)
     return url;
 }
 
+namespace {
+// A bare path in the page ("/home/ana/fondo.png", as the background picture is written) is read
+// by the engine against the page's own address and comes back here with the first folder of the
+// executable's path in front of it. The file it names is shown from there.
+QString localFileOf(const QString& requestedPath)
+{
+    const QString executable = QCoreApplication::applicationFilePath();
+    const qsizetype firstFolderEnd = executable.indexOf(QLatin1Char('/'), 1);
+    if (firstFolderEnd <= 0 || !requestedPath.startsWith(executable.left(firstFolderEnd + 1)))
+        return QString();
+    const QString path = requestedPath.mid(firstFolderEnd);
+    return QFileInfo(path).isFile() ? path : QString();
+}
+} // namespace
+
 void ResourceSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
 {
     const QString path = job->requestUrl().path();
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash <= 0 || path.left(slash) != QCoreApplication::applicationFilePath()) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        const QString file = localFileOf(path);
+        if (file.isEmpty())
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        else
+            job->redirect(QUrl::fromLocalFile(file));
         return;
     }
     QByteArray page = htmlResource(path.mid(slash + 1));

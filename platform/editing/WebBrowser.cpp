@@ -1,6 +1,7 @@
 #include "platform/editing/WebBrowser.h"
 
 #include "platform/editing/EditingScript.h"
+#include "platform/editing/FindDialog.h"
 #include "platform/editing/HtmlDocument.h"
 #include "platform/editing/ResourceSchemeHandler.h"
 
@@ -15,6 +16,11 @@
 #include <QWebEngineSettings>
 
 namespace velmora {
+
+namespace {
+// The modifier bits of a key event as the document's script reports them.
+constexpr int kControlModifier = 2;
+} // namespace
 
 WebBrowser::WebBrowser(QWidget* parent)
     : QWebEngineView(parent)
@@ -33,8 +39,19 @@ WebBrowser::WebBrowser(QWidget* parent)
     // Cut, Copy and Paste of the edit menu are document commands run by the program's script.
     settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
     settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
+    // The faces a message is written in by default, as mail readers show it: the font boxes
+    // name what the document reports.
+    settings->setFontFamily(QWebEngineSettings::StandardFont, QStringLiteral("Times New Roman"));
+    settings->setFontFamily(QWebEngineSettings::SerifFont, QStringLiteral("Times New Roman"));
+    settings->setFontFamily(QWebEngineSettings::SansSerifFont, QStringLiteral("Arial"));
+    settings->setFontFamily(QWebEngineSettings::FixedFont, QStringLiteral("Courier New"));
 
     m_document = new HtmlDocument(m_page, this);
+    // Ctrl+F in the document, typed or sent, opens the find dialog once the key has been handled.
+    connect(m_document, &HtmlDocument::onkeydown, this, [this](int keyCode, int modifiers) {
+        if (keyCode == 'F' && modifiers == kControlModifier)
+            QMetaObject::invokeMethod(this, &WebBrowser::showFindDialog, Qt::QueuedConnection);
+    });
     m_channel = new QWebChannel(this);
     m_channel->registerObject(editingChannelObjectName(), m_document);
     m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
@@ -73,6 +90,12 @@ void WebBrowser::installScripts()
 
     m_page->scripts().insert(library);
     m_page->scripts().insert(editor);
+}
+
+void WebBrowser::showFindDialog()
+{
+    FindDialog dialog(window(), m_document);
+    dialog.exec();
 }
 
 void WebBrowser::Navigate(const QUrl& url)

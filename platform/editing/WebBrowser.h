@@ -41,6 +41,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    void showFindDialog();
     void setReadyState(int state);
     void installScripts();
 

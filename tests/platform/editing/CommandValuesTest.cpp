@@ -1,0 +1,95 @@
+// What the document answers and accepts beyond the engine's own rules: faces and sizes of a
+// mixed selection, face names without quotes, colours as values, pictures from local paths.
+#include "tests/platform/editing/EditingFixture.h"
+#include "tests/platform/editing/QtPrinters.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+using namespace velmora;
+
+namespace {
+
+using CommandValuesTest = EditingFixture;
+
+TEST_F(CommandValuesTest, AMixedSelectionHasNoFaceOrSizeButAUniformOneHas)
+{
+    setBody(QStringLiteral("<p id='p'>uno <font face='Arial'>dos</font> <span style=\"font-family: 'Courier New', monospace\">tres</span>"
+                           " <font size='5'>cinco</font> <font face='Arial'>seis</font></p>"));
+    const struct {
+        const char* what;
+        const char* script; // selects
+        QVariant face;
+        QVariant size;
+    } cases[] = {
+        {"all", "r.selectNodeContents(p)", QVariant(), QVariant()},
+        {"plain", "r.setStart(p.firstChild, 0); r.setEnd(p.firstChild, 3)", QStringLiteral("Times New Roman"), 3},
+        {"one face", "r.selectNodeContents(p.querySelector('font'))", QStringLiteral("Arial"), 3},
+        {"quoted list", "r.selectNodeContents(p.querySelector('span'))", QStringLiteral("Courier New"), 3},
+        {"a blank after it", "var f = p.querySelector('font'); r.setStart(f.firstChild, 0); r.setEnd(f.nextSibling, 1)",
+         QStringLiteral("Arial"), 3},
+        {"two faces", "r.setStart(p.firstChild, 0); r.setEnd(p.querySelector('font').firstChild, 2)", QVariant(), 3},
+        {"two sizes", "r.setStart(p.querySelector('span').firstChild, 1); r.setEnd(p.querySelectorAll('font')[1].firstChild, 2)",
+         QVariant(), QVariant()},
+        {"caret", "r.setStart(p.querySelectorAll('font')[1].firstChild, 2); r.collapse(true)", QStringLiteral("Times New Roman"), 5},
+    };
+    using Q = HtmlDocument::CommandQuery;
+    using K = HtmlDocument::QueryKind;
+    for (const auto& c : cases) {
+        eval(QStringLiteral("(function(){var p=document.getElementById('p'); var r=document.createRange(); %1;"
+                            "getSelection().removeAllRanges(); getSelection().addRange(r); return true;})()")
+                 .arg(QLatin1String(c.script)));
+        const auto answers = awaitAnswer<QVariantList>(
+            [&](auto done) { doc()->queryCommands({Q{K::Value, QStringLiteral("FontName")}, Q{K::Value, QStringLiteral("fontsize")}}, done); });
+        ASSERT_TRUE(answers.has_value()) << c.what;
+        EXPECT_EQ(answers->value(0), c.face) << c.what;
+        EXPECT_EQ(answers->value(1), c.size) << c.what;
+    }
+}
+
+TEST_F(CommandValuesTest, NoColourIsRefusedAndBlackIsApplied)
+{
+    setBody(QStringLiteral("<p id='p'>texto</p>"));
+    select(QStringLiteral("#p"));
+    const QString before = eval(QStringLiteral("document.body.innerHTML")).toString();
+    EXPECT_FALSE(exec(QStringLiteral("ForeColor"), true, -1));
+    EXPECT_FALSE(exec(QStringLiteral("BackColor"), true, static_cast<qlonglong>(0xFFFFFFFFu)));
+    EXPECT_EQ(eval(QStringLiteral("document.body.innerHTML")).toString(), before);
+
+    EXPECT_TRUE(exec(QStringLiteral("ForeColor"), true, 0x0000FF));
+    EXPECT_EQ(value(QStringLiteral("ForeColor")), QVariant(QStringLiteral("rgb(255, 0, 0)")));
+    EXPECT_TRUE(exec(QStringLiteral("ForeColor"), true, 0));
+    EXPECT_EQ(value(QStringLiteral("ForeColor")), QVariant(QStringLiteral("rgb(0, 0, 0)")));
+}
+
+TEST_F(CommandValuesTest, APictureFromALocalPathBecomesAFileUrlAndACommandFindsACaretWhereThereWasNone)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("cara.png"));
+    QImage picture(19, 19, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    ASSERT_TRUE(picture.save(path));
+    ASSERT_EQ(eval(QStringLiteral("getSelection().rangeCount")), QVariant(0));
+    EXPECT_TRUE(exec(QStringLiteral("InsertImage"), false, path));
+    EXPECT_EQ(eval(QStringLiteral("document.images.length")), QVariant(1));
+    EXPECT_EQ(eval(QStringLiteral("document.images[0].getAttribute('src')")), QVariant(QUrl::fromLocalFile(path).toString()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("document.images[0].naturalWidth")).toInt() == 19; }, 5000));
+}
+
+TEST_F(CommandValuesTest, ABackgroundGivenAsAPlainPathIsShown)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("fondo.png"));
+    QImage tile(8, 8, QImage::Format_RGB32);
+    tile.fill(QColor(0x20, 0xC0, 0x40));
+    ASSERT_TRUE(tile.save(path));
+    doc()->setBodyBackground(path);
+    EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->bodyBackground(done); }), path) << "written as given";
+    const auto shown = [&] {
+        const QImage view = browser->grab().toImage();
+        return view.pixelColor(view.width() / 2, view.height() / 2) == QColor(0x20, 0xC0, 0x40);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(shown, 5000));
+}
+
+} // namespace
