@@ -1,6 +1,10 @@
 #include "composer/Form1.h"
 
+#include "composer/Attachments.h"
 #include "composer/Emoticons.h"
+#include "composer/FileMenuActions.h"
+#include "composer/MainToolbarActions.h"
+#include "composer/PriorityMenu.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/core/ProgramFolder.h"
@@ -8,6 +12,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Twips.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/editing/DocumentPrinter.h"
 #include "platform/editing/HtmlDocument.h"
 #include "platform/editing/ResourceSchemeHandler.h"
 #include "platform/editing/WebBrowser.h"
@@ -90,6 +95,12 @@ Form1::Form1(QWidget* parent)
     setFont(small);
     buildControls();
     buildMenus();
+    // The commands that are not editing: attachments, main toolbar, file menu, priority.
+    m_attachments = new Attachments(*this);
+    m_printing = new DocumentPrinter(m_webBrowser1, this);
+    new MainToolbarActions(*this, *m_attachments, *m_printing);
+    new FileMenuActions(*this, *m_printing);
+    new PriorityMenu(*this);
     resize(twipsToPixels(kFormWidth), twipsToPixels(kFormHeight));
 }
 

@@ -14,7 +14,9 @@ class QPushButton;
 
 namespace velmora {
 
+class Attachments;
 class CoolComboBox;
+class DocumentPrinter;
 class HtmlDocument;
 class ListView;
 class Toolbar;
@@ -36,6 +38,9 @@ public:
     // The document of the editing surface, with its events connected; null before Form_Load.
     HtmlDocument* HTML() const { return m_html; }
     clsIni* settings() const { return m_settings.get(); }
+    // The attachments list's handling, and the printing of the body.
+    Attachments* attachments() const { return m_attachments; }
+    DocumentPrinter* printing() const { return m_printing; }
 
     // The priority of the message: 0 "Baja", 1 "Normal", 2 "Alta".
     int16_t priorityIndex() const { return m_priority; }
@@ -108,6 +113,8 @@ private:
     void connectDocument();
 
     std::unique_ptr<clsIni> m_settings;
+    Attachments* m_attachments = nullptr;
+    DocumentPrinter* m_printing = nullptr;
     HtmlDocument* m_html = nullptr;
     int16_t m_priority = 1;
     QString m_contextElement;
