@@ -1,8 +1,10 @@
 #include "platform/controls/ToolbarWindow.h"
 
 #include "platform/controls/ImageList.h"
+#include "platform/controls/ToolbarMessages.h"
 #include "platform/core/Rounding.h"
-#include "platform/win/WindowClass.h"
+#include "platform/win/Styles.h"
+#include "platform/win/WindowHandles.h"
 
 #include <QHelpEvent>
 #include <QIcon>
@@ -33,7 +35,8 @@ bool buttonEnabled(const ToolbarButton& b)
 ToolbarWindow::ToolbarWindow(QWidget* parent)
     : QWidget(parent)
 {
-    setWindowClassName(this, QByteArrayLiteral("ToolbarWindow32"));
+    createWindowHandle(this, QByteArrayLiteral("ToolbarWindow32"), WS_CHILD, 0,
+                       toolbarClassProcedure());
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
 }

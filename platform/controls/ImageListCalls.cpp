@@ -1,0 +1,52 @@
+#include "platform/controls/ImageListCalls.h"
+
+#include "platform/controls/ImageList.h"
+#include "platform/gdi/Icons.h"
+#include "platform/gdi/Objects.h"
+
+namespace velmora {
+
+namespace {
+
+const ImageList* listOf(HIMAGELIST list)
+{
+    return reinterpret_cast<const ImageList*>(list);
+}
+
+} // namespace
+
+HIMAGELIST imageListHandle(ImageList* images)
+{
+    return reinterpret_cast<HIMAGELIST>(images);
+}
+
+BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy)
+{
+    const ImageList* images = listOf(list);
+    if (!images || !cx || !cy)
+        return 0;
+    *cx = images->ImageWidth();
+    *cy = images->ImageHeight();
+    return 1;
+}
+
+BOOL ImageList_Draw(HIMAGELIST list, int i, gdi::HDC hdc, int x, int y, UINT)
+{
+    // The pictures keep their transparency as the icon's mask, so both styles draw the same.
+    const gdi::HICON icon = ImageList_GetIcon(list, i, ILD_TRANSPARENT);
+    if (!icon)
+        return 0;
+    const BOOL drawn = gdi::DrawIconEx(hdc, x, y, icon, 0, 0, 0, {}, gdi::DI_NORMAL);
+    gdi::DestroyIcon(icon);
+    return drawn;
+}
+
+gdi::HICON ImageList_GetIcon(HIMAGELIST list, int i, UINT)
+{
+    const ImageList* images = listOf(list);
+    if (!images || i < 0 || i >= images->count())
+        return {};
+    return gdi::createIconFromImage(images->image(i));
+}
+
+} // namespace velmora

@@ -1,0 +1,79 @@
+#include "platform/controls/WindowPainting.h"
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/win/WindowHandles.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace velmora {
+
+namespace {
+
+struct OpenPaint {
+    std::unique_ptr<QImage> image;
+    gdi::HDC hdc;
+    bool onWindow = false;
+};
+
+std::map<HWND, OpenPaint>& openPaints()
+{
+    static std::map<HWND, OpenPaint> paints;
+    return paints;
+}
+
+std::set<HWND>& validatedPaints()
+{
+    static std::set<HWND> validated;
+    return validated;
+}
+
+} // namespace
+
+gdi::HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
+{
+    QWidget* widget = widgetOf(hwnd);
+    if (!widget || !paint || openPaints().count(hwnd))
+        return {};
+    // Qt lets a widget be drawn on only while its paint event is being delivered.
+    const bool onWindow = widget->testAttribute(Qt::WA_WState_InPaintEvent);
+    OpenPaint open;
+    open.image = std::make_unique<QImage>(std::max(widget->width(), 1), std::max(widget->height(), 1),
+                                          QImage::Format_RGB32);
+    open.image->fill(widget->palette().color(widget->backgroundRole()));
+    open.hdc = gdi::createImageDC(open.image.get());
+    open.onWindow = onWindow;
+    paint->hdc = open.hdc;
+    paint->fErase = 0;
+    paint->rcPaint = onWindow ? RECT{0, 0, widget->width(), widget->height()} : RECT{};
+    openPaints().emplace(hwnd, std::move(open));
+    return paint->hdc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
+{
+    const auto found = openPaints().find(hwnd);
+    if (found == openPaints().end() || !paint || paint->hdc != found->second.hdc)
+        return 0;
+    OpenPaint open = std::move(found->second);
+    openPaints().erase(found);
+    gdi::ReleaseDC(open.hdc);
+    QWidget* widget = widgetOf(hwnd);
+    if (open.onWindow && widget && widget->testAttribute(Qt::WA_WState_InPaintEvent)) {
+        QPainter painter(widget);
+        painter.drawImage(0, 0, *open.image);
+        validatedPaints().insert(hwnd);
+    }
+    return 1;
+}
+
+bool takeValidatedPaint(HWND hwnd)
+{
+    return validatedPaints().erase(hwnd) > 0;
+}
+
+} // namespace velmora

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/gdi/GdiTypes.h"
+#include "platform/win/WinTypes.h"
+#include "toolbar_skin/InterceptionHandler.h"
+#include "toolbar_skin/ToolbarInterception.h"
+
+#include <QString>
+#include <memory>
+
+namespace velmora {
+
+class PictureObject;
+
+// Takes over the painting of one toolbar control and paints it, off screen, from a small skin
+// bitmap: a stretched background band, a framed piece behind each hot, pressed or checked
+// button, the separators, the drop-down arrows, the captions and the images. The caption colours
+// and the transparent colour are sample pixels of the same bitmap, so another bitmap is another
+// skin.
+//
+// The skin bitmap (220 x 23): pieces of 15 columns each from column 0, sliced as nine-part
+// frames; arrow glyphs at column 180 (enabled rows 0-6, disabled rows 7-13); the separator cell
+// at columns 187-194; the background column at 195-209; colour samples at (215, 0) normal text,
+// (215, 6) pressed text, (215, 10) disabled text and (219, 1) the key colour.
+class cSubclassToolBar final : public InterceptionHandler {
+public:
+    // The inner window class of the other toolbar kind (later common-controls toolbars).
+    static constexpr const char* kSecondToolbarClass = "msvb_lib_toolbar";
+
+    cSubclassToolBar();
+    // Detaches without restoring the toolbar's style, then lets the skin go.
+    ~cSubclassToolBar();
+
+    // Attaches to the inner toolbar window of the toolbar control hwnd and makes it flat (and a
+    // list toolbar, captions at the right, when forced). False when there is no inner toolbar
+    // window or its messages cannot be intercepted.
+    bool SubClassToolBar(HWND hwnd, bool ForceTextAlignRight);
+    // Takes the skin: the picture's bitmap is kept selected (and the picture held) until the
+    // next skin or the end of the object. Every skinner needs a bitmap of its own.
+    void SetSkinPicture(std::shared_ptr<PictureObject> picture);
+    // Gives the toolbar its own painting back; with Restore, also the style it had before.
+    void UnSubClassToolBar(bool Restore);
+
+    // The inner toolbar window being painted, 0 while detached.
+    HWND toolbarWindow() const { return m_toolbar; }
+    bool textAtRight() const { return m_textAtRight; }
+    bool secondKind() const { return m_secondKind; }
+    gdi::COLORREF normalTextColor() const { return m_normalText; }
+    gdi::COLORREF pressedTextColor() const { return m_pressedText; }
+    gdi::COLORREF disabledTextColor() const { return m_disabledText; }
+    gdi::COLORREF keyColor() const { return m_keyColor; }
+
+    void interceptMessage(bool before, bool& handled, LRESULT& result, HWND hwnd, UINT message,
+                          WPARAM wParam, LPARAM lParam, LONG_PTR& userValue) override;
+
+private:
+    void paintToolbar();
+    void paintButton(gdi::HDC surface, int index, const RECT& window, int cx, int cy);
+    // A skin piece (0-11) or, for kSeparatorCell, the separator cell over (x, y, w, h).
+    void drawPiece(gdi::HDC dest, int x, int y, int w, int h, int piece) const;
+    void drawArrow(gdi::HDC dest, int x, int y, int w, int h, bool enabled) const;
+    void drawImage(int image, int x, int y, gdi::HDC dest, int form) const;
+    QString caption(int command) const;
+    LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    void deleteSkinContext();
+
+    static constexpr int kSeparatorCell = -1;
+
+    ToolbarInterception m_interception{this};
+    gdi::HDC m_skinDC;
+    std::shared_ptr<PictureObject> m_skin;
+    bool m_secondKind = false;
+    bool m_textAtRight = false;
+    HWND m_toolbar = 0;
+    gdi::COLORREF m_normalText = 0;
+    gdi::COLORREF m_pressedText = 0;
+    gdi::COLORREF m_disabledText = 0;
+    DWORD m_savedStyle = 0;
+    gdi::COLORREF m_keyColor = 0;
+};
+
+} // namespace velmora
