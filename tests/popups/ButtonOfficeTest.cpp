@@ -1,0 +1,193 @@
+#include "popups/ButtonOffice.h"
+
+#include "platform/controls/PictureObject.h"
+#include "platform/core/Twips.h"
+#include "tests/popups/PopupTestSupport.h"
+
+#include <QCursor>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace velmora::testing;
+
+namespace {
+
+constexpr ColorValue kNavy = 0x800000;
+
+class ButtonOfficeTest : public ::testing::Test {
+protected:
+    ButtonOfficeTest()
+    {
+        setLogicalDpiForTests(96);
+        host.setGeometry(60, 60, 300, 100);
+        button = new ButtonOffice(&host);
+        button->setGeometry(10, 10, 57, 25);
+        host.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
+        away();
+        connect();
+    }
+    ~ButtonOfficeTest() override { setLogicalDpiForTests(0); }
+
+    void connect()
+    {
+        QObject::connect(button, &ButtonOffice::Click, [this] { events.append(QStringLiteral("Click")); });
+        QObject::connect(button, &ButtonOffice::MouseUp, [this](int16_t& b, int16_t&, float&, float&) {
+            events.append(QStringLiteral("MouseUp %1").arg(b));
+        });
+    }
+    ColorValue at(int x, int y) const { return colorAt(button->image(), x, y); }
+    QPoint inside() const { return button->mapTo(&host, QPoint(30, 12)); }
+    QPoint outside() const { return QPoint(250, 80); }
+    void moveTo(QPoint p)
+    {
+        QCursor::setPos(host.mapToGlobal(p));
+        QTest::mouseMove(host.windowHandle(), p);
+    }
+    void away()
+    {
+        moveTo(outside());
+        QTest::qWait(30);
+    }
+    // The first column, from `from` on, that holds a pixel of the caption's black ink.
+    int firstInkColumn(int from) const
+    {
+        const QImage& image = button->image();
+        for (int x = from; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (qGray(image.pixel(x, y)) < 80)
+                    return x;
+            }
+        }
+        return -1;
+    }
+
+    QWidget host;
+    ButtonOffice* button = nullptr;
+    QStringList events;
+};
+
+TEST_F(ButtonOfficeTest, StartsAsBoton1AndStoresOnlyWhatDiffersFromTheDefaults)
+{
+    EXPECT_EQ(button->Caption(), QStringLiteral("Boton1"));
+
+    ButtonOffice read;
+    read.ReadProperties({});
+    EXPECT_EQ(read.BackColor(), 0xD8E9ECu) << "a button without a saved BackColor";
+    EXPECT_EQ(read.Style(), 0);
+    EXPECT_TRUE(read.Enabled());
+    EXPECT_EQ(read.Caption(), QString());
+    QVariantMap none;
+    read.WriteProperties(none);
+    EXPECT_TRUE(none.isEmpty());
+
+    button->setStyle(1);
+    button->setEnabledProperty(false);
+    button->setCaption(QStringLiteral("Para:"));
+    button->setBackColor(0xF8E4D8);
+    QVariantMap bag;
+    button->WriteProperties(bag);
+    EXPECT_EQ(bag.keys(), (QStringList{"BackColor", "Caption", "Enabled", "Style"}));
+    read.ReadProperties(bag);
+    EXPECT_EQ(read.Style(), 1);
+    EXPECT_FALSE(read.Enabled());
+    EXPECT_EQ(read.Caption(), QStringLiteral("Para:"));
+    EXPECT_EQ(read.BackColor(), 0xF8E4D8u);
+}
+
+TEST_F(ButtonOfficeTest, EachStyleAndStateHasItsLook)
+{
+    // 25 rows: the gradient steps by round((first - second) / 24) per component.
+    const struct {
+        int style;
+        int state;
+        ColorValue outline;
+        ColorValue row1;   // just inside the outline
+        ColorValue row23;  // the last row inside it
+    } cases[] = {
+        // Whole steps overshoot: the hidden bottom row would be green 0xCB, not 0xD3.
+        {1, 1, kNavy, rgbValue(0xFF, 0xFB - 2, 0xD6 - 3), rgbValue(0xFF, 0xCB + 2, 0xD6 - 69)},
+        {1, 2, kNavy, rgbValue(0xFE, 0x8C + 3, 0x4A + 3), rgbValue(0xFE, 0x8C + 69, 0x4A + 69)},
+        {0, 1, 0xC56A31, 0xEED2C1, 0xEED2C1},
+        {0, 2, 0x6F4B4B, 0xE2B598, 0xE2B598},
+    };
+    button->setCaption(QString());
+    for (const auto& c : cases) {
+        button->setStyle(c.style);
+        moveTo(inside());
+        if (c.state == 2)
+            QTest::mousePress(host.windowHandle(), Qt::LeftButton, {}, inside());
+        ASSERT_EQ(button->drawnState(), c.state);
+        EXPECT_EQ(at(0, 0), c.outline) << c.style << "/" << c.state;
+        EXPECT_EQ(at(56, 24), c.outline) << c.style << "/" << c.state;
+        EXPECT_EQ(at(20, 1), c.row1) << c.style << "/" << c.state;
+        EXPECT_EQ(at(20, 23), c.row23) << c.style << "/" << c.state;
+        if (c.state == 2)
+            QTest::mouseRelease(host.windowHandle(), Qt::LeftButton, {}, inside());
+        away();
+        EXPECT_EQ(button->drawnState(), 0) << "idle once the pointer has gone";
+        EXPECT_EQ(at(0, 0), ButtonOffice::kDefaultBackColor);
+        EXPECT_EQ(at(20, 12), ButtonOffice::kDefaultBackColor);
+    }
+}
+
+TEST_F(ButtonOfficeTest, ReleaseOverTheButtonClicksAndDraggingOffDoesNot)
+{
+    moveTo(inside());
+    QTest::mousePress(host.windowHandle(), Qt::LeftButton, {}, inside());
+    EXPECT_EQ(button->drawnState(), 2);
+    QTest::mouseRelease(host.windowHandle(), Qt::LeftButton, {}, inside());
+    EXPECT_EQ(button->drawnState(), 1);
+    EXPECT_EQ(events, (QStringList{"MouseUp 1", "Click"}));
+
+    events.clear();
+    QTest::mousePress(host.windowHandle(), Qt::LeftButton, {}, inside());
+    QCursor::setPos(host.mapToGlobal(outside()));
+    QTest::mouseMove(host.windowHandle(), outside());
+    EXPECT_EQ(button->drawnState(), 1) << "pops out while dragged off";
+    QTest::mouseRelease(host.windowHandle(), Qt::LeftButton, {}, outside());
+    EXPECT_EQ(button->drawnState(), 0);
+    EXPECT_EQ(events, QStringList{"MouseUp 1"});
+}
+
+TEST_F(ButtonOfficeTest, RightReleaseRaisesMouseUpOnly)
+{
+    moveTo(inside());
+    QTest::mousePress(host.windowHandle(), Qt::RightButton, {}, inside());
+    QTest::mouseRelease(host.windowHandle(), Qt::RightButton, {}, inside());
+    EXPECT_EQ(button->drawnState(), 1);
+    EXPECT_EQ(events, QStringList{"MouseUp 2"});
+}
+
+TEST_F(ButtonOfficeTest, ClicksEvenWhenNotEnabled)
+{
+    button->setEnabledProperty(false);
+    moveTo(inside());
+    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, inside());
+    EXPECT_TRUE(events.contains(QStringLiteral("Click")));
+}
+
+TEST_F(ButtonOfficeTest, PictureStandsLeftOfTheCaptionAndRisesWhenHot)
+{
+    button->setStyle(1);
+    const int plain = firstInkColumn(0);
+    EXPECT_GE(plain, 10) << "the caption starts at x 10";
+    EXPECT_LE(plain, 11);
+
+    QImage yellow(16, 16, QImage::Format_RGB32);
+    yellow.fill(QColor(255, 255, 0));
+    button->setPicture(PictureObject::fromImage(yellow));
+    EXPECT_EQ(firstInkColumn(22), plain + 16) << "a 16-pixel picture moves it to x 26";
+    // d = 12, so the picture's top is 12 - 8 = 4.
+    EXPECT_EQ(at(6, 4), 0x00FFFFu);
+    EXPECT_EQ(at(5, 4), ButtonOffice::kDefaultBackColor);
+
+    moveTo(inside());
+    EXPECT_EQ(at(4, 2), 0x00FFFFu) << "raised by 2 pixels";
+    EXPECT_EQ(at(21, 19), BlendColor(systemColor(kColorHighlight), systemColor(kColorButtonShadow), 10))
+        << "its shadow where it was";
+}
+
+} // namespace
