@@ -1,10 +1,14 @@
 #include "composer/Form1.h"
 
 #include "composer/Attachments.h"
+#include "composer/BackgroundMenu.h"
+#include "composer/EditMenu.h"
 #include "composer/Emoticons.h"
 #include "composer/FileMenuActions.h"
+#include "composer/FormatToolbar.h"
 #include "composer/MainToolbarActions.h"
 #include "composer/PriorityMenu.h"
+#include "composer/ToolbarState.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/core/ProgramFolder.h"
@@ -101,6 +105,11 @@ Form1::Form1(QWidget* parent)
     new MainToolbarActions(*this, *m_attachments, *m_printing);
     new FileMenuActions(*this, *m_printing);
     new PriorityMenu(*this);
+    // The editing commands: format toolbar and its mirror of the document, edit menu, background.
+    new FormatToolbar(*this);
+    new ToolbarState(*this);
+    new EditMenu(*this);
+    new BackgroundMenu(*this);
     resize(twipsToPixels(kFormWidth), twipsToPixels(kFormHeight));
 }
 
