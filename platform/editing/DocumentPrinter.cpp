@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
@@ -16,6 +17,15 @@ DocumentPrinter::DocumentPrinter(QWebEngineView* view, QWidget* owner)
     , m_printer(QPrinter::HighResolution)
 {
     connect(view, &QWebEngineView::printFinished, this, &DocumentPrinter::finished);
+    // The engine cannot lose its surface in the middle of a job: a closing window waits for it.
+    owner->installEventFilter(this);
+}
+
+bool DocumentPrinter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_owner && event->type() == QEvent::Close)
+        waitUntilIdle();
+    return QObject::eventFilter(watched, event);
 }
 
 bool DocumentPrinter::hasPrinter() const
@@ -37,6 +47,7 @@ void DocumentPrinter::printNow()
 
 bool DocumentPrinter::printWithDialog()
 {
+    waitUntilIdle();
     if (!printDialog(m_owner, m_printer))
         return false;
     printReportingFailure();
@@ -45,17 +56,26 @@ bool DocumentPrinter::printWithDialog()
 
 bool DocumentPrinter::pageSetup()
 {
+    waitUntilIdle();
     return pageSetupDialog(m_owner, m_printer);
 }
 
 void DocumentPrinter::printPreview()
 {
+    // The preview draws through the printer itself, which a running job must be done with.
+    waitUntilIdle();
     QPrintPreviewDialog preview(&m_printer, m_owner);
     preview.setWindowTitle(QStringLiteral("Vista previa de impresión"));
     // The preview asks again whenever its page set-up changes; each time it needs the pages
     // drawn before the handler returns.
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { printAndWait(printer); });
     preview.exec();
+}
+
+void DocumentPrinter::waitUntilIdle()
+{
+    while (m_running)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void DocumentPrinter::printReportingFailure()

@@ -39,12 +39,17 @@ Q_SIGNALS:
     // A job of printNow or printWithDialog is over.
     void printed(bool ok);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Job {
         QPrinter* printer;
         std::function<void(bool)> done;
     };
 
+    // The dialogs change the printer that queued jobs are still to be drawn on; they wait.
+    void waitUntilIdle();
     void printReportingFailure();
     void enqueue(QPrinter* printer, std::function<void(bool)> done);
     void startNext();

@@ -151,6 +151,21 @@ TEST_F(PrintTest, APrintThatCannotBeWrittenIsReported)
     EXPECT_EQ(messages, QStringList{QStringLiteral("No se pudo imprimir el mensaje.")});
 }
 
+TEST_F(PrintTest, AWindowClosedMidPrintFinishesItsPrintsFirst)
+{
+    const QString pdf = output.filePath(QStringLiteral("mensaje.pdf"));
+    printToFile(pdf);
+    QSignalSpy printed(&window.printing(), &velmora::DocumentPrinter::printed);
+    window.printing().printNow();
+    window.printing().printNow();
+    window.form().SubMnuArchivo(6)->trigger();
+    EXPECT_FALSE(window.form().isVisible());
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_TRUE(printed[0].front().toBool());
+    EXPECT_TRUE(printed[1].front().toBool());
+    EXPECT_EQ(pdfPageCount(pdf), 1);
+}
+
 TEST_F(PrintTest, WithoutAnyPrinterTheToolbarSaysSo)
 {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
