@@ -2,8 +2,6 @@
 
 namespace velmora::gdi {
 
-ObjectTable ObjectTable::s_instance;
-
 HGDIOBJ ObjectTable::add(std::unique_ptr<GdiObject> object, bool stock)
 {
     if (!object)

@@ -12,7 +12,12 @@ namespace velmora::gdi {
 // deleted handle never finds the object that later takes its slot.
 class ObjectTable {
 public:
-    static ObjectTable& instance() { return s_instance; }
+    // Never freed: fonts and pictures must not outlive the application's font and paint systems.
+    static ObjectTable& instance()
+    {
+        static ObjectTable* const table = new ObjectTable;
+        return *table;
+    }
 
     HGDIOBJ add(std::unique_ptr<GdiObject> object, bool stock = false);
     GdiObject* find(HGDIOBJ handle) const;
@@ -33,8 +38,6 @@ private:
         uint32_t generation = 1;
     };
     const Slot* slotOf(HGDIOBJ handle) const;
-
-    static ObjectTable s_instance;
 
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_freeSlots;

@@ -111,6 +111,20 @@ TEST_F(ShapesTest, LinesLeaveOutTheirEndPointAndContinueFromIt)
     EXPECT_EQ(picture(diagonal, 4, 4, {{0, '#'}, {0xFFFFFF, '.'}}), "#...\n.#..\n..#.\n....\n");
 }
 
+TEST_F(ShapesTest, WidePensAreCentredOnTheLine)
+{
+    Canvas canvas(9, 7, 0xFFFFFF);
+    const Selected pen(canvas.dc(), CreatePen(PS_SOLID, 3, 0x0000FF));
+    MoveToEx(canvas.dc(), 2, 3);
+    LineTo(canvas.dc(), 6, 3);
+    for (int y : {2, 3, 4})
+        EXPECT_EQ(canvas.at(4, y), 0x0000FFu) << "row " << y;
+    EXPECT_EQ(canvas.at(4, 1), 0xFFFFFFu);
+    EXPECT_EQ(canvas.at(4, 5), 0xFFFFFFu);
+    EXPECT_EQ(canvas.at(0, 3), 0xFFFFFFu);
+    EXPECT_EQ(canvas.at(8, 3), 0xFFFFFFu);
+}
+
 TEST_F(ShapesTest, PensDrawThroughTheRop2Mode)
 {
     Canvas canvas(3, 1, 0x00FF00);
