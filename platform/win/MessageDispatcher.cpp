@@ -4,6 +4,7 @@
 #include "platform/win/MessageTable.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Messaging.h"
+#include "platform/win/ParentNotifier.h"
 #include "platform/win/WinStructs.h"
 #include "platform/win/WindowHandles.h"
 #include "platform/win/WindowRegistry.h"
@@ -42,6 +43,7 @@ MessageDispatcher& MessageDispatcher::instance()
 MessageDispatcher::MessageDispatcher() : postedType_(QEvent::registerEventType())
 {
     focus_ = QApplication::focusWidget();
+    ParentNotifier::install();
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { focus_ = now; });
 }

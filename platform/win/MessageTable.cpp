@@ -71,6 +71,9 @@ namespace velmora {
 //     children when they repaint, Windows leaves a parent alone there (WS_CLIPCHILDREN).
 //
 // Windows sends WM_MOUSELEAVE only to a window that asks for it, so Qt's Leave has no row.
+// A button pressed over a child window reaches its parents first as WM_PARENTNOTIFY (sent),
+// low word of wParam the button-down message, lParam the point in the parent's client area;
+// ParentNotifier.cpp sends it.
 //
 // Messages for which Qt has no event (WM_CREATE, WM_DESTROY, WM_NCDESTROY, WM_WINDOWPOSCHANGING,
 // WM_NCCALCSIZE, WM_STYLECHANGING, ...) are sent by the layer itself where they happen.
