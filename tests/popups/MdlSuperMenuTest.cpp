@@ -134,11 +134,22 @@ TEST_F(EntryPointTest, KeysDriveThePickerAndNeverReachTheFocusedWindow)
     EXPECT_EQ(MdlSuperMenu::ShowFontNamePicker(ownerHandle(), 0, 0), QStringLiteral("Verdana"));
 }
 
-TEST_F(EntryPointTest, AButtonPressOnTheOwnerClosesWithNothing)
+TEST_F(EntryPointTest, AButtonPressOnTheOwnerOrOnAChildOfItClosesWithNothing)
 {
-    script({[&] { QTest::mousePress(owner.windowHandle(), Qt::LeftButton, {}, QPoint(400, 300)); }});
-    EXPECT_EQ(MdlSuperMenu::ShowFontSizePicker(ownerHandle(), 0, 0), 0);
-    QTest::mouseRelease(owner.windowHandle(), Qt::LeftButton, {}, QPoint(400, 300));
+    const QPoint places[] = {{400, 300}, {50, 20}}; // bare client area; the focused edit box
+    for (const QPoint& at : places) {
+        bool escaped = false;
+        script({[&] { QTest::mousePress(owner.windowHandle(), Qt::LeftButton, {}, at); },
+                [&] {
+                    escaped = true;
+                    key(Qt::Key_Escape);
+                }},
+               200);
+        EXPECT_EQ(MdlSuperMenu::ShowFontSizePicker(ownerHandle(), 0, 0), 0);
+        EXPECT_FALSE(escaped) << "closed by the press at " << at.x() << "," << at.y();
+        QTest::mouseRelease(owner.windowHandle(), Qt::LeftButton, {}, at);
+        QTest::qWait(250);
+    }
 }
 
 TEST_F(EntryPointTest, PointerMovesOverTheOwnerKeepItOpen)
