@@ -460,6 +460,12 @@ void rop2Fill(const DeviceContextObject& dest, const Surface& surface, const QRe
     if (!surface || pattern.isNull())
         return;
     const bool oneBit = surface.oneBit;
+    // A solid pen or brush copied, what nearly every outline and fill does, is a plain fill.
+    if (mode == R2_COPYPEN && pattern.width == 1 && pattern.height == 1 && pattern.opaque[0]) {
+        const uint32_t value = oneBit ? (pattern.values[0] & 1u) : (pattern.values[0] | 0xFF000000u);
+        forEachRow(dest, surface, destRect, [&](int, int, int n, uint32_t* d) { std::fill_n(d, n, value); });
+        return;
+    }
     forEachRow(dest, surface, destRect, [&](int x, int y, int n, uint32_t* d) {
         for (int i = 0; i < n; ++i) {
             const int at = wrap(y, pattern.height) * pattern.width + wrap(x + i, pattern.width);
