@@ -1,6 +1,6 @@
 // One full redraw of each picker per pointer move, beside the least a window of the same size
 // costs to paint: one QPainter fill of its area (the floor). "vs_floor" is the redraw's time
-// over the floor's, measured in the same run.
+// over the floor's, both in processor time of this thread, measured in the same run.
 #include "platform/controls/ImageList.h"
 #include "platform/core/Twips.h"
 #include "platform/win/WindowHandles.h"
@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <ctime>
 #include <memory>
 
 using namespace velmora;
@@ -53,19 +53,26 @@ ImageList& smileys()
 // The window the pickers open below, shown for the whole run.
 QWidget* g_owner = nullptr;
 
+// The thread's processor time: other programs on the machine do not count against either side.
+double cpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
 // Nanoseconds per fill of an area of that size, alternating two colours as the redraws do.
 double floorNanoseconds(QSize size)
 {
     QImage area(size, QImage::Format_RGB32);
     constexpr int rounds = 4000;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuNanoseconds();
     for (int i = 0; i < rounds; ++i) {
         QPainter painter(&area);
         painter.fillRect(area.rect(), (i & 1) ? QColor(0xFC, 0xFC, 0xF9) : QColor(0x8F, 0x8F, 0x73));
     }
     benchmark::DoNotOptimize(area.constBits());
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    return std::chrono::duration<double, std::nano>(elapsed).count() / rounds;
+    return (cpuNanoseconds() - start) / rounds;
 }
 
 void BM_PickerRedraw(benchmark::State& state, const Kind& kind)
@@ -74,14 +81,12 @@ void BM_PickerRedraw(benchmark::State& state, const Kind& kind)
     FrmSuperMenu picker;
     picker.ShowPopMenu(kind.kind, hwndOf(g_owner), 0, 0, &smileys());
     bool first = true;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuNanoseconds();
     for (auto _ : state) {
         picker.MouseMove(Qt::NoButton, first ? kind.x1 : kind.x2, first ? kind.y1 : kind.y2);
         first = !first;
     }
-    const double redraw =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count()
-        / static_cast<double>(state.iterations());
+    const double redraw = (cpuNanoseconds() - start) / static_cast<double>(state.iterations());
     const QSize size = picker.image().size();
     const double floor = floorNanoseconds(size);
     state.counters["redraw_us"] = redraw / 1000;

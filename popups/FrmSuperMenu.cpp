@@ -218,8 +218,15 @@ void FrmSuperMenu::ShowPopMenu(int32_t sMenuType, HWND hwndOwner, int X, int Y, 
         ItemRects.assign(kFontNames.size(), RECT{});
         ItemTexts = kFontNames;
         ResultFontName.clear();
-        for (int i = 0; i < ItemTexts.size(); ++i)
+        // A name's height in its face depends on nothing else, so it is measured once per
+        // opening instead of on every pointer move.
+        m_fontNameHeights.clear();
+        canvas.setFontSize(16);
+        for (int i = 0; i < ItemTexts.size(); ++i) {
             ItemRects[i] = RECT{2, 30 * i + 2, client.right - 2, 30 * i + 30};
+            canvas.setFontName(ItemTexts[i]);
+            m_fontNameHeights.push_back(canvas.textHeight(ItemTexts[i]));
+        }
         DrawFonts(0, 0);
         break;
     }
@@ -384,7 +391,7 @@ void FrmSuperMenu::DrawFonts(int x, int y)
     for (int i = 0; i < static_cast<int>(ItemRects.size()); ++i) {
         const bool on = itemBox(i, x, y);
         canvas.setFontName(ItemTexts[i]);
-        const int textHeight = canvas.textHeight(ItemTexts[i]);
+        const int textHeight = m_fontNameHeights[static_cast<size_t>(i)];
         const RECT& item = ItemRects[i];
         const int top = roundHalfEven(item.top + (item.bottom - item.top) / 2.0 - textHeight / 2.0);
         canvas.text(RECT{item.left, top, item.right, top + textHeight}, ItemTexts[i],

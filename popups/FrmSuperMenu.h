@@ -108,6 +108,8 @@ private:
     std::unique_ptr<SuperMenuWindow> m_window;
     // The emoticons as drawable icons, made when the emoticon picker is shown.
     std::vector<gdi::HICON> m_pickerIcons;
+    // The font names' text heights in their own faces, measured when the picker is shown.
+    std::vector<int> m_fontNameHeights;
 };
 
 } // namespace velmora
