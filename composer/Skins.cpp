@@ -1,0 +1,49 @@
+#include "composer/Skins.h"
+
+#include "platform/controls/PictureObject.h"
+#include "platform/core/Resources.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace velmora {
+
+namespace {
+
+void setMenuBackground(QWidget* menu, ColorValue colour)
+{
+    QPalette palette = menu->palette();
+    const QColor background = toQColor(colour);
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Button, background);
+    menu->setPalette(palette);
+    menu->update();
+}
+
+} // namespace
+
+const SkinLook& skinLook(int index)
+{
+    static const SkinLook blue{1, 1, 0xF8E4D8, QStringLiteral("BITMAP_0"), 1};
+    static const SkinLook grey{0, 0, 0xD8E9EC, QStringLiteral("BITMAP_1"), 0};
+    return index == 1 ? grey : blue;
+}
+
+std::shared_ptr<PictureObject> loadSkinPicture(const SkinLook& look)
+{
+    return PictureObject::fromImage(bitmapResource(look.bitmap));
+}
+
+void SetMenuBackColor(QMainWindow* window, ColorValue colour, bool applyToSubmenus)
+{
+    setMenuBackground(window->menuBar(), colour);
+    if (!applyToSubmenus)
+        return;
+    // The window's menus, those hidden from the bar and used as pop-ups among them.
+    for (QMenu* menu : window->findChildren<QMenu*>())
+        setMenuBackground(menu, colour);
+}
+
+} // namespace velmora
