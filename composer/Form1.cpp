@@ -8,6 +8,7 @@
 #include "composer/FormatToolbar.h"
 #include "composer/MainToolbarActions.h"
 #include "composer/PriorityMenu.h"
+#include "composer/Skins.h"
 #include "composer/ToolbarState.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Toolbar.h"
@@ -21,9 +22,11 @@
 #include "platform/editing/ResourceSchemeHandler.h"
 #include "platform/editing/WebBrowser.h"
 #include "platform/win/WindowHandles.h"
+#include "popups/ButtonOffice.h"
 #include "popups/CoolComboBox.h"
 #include "popups/MdlSuperMenu.h"
 #include "settings/clsIni.h"
+#include "toolbar_skin/cSubclassToolBar.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -31,7 +34,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPushButton>
 
 namespace velmora {
 
@@ -143,16 +145,14 @@ void Form1::buildControls()
         placeTwips(*fields[i], kFieldLeft, kFieldTop, 10575, kFieldHeight);
     }
     for (int i = 0; i < 3; ++i) {
-        // Labels of their rows that still answer a click.
-        auto* button = new QPushButton(captions[i], m_panels[i]);
-        button->setFlat(true);
-        setBackColor(button, kDesignBackColor);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, palette.color(QPalette::Disabled, QPalette::ButtonText));
-        button->setPalette(palette);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Labels of their rows that still answer a click, though stored as not enabled.
+        auto* button = new ButtonOffice(m_panels[i]);
+        button->ReadProperties({{QStringLiteral("Style"), 1},
+                                {QStringLiteral("Enabled"), false},
+                                {QStringLiteral("Caption"), captions[i]},
+                                {QStringLiteral("BackColor"), kDesignBackColor}});
         placeTwips(button, 120, 120, 855, 375);
-        connect(button, &QPushButton::clicked, this, [this, i] { ButtonOffice1_Click(i); });
+        connect(button, &ButtonOffice::Click, this, [this, i] { ButtonOffice1_Click(i); });
         m_headerButtons.append(button);
     }
     m_panels[2]->hide();
@@ -261,6 +261,8 @@ void Form1::buildMenus()
 void Form1::Form_Load()
 {
     m_settings = std::make_unique<clsIni>();
+    m_skinner1 = std::make_unique<cSubclassToolBar>();
+    m_skinner2 = std::make_unique<cSubclassToolBar>();
 
     for (int n = 101; n <= 118; ++n)
         m_imageList1.add(QStringLiteral("k%1").arg(n - 100), iconResource(n));
@@ -282,6 +284,9 @@ void Form1::Form_Load()
 
     loadEmoticons(m_imageListSmyles, programFolder() + QStringLiteral("/Smyles/"));
 
+    // The format toolbar keeps its captions below the pictures, the main toolbar has them right.
+    m_skinner1->SubClassToolBar(hwndOf(m_toolbar1), false);
+    m_skinner2->SubClassToolBar(hwndOf(m_toolbar2), true);
     applySkin(0);
 
     m_webBrowser1->setRegisterAsDropTarget(false);
@@ -312,7 +317,28 @@ void Form1::connectDocument()
 
 void Form1::applySkin(int index)
 {
-    Q_UNUSED(index);
+    const SkinLook& look = skinLook(index);
+    if (QAction* other = m_subMnuSkin.value(index == 1 ? 0 : 1))
+        other->setChecked(false);
+    // The menu control's look (look.menuLook) follows here once the window has one.
+    m_fontName->setStyle(look.comboStyle);
+    m_fontSize->setStyle(look.comboStyle);
+    SetMenuBackColor(this, look.backColor, true);
+    setBackColor(this, look.backColor);
+    setBackColor(m_inner, look.backColor);
+    if (m_skinner1 && m_skinner2) {
+        m_skinner1->SetSkinPicture(loadSkinPicture(look));
+        m_skinner2->SetSkinPicture(loadSkinPicture(look));
+    }
+    for (QWidget* panel : std::as_const(m_panels))
+        setBackColor(panel, look.backColor);
+    for (ButtonOffice* button : std::as_const(m_headerButtons)) {
+        button->setBackColor(look.backColor);
+        button->setStyle(look.buttonStyle);
+    }
+    if (QAction* item = m_subMnuSkin.value(index))
+        item->setChecked(true);
+    // The status strip paints the column of the skin now checked.
     m_picture1->update();
 }
 

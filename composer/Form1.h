@@ -10,11 +10,11 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPushButton;
 
 namespace velmora {
 
 class Attachments;
+class ButtonOffice;
 class CoolComboBox;
 class DocumentPrinter;
 class HtmlDocument;
@@ -22,6 +22,7 @@ class ListView;
 class Toolbar;
 class WebBrowser;
 class clsIni;
+class cSubclassToolBar;
 
 // The composer window. It holds the whole message being written: the header fields, the
 // attachments list, the body in the editing surface and the message options. Positions and
@@ -53,8 +54,11 @@ public:
 
     Toolbar* Toolbar1() const { return m_toolbar1; }
     Toolbar* Toolbar2() const { return m_toolbar2; }
+    // The skinners of Toolbar1 and Toolbar2; null before Form_Load.
+    cSubclassToolBar* ToolbarSkinner1() const { return m_skinner1.get(); }
+    cSubclassToolBar* ToolbarSkinner2() const { return m_skinner2.get(); }
     QWidget* PicConteiner(int index) const { return m_panels.value(index); }
-    QPushButton* ButtonOffice1(int index) const { return m_headerButtons.value(index); }
+    ButtonOffice* ButtonOffice1(int index) const { return m_headerButtons.value(index); }
     QLineEdit* TxtPara() const { return m_txtPara; }
     QLineEdit* TxtCC() const { return m_txtCC; }
     QLineEdit* TxtCCO() const { return m_txtCCO; }
@@ -113,6 +117,9 @@ private:
     void connectDocument();
 
     std::unique_ptr<clsIni> m_settings;
+    // Released before the toolbars go, giving them their own painting back.
+    std::unique_ptr<cSubclassToolBar> m_skinner1;
+    std::unique_ptr<cSubclassToolBar> m_skinner2;
     Attachments* m_attachments = nullptr;
     DocumentPrinter* m_printing = nullptr;
     HtmlDocument* m_html = nullptr;
@@ -123,7 +130,7 @@ private:
     Toolbar* m_toolbar1 = nullptr;
     Toolbar* m_toolbar2 = nullptr;
     QVector<QWidget*> m_panels;
-    QVector<QPushButton*> m_headerButtons;
+    QVector<ButtonOffice*> m_headerButtons;
     QLineEdit* m_txtPara = nullptr;
     QLineEdit* m_txtCC = nullptr;
     QLineEdit* m_txtCCO = nullptr;

@@ -9,11 +9,13 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/editing/HtmlDocument.h"
 #include "platform/editing/WebBrowser.h"
+#include "popups/ButtonOffice.h"
 #include "popups/CoolComboBox.h"
 #include "tests/platform/editing/Await.h"
 #include "tests/platform/editing/QtPrinters.h"
 #include "tests/support/TestPaths.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,9 +193,9 @@ TEST_F(Form1Test, HeaderRowsHoldTheirControlsWhereTheDesignPutsThem)
         EXPECT_EQ(form->ButtonOffice1(i)->geometry(), QRect(8, 8, 57, 25)) << i;
         EXPECT_EQ(form->ButtonOffice1(i)->parentWidget(), form->PicConteiner(i)) << i;
     }
-    EXPECT_EQ(form->ButtonOffice1(0)->text(), QStringLiteral("Para:"));
-    EXPECT_EQ(form->ButtonOffice1(1)->text(), QStringLiteral("CC:"));
-    EXPECT_EQ(form->ButtonOffice1(2)->text(), QStringLiteral("CCO:"));
+    EXPECT_EQ(form->ButtonOffice1(0)->Caption(), QStringLiteral("Para:"));
+    EXPECT_EQ(form->ButtonOffice1(1)->Caption(), QStringLiteral("CC:"));
+    EXPECT_EQ(form->ButtonOffice1(2)->Caption(), QStringLiteral("CCO:"));
     QLineEdit* fields[] = {form->TxtPara(), form->TxtCC(), form->TxtCCO(), form->TxtAsunto()};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(fields[i]->parentWidget(), form->PicConteiner(i)) << i;
@@ -377,8 +379,12 @@ TEST_F(Form1Test, TheRowLabelsSayNotImplemented)
         ok.result = kIdOk;
         return ok;
     });
-    for (int i = 0; i < 3; ++i)
-        QTest::mouseClick(form->ButtonOffice1(i), Qt::LeftButton);
+    form->PicConteiner(2)->show(); // the CCO row is hidden at start
+    for (int i = 0; i < 3; ++i) {
+        // The button clicks when released with the pointer over it.
+        QCursor::setPos(form->ButtonOffice1(i)->mapToGlobal(QPoint(5, 5)));
+        QTest::mouseClick(form->ButtonOffice1(i), Qt::LeftButton, {}, QPoint(5, 5));
+    }
     ASSERT_EQ(seen.size(), 3);
     for (const DialogRequest& r : seen) {
         EXPECT_EQ(r.kind, DialogKind::MessageBox);

@@ -1,0 +1,144 @@
+#include "composer/Form1.h"
+#include "platform/controls/Toolbar.h"
+#include "platform/controls/ToolbarWindow.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/Twips.h"
+#include "platform/win/WindowHandles.h"
+#include "popups/ButtonOffice.h"
+#include "popups/CoolComboBox.h"
+#include "tests/support/TestPaths.h"
+#include "toolbar_skin/cSubclassToolBar.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace velmora;
+
+namespace {
+
+// Everything a skin sets, as it shows.
+struct Look {
+    QRgb window;
+    QRgb inner;
+    QList<QRgb> panels;
+    QList<ColorValue> buttonColors;
+    QList<int> buttonStyles;
+    int comboStyle1;
+    int comboStyle2;
+    QRgb menuBar;
+    QRgb menus;
+    QRgb toolbar1Top;
+    QRgb toolbar2Top;
+    bool blueChecked;
+    bool greyChecked;
+    friend bool operator==(const Look&, const Look&) = default;
+};
+
+class SkinTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setLogicalDpiForTests(96);
+        setProgramFolder(sourceDir() + QStringLiteral("/resources"));
+        form = std::make_unique<Form1>();
+        form->Form_Load();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        setProgramFolder(QString());
+        setLogicalDpiForTests(0);
+    }
+
+    static QRgb topRight(Toolbar* bar)
+    {
+        const QImage image = bar->toolbarWindow()->grab().toImage();
+        return image.pixel(image.width() - 1, 0) | 0xFF000000;
+    }
+    Look look() const
+    {
+        Look l;
+        l.window = form->palette().color(QPalette::Window).rgb();
+        l.inner = form->centralWidget()->palette().color(QPalette::Window).rgb();
+        for (int i = 0; i < 5; ++i)
+            l.panels.append(form->PicConteiner(i)->palette().color(QPalette::Window).rgb());
+        for (int i = 0; i < 3; ++i) {
+            l.buttonColors.append(form->ButtonOffice1(i)->BackColor());
+            l.buttonStyles.append(form->ButtonOffice1(i)->Style());
+        }
+        l.comboStyle1 = form->CoolComboBox1()->Style();
+        l.comboStyle2 = form->CoolComboBox2()->Style();
+        const QImage bar = form->menuBar()->grab().toImage();
+        l.menuBar = bar.pixel(bar.width() - 2, 2) | 0xFF000000;
+        l.menus = form->MnuPrioridad()->palette().color(QPalette::Window).rgb();
+        l.toolbar1Top = topRight(form->Toolbar1());
+        l.toolbar2Top = topRight(form->Toolbar2());
+        l.blueChecked = form->SubMnuSkin(0)->isChecked();
+        l.greyChecked = form->SubMnuSkin(1)->isChecked();
+        return l;
+    }
+
+    std::unique_ptr<Form1> form;
+};
+
+TEST_F(SkinTest, StartsBlueWithBothToolbarsSkinned)
+{
+    const QRgb blue = qRgb(0xD8, 0xE4, 0xF8);
+    const Look start = look();
+    EXPECT_EQ(start.window, blue);
+    EXPECT_EQ(start.inner, blue);
+    EXPECT_EQ(start.panels, QList<QRgb>(5, blue));
+    EXPECT_EQ(start.buttonColors, QList<ColorValue>(3, 0xF8E4D8));
+    EXPECT_EQ(start.buttonStyles, QList<int>(3, 1));
+    EXPECT_EQ(start.comboStyle1, 1);
+    EXPECT_EQ(start.comboStyle2, 1);
+    EXPECT_EQ(start.menuBar, blue);
+    EXPECT_EQ(start.menus, blue) << "the hidden pop-up menus too";
+    EXPECT_EQ(start.toolbar1Top, 0xFFE3EFFFu) << "the blue skin's background band";
+    EXPECT_EQ(start.toolbar2Top, 0xFFE3EFFFu);
+    EXPECT_TRUE(start.blueChecked);
+    EXPECT_FALSE(start.greyChecked);
+
+    EXPECT_EQ(form->ToolbarSkinner1()->toolbarWindow(), hwndOf(form->Toolbar1()->toolbarWindow()));
+    EXPECT_FALSE(form->ToolbarSkinner1()->textAtRight());
+    EXPECT_TRUE(form->ToolbarSkinner2()->textAtRight()) << "the main toolbar's captions stand at the right";
+}
+
+TEST_F(SkinTest, GreyAndBackGivesTheStartAgain)
+{
+    const Look start = look();
+    form->SubMnuSkin(1)->trigger();
+    const QRgb grey = qRgb(0xEC, 0xE9, 0xD8);
+    const Look g = look();
+    EXPECT_EQ(g.window, grey);
+    EXPECT_EQ(g.panels, QList<QRgb>(5, grey));
+    EXPECT_EQ(g.buttonColors, QList<ColorValue>(3, 0xD8E9EC));
+    EXPECT_EQ(g.buttonStyles, QList<int>(3, 0));
+    EXPECT_EQ(g.comboStyle1, 0);
+    EXPECT_EQ(g.comboStyle2, 0);
+    EXPECT_EQ(g.menuBar, grey);
+    // Each skinner took a bitmap of its own: both toolbars paint the grey skin.
+    EXPECT_EQ(g.toolbar1Top, 0xFFFAF9F5u);
+    EXPECT_EQ(g.toolbar2Top, 0xFFFAF9F5u);
+    EXPECT_FALSE(g.blueChecked);
+    EXPECT_TRUE(g.greyChecked);
+
+    form->SubMnuSkin(0)->trigger();
+    EXPECT_EQ(look(), start);
+}
+
+TEST_F(SkinTest, ChoosingTheCheckedSkinAppliesItAgainAndKeepsItChecked)
+{
+    const Look start = look();
+    form->SubMnuSkin(0)->trigger();
+    EXPECT_EQ(look(), start);
+    EXPECT_TRUE(form->SubMnuSkin(0)->isChecked());
+}
+
+} // namespace
