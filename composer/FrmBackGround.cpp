@@ -51,7 +51,8 @@ void FrmBackGround::showEvent(QShowEvent* event)
     // Centred on its owner.
     if (QWidget* owner = parentWidget()) {
         const QRect frame = owner->window()->frameGeometry();
-        move(frame.center() - QPoint(width() / 2, height() / 2));
+        const QSize outer = frameGeometry().size();
+        move(frame.center() - QPoint(outer.width() / 2, outer.height() / 2));
     }
     QDialog::showEvent(event);
 }
