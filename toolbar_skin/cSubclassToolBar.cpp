@@ -132,11 +132,42 @@ void cSubclassToolBar::SetSkinPicture(std::shared_ptr<PictureObject> picture)
 
 void cSubclassToolBar::deleteSkinContext()
 {
+    deleteBackgroundBand();
     // The bitmap is given back to its picture, not deleted.
     if (m_skinDC)
         DeleteDC(m_skinDC);
     m_skinDC = {};
     m_skin.reset();
+}
+
+HDC cSubclassToolBar::backgroundBand(int w, int h)
+{
+    // Stretching the background column is most of a repaint's work, and its result only changes
+    // with the toolbar's size and the skin.
+    if (m_bandDC && m_bandWidth == w && m_bandHeight == h)
+        return m_bandDC;
+    deleteBackgroundBand();
+    const ScreenDC screen;
+    m_bandDC = CreateCompatibleDC(screen);
+    m_band = CreateCompatibleBitmap(screen, w, h);
+    m_bandWidth = w;
+    m_bandHeight = h;
+    SelectObject(m_bandDC, m_band);
+    SetStretchBltMode(m_bandDC, HALFTONE);
+    StretchBlt(m_bandDC, 0, 0, w, 5, m_skinDC, kBackgroundColumn, 0, kPieceWidth, 5, SRCCOPY);
+    StretchBlt(m_bandDC, 0, 5, w, h - 10, m_skinDC, kBackgroundColumn, 5, kPieceWidth, 13, SRCCOPY);
+    StretchBlt(m_bandDC, 0, h - 5, w, 5, m_skinDC, kBackgroundColumn, 18, kPieceWidth, 5, SRCCOPY);
+    return m_bandDC;
+}
+
+void cSubclassToolBar::deleteBackgroundBand()
+{
+    if (m_bandDC) {
+        DeleteDC(m_bandDC);
+        DeleteObject(m_band);
+    }
+    m_bandDC = {};
+    m_band = {};
 }
 
 void cSubclassToolBar::UnSubClassToolBar(bool Restore)
@@ -186,15 +217,13 @@ void cSubclassToolBar::paintToolbar()
     if (const HFONT font{HGDIOBJ{static_cast<uint64_t>(send(WM_GETFONT))}})
         SelectObject(surface, font);
 
-    StretchBlt(surface, 0, 0, w, 5, m_skinDC, kBackgroundColumn, 0, kPieceWidth, 5, SRCCOPY);
-    StretchBlt(surface, 0, 5, w, h - 10, m_skinDC, kBackgroundColumn, 5, kPieceWidth, 13, SRCCOPY);
-    StretchBlt(surface, 0, h - 5, w, 5, m_skinDC, kBackgroundColumn, 18, kPieceWidth, 5, SRCCOPY);
+    BitBlt(surface, 0, 0, w, h, backgroundBand(w, h), 0, 0, SRCCOPY);
 
     const auto count = static_cast<uint16_t>(send(TB_BUTTONCOUNT));
     for (uint16_t i = 0; i < count; ++i)
         paintButton(surface, i, window, cx, cy);
 
-    StretchBlt(paintDC, 0, 0, w, h, surface, 0, 0, w, h, SRCCOPY);
+    BitBlt(paintDC, 0, 0, w, h, surface, 0, 0, SRCCOPY);
     EndPaint(m_toolbar, &paint);
     DeleteDC(surface);
     DeleteObject(bitmap);

@@ -63,6 +63,9 @@ private:
     QString caption(int command) const;
     LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     void deleteSkinContext();
+    // The background band stretched over a toolbar of w x h, made again when either changes.
+    gdi::HDC backgroundBand(int w, int h);
+    void deleteBackgroundBand();
 
     static constexpr int kSeparatorCell = -1;
 
@@ -77,6 +80,10 @@ private:
     gdi::COLORREF m_disabledText = 0;
     DWORD m_savedStyle = 0;
     gdi::COLORREF m_keyColor = 0;
+    gdi::HDC m_bandDC;
+    gdi::HBITMAP m_band;
+    int m_bandWidth = 0;
+    int m_bandHeight = 0;
 };
 
 } // namespace velmora

@@ -132,6 +132,12 @@ TEST_F(SubclassToolBar, SwallowsTheEraseAndPaintsTheBackgroundBandFromTheSkin)
     skinner.SetSkinPicture(skin("BITMAP_1"));
     EXPECT_EQ(shot().pixel(200, 0), 0xFFFAF9F5);
     EXPECT_EQ(shot().pixel(200, bottom), 0xFFA3A37C);
+
+    // The band follows the toolbar's size.
+    bar.resize(400, 40);
+    const QImage wider = shot();
+    EXPECT_EQ(wider.pixel(399, 0), 0xFFFAF9F5);
+    EXPECT_EQ(wider.pixel(399, 39), 0xFFA3A37C);
 }
 
 TEST_F(SubclassToolBar, PicksThePieceByStateAndCursor)
@@ -280,14 +286,26 @@ TEST_F(SubclassToolBar, ListToolbarCaptionStandsRightOfTheImage)
 TEST_F(SubclassToolBar, DetachedToolbarPaintsItselfAndNothingLeaks)
 {
     bar.addButton(QStringLiteral("k1"), QString(), QString());
+    SendMessageA(inner(), WM_GETFONT, 0, 0); // the window keeps the font it hands out
+    const gdi::LiveObjectCounts unskinned = gdi::liveObjectCounts();
+    {
+        cSubclassToolBar local;
+        ASSERT_TRUE(local.SubClassToolBar(host(), false));
+        local.SetSkinPicture(skin("BITMAP_0"));
+        shot();
+        const gdi::LiveObjectCounts painted = gdi::liveObjectCounts();
+        hover(1);
+        shot();
+        bar.resize(330, 30);
+        shot();
+        EXPECT_EQ(gdi::liveObjectCounts(), painted) << painted.toString().toStdString() << " / "
+                                                    << gdi::liveObjectCounts().toString().toStdString();
+    }
+    EXPECT_EQ(gdi::liveObjectCounts(), unskinned) << "the skin, its context and the band go with the skinner: "
+                                                  << gdi::liveObjectCounts().toString().toStdString();
+    EXPECT_NE(shot().pixel(200, 0), 0xFFE3EFFFu) << "and the toolbar paints itself again";
+
     attach();
-    shot();
-    const gdi::LiveObjectCounts before = gdi::liveObjectCounts();
-    shot();
-    hover(1);
-    shot();
-    EXPECT_EQ(gdi::liveObjectCounts(), before) << before.toString().toStdString() << " / "
-                                               << gdi::liveObjectCounts().toString().toStdString();
 
     skinner.UnSubClassToolBar(false);
     EXPECT_NE(shot().pixel(200, 0), 0xFFE3EFFFu) << "the toolbar's own painting is back";
