@@ -153,6 +153,9 @@ TEST_F(SubclassToolBar, PicksThePieceByStateAndCursor)
     const QRect checked = rect(2);
     EXPECT_EQ(image.pixel(checked.left() + 1, checked.top() + 1), kNavy);
     EXPECT_EQ(image.pixel(checked.left() + 2, checked.top() + 2), skinPixel(30 + 2, 2));
+    // The toolbar's own sunken frame would lie on the piece's transparent corner.
+    EXPECT_EQ(image.pixel(checked.left(), checked.top()), skinPixel(195, checked.top()))
+        << "the toolbar's own painting found nothing left to paint";
     const QRect plain = rect(1);
     EXPECT_EQ(image.pixel(plain.left() + 1, plain.top() + 1), skinPixel(195, plain.top() + 1));
 
