@@ -3,6 +3,7 @@
 #include "platform/controls/Toolbar.h"
 #include "platform/controls/ToolbarMessages.h"
 #include "platform/controls/ToolbarWindow.h"
+#include "platform/controls/WindowPainting.h"
 #include "platform/core/Color.h"
 #include "platform/core/Resources.h"
 #include "platform/gdi/Objects.h"
@@ -313,6 +314,69 @@ TEST_F(SubclassToolBar, DetachedToolbarPaintsItselfAndNothingLeaks)
     skinner.UnSubClassToolBar(false);
     EXPECT_NE(shot().pixel(200, 0), 0xFFE3EFFFu) << "the toolbar's own painting is back";
     EXPECT_EQ(SendMessageA(inner(), WM_ERASEBKGND, 0, 0), 1);
+}
+
+// A toolbar window of the later kind: it is asked for its buttons by index + 100 and answers the
+// rest as the model toolbar window does.
+struct SecondKind {
+    static ToolbarWindow*& model()
+    {
+        static ToolbarWindow* window = nullptr;
+        return window;
+    }
+    static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        const HWND inner = hwndOf(model());
+        switch (message) {
+        case TB_GETBUTTONINFOA:
+            return wParam < 100 ? -1 : SendMessageA(inner, message, wParam - 100, lParam);
+        case TB_BUTTONCOUNT:
+        case TB_GETITEMRECT:
+        case TB_GETBUTTONTEXTA:
+        case TB_GETIMAGELIST:
+        case TB_GETHOTIMAGELIST:
+        case TB_GETDISABLEDIMAGELIST:
+        case TB_GETSTYLE:
+        case TB_SETSTYLE:
+        case WM_GETFONT:
+            return SendMessageA(inner, message, wParam, lParam);
+        case WM_PAINT:
+            if (takeValidatedPaint(hwnd))
+                return 0;
+            break;
+        default:
+            break;
+        }
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+};
+FunctionProcedure secondKindProcedure{&SecondKind::procedure};
+
+TEST_F(SubclassToolBar, SecondKindIsAskedByIndexPlusHundredAndGetsShorterPieces)
+{
+    ToolbarWindow model;
+    model.setImageList(&normal);
+    model.addButton(ToolbarButton{});
+    model.setButtonState(0, TBSTATE_ENABLED | TBSTATE_CHECKED);
+    SecondKind::model() = &model;
+    QWidget host;
+    auto* second = new QWidget(&host);
+    createWindowHandle(second, cSubclassToolBar::kSecondToolbarClass, WS_CHILD, 0, &secondKindProcedure);
+    host.setGeometry(40, 120, 200, 30);
+    second->setGeometry(0, 0, 200, 30);
+    host.show();
+
+    ASSERT_TRUE(skinner.SubClassToolBar(hwndOf(&host), false));
+    EXPECT_TRUE(skinner.secondKind());
+    skinner.SetSkinPicture(skin("BITMAP_0"));
+    const QImage image = second->grab().toImage();
+    const QRect r = model.itemRect(0);
+    ASSERT_EQ(r.height(), 23);
+    // The checked button's piece 2 is 21 rows high: its bottom frame lies two rows up.
+    EXPECT_EQ(image.pixel(r.left() + 3, r.top() + 20), kNavy);
+    EXPECT_EQ(image.pixel(r.left() + 3, r.top() + 1), kNavy);
+    EXPECT_NE(image.pixel(r.left() + 3, r.top() + 22), kNavy);
+    skinner.UnSubClassToolBar(false);
 }
 
 } // namespace
