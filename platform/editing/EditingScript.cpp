@@ -107,45 +107,60 @@ QString editingScript()
     function sizeOf(element) {
         return getComputedStyle(element).fontSize;
     }
+    // The first text node at or after a node, in document order; null when there is none.
+    function firstTextFrom(node) {
+        var b = body();
+        if (!node || !b || !b.contains(node))
+            return null;
+        if (node.nodeType === 3)
+            return node;
+        var walker = document.createTreeWalker(b, NodeFilter.SHOW_TEXT);
+        walker.currentNode = node;
+        return walker.nextNode();
+    }
+    // The first node after a boundary point between the children of an element.
+    function nodeAfter(container, offset) {
+        if (offset < container.childNodes.length)
+            return container.childNodes[offset];
+        for (var node = container; node; node = node.parentNode) {
+            if (node.nextSibling)
+                return node.nextSibling;
+        }
+        return null;
+    }
+    function textAt(container, offset) {
+        return container.nodeType === 3 ? container : firstTextFrom(nodeAfter(container, offset));
+    }
     // The engine answers for the start of a selection; whether the selected text has one face
-    // (or one size) all through it is found here. Blanks alone do not count.
+    // (or one size) all through it is found here, walking the text from the selection's start
+    // to its end. Blanks alone do not count.
     function uniform(read) {
         var range = selectionRange();
-        if (!range || range.collapsed)
+        var b = body();
+        if (!b || !range || range.collapsed || range.commonAncestorContainer.nodeType !== 1)
             return true;
-        var root = range.commonAncestorContainer;
-        if (root.nodeType !== 1)
-            return true;
-        var walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
-        var start = range.startContainer;
-        var node;
-        if (start.nodeType === 3) {
-            node = start;
-        } else {
-            walker.currentNode = start.childNodes[range.startOffset] || start;
-            node = walker.currentNode.nodeType === 3 ? walker.currentNode : walker.nextNode();
-        }
+        var node = textAt(range.startContainer, range.startOffset);
+        var stop = range.endContainer.nodeType === 3 ? null : textAt(range.endContainer, range.endOffset);
+        var walker = document.createTreeWalker(b, NodeFilter.SHOW_TEXT);
         var seen = null;
         var cache = new Map();
-        for (; node; node = walker.nextNode()) {
-            if (range.comparePoint(node, 0) > 0)
-                break;
-            if (!range.intersectsNode(node))
-                continue;
+        for (walker.currentNode = node || b; node && node !== stop; node = walker.nextNode()) {
             var from = node === range.startContainer ? range.startOffset : 0;
             var to = node === range.endContainer ? range.endOffset : node.data.length;
-            if (to <= from || node.data.substring(from, to).trim() === '')
-                continue;
-            var element = node.parentNode;
-            var value = cache.get(element);
-            if (value === undefined) {
-                value = read(element);
-                cache.set(element, value);
+            if (to > from && node.data.substring(from, to).trim() !== '') {
+                var element = node.parentNode;
+                var value = cache.get(element);
+                if (value === undefined) {
+                    value = read(element);
+                    cache.set(element, value);
+                }
+                if (seen === null)
+                    seen = value;
+                else if (value !== seen)
+                    return false;
             }
-            if (seen === null)
-                seen = value;
-            else if (value !== seen)
-                return false;
+            if (node === range.endContainer)
+                break;
         }
         return true;
     }
