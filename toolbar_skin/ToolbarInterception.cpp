@@ -1,5 +1,6 @@
 #include "toolbar_skin/ToolbarInterception.h"
 
+#include "platform/dialogs/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Messaging.h"
 #include "platform/win/Styles.h"
@@ -7,7 +8,6 @@
 #include "platform/win/WindowLongs.h"
 #include "toolbar_skin/EventLog.h"
 
-#include <QMessageBox>
 #include <algorithm>
 #include <cerrno>
 #include <new>
@@ -181,9 +181,8 @@ void ToolbarInterception::releaseAll()
 void ToolbarInterception::reportError(const QString& routine, const QString& message)
 {
     writeErrorEvent(kClassName + '.' + routine + QStringLiteral(": ") + message);
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error in ") + kClassName + '.' + routine,
-                    message + '.', QMessageBox::Ok);
-    box.exec();
+    messageBox(nullptr, message + '.', kMbOk | kMbIconWarning,
+               QStringLiteral("Error in ") + kClassName + '.' + routine);
 }
 
 QByteArray ToolbarInterception::keyOf(HWND hwnd)

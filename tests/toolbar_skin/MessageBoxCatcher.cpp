@@ -1,28 +1,16 @@
 #include "tests/toolbar_skin/MessageBoxCatcher.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QTimer>
+#include "platform/dialogs/Dialogs.h"
+
+using namespace velmora;
 
 MessageBoxCatcher::MessageBoxCatcher()
+    : responder_([boxes = boxes_](const DialogRequest& request) {
+          if (request.kind == DialogKind::MessageBox)
+              boxes->push_back({request.title, request.text, request.style});
+          DialogAnswer answer;
+          answer.result = kIdOk;
+          return answer;
+      })
 {
-    watch(state_);
-}
-
-MessageBoxCatcher::~MessageBoxCatcher()
-{
-    state_->active = false;
-}
-
-void MessageBoxCatcher::watch(const std::shared_ptr<State>& state)
-{
-    QTimer::singleShot(5, qApp, [state] {
-        if (!state->active)
-            return;
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            state->boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
-            box->buttons().front()->click();
-        }
-        watch(state);
-    });
 }

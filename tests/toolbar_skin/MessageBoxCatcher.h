@@ -1,32 +1,25 @@
 #pragma once
 
-#include <QMessageBox>
+#include "platform/dialogs/DialogResponder.h"
+
 #include <QString>
 #include <memory>
 #include <vector>
 
-// Answers every message box that opens while it lives with its first button, and notes what
-// each one showed.
+// Answers every message box asked for while it lives with OK, and notes what each one showed.
 class MessageBoxCatcher {
 public:
     struct Box {
         QString title;
         QString text;
-        QMessageBox::Icon icon;
-        QMessageBox::StandardButtons buttons;
+        int style;
     };
 
     MessageBoxCatcher();
-    ~MessageBoxCatcher();
 
-    const std::vector<Box>& boxes() const { return state_->boxes; }
+    const std::vector<Box>& boxes() const { return *boxes_; }
 
 private:
-    struct State {
-        bool active = true;
-        std::vector<Box> boxes;
-    };
-    static void watch(const std::shared_ptr<State>& state);
-
-    std::shared_ptr<State> state_ = std::make_shared<State>();
+    std::shared_ptr<std::vector<Box>> boxes_ = std::make_shared<std::vector<Box>>();
+    velmora::ScopedDialogResponder responder_;
 };

@@ -1,3 +1,4 @@
+#include "platform/dialogs/Dialogs.h"
 #include "platform/win/Win.h"
 #include "tests/toolbar_skin/MessageBoxCatcher.h"
 #include "toolbar_skin/ToolbarInterception.h"
@@ -214,8 +215,7 @@ TEST_F(Interception, ListsKeepOneEntryPerMessageAndAtMost32)
     EXPECT_EQ(box.title, "Error in cSubclassToolBar.zAddMsg");
     EXPECT_EQ(box.text, "Message table overflow. Either increase the value of Const MSG_ENTRIES or "
                         "use ALL_MESSAGES instead of specific message values.");
-    EXPECT_EQ(box.icon, QMessageBox::Warning);
-    EXPECT_EQ(box.buttons, QMessageBox::Ok);
+    EXPECT_EQ(box.style, kMbOk | kMbIconWarning);
 
     interception->addMessage(hwnd, ToolbarInterception::ALL_MESSAGES, ToolbarInterception::MSG_AFTER);
     EXPECT_EQ(record->afterList()[0], -1);
