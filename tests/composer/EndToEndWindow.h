@@ -12,7 +12,7 @@
 #include "platform/editing/WebBrowser.h"
 #include "settings/SettingsFile.h"
 #include "settings/clsIni.h"
-#include "tests/platform/editing/Await.h"
+#include "tests/platform/editing/PageScript.h"
 #include "tests/platform/editing/QtPrinters.h"
 #include "tests/support/SmtpFixture.h"
 
@@ -46,9 +46,7 @@ public:
     // A look into the document from the program's script world.
     QVariant eval(const QString& script)
     {
-        return awaitAnswer<QVariant>([&](auto done) {
-                   m_form->WebBrowser1()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
-               }).value_or(QVariant());
+        return evalInPage(m_form->WebBrowser1()->page(), script);
     }
 
     // A click on button index of the main toolbar, where a user would click.

@@ -11,7 +11,7 @@
 #include "platform/editing/WebBrowser.h"
 #include "popups/ButtonOffice.h"
 #include "popups/CoolComboBox.h"
-#include "tests/platform/editing/Await.h"
+#include "tests/platform/editing/PageScript.h"
 #include "tests/platform/editing/QtPrinters.h"
 #include "tests/support/TestPaths.h"
 
@@ -59,9 +59,7 @@ protected:
 
     QVariant eval(const QString& script)
     {
-        return awaitAnswer<QVariant>([&](auto done) {
-                   form->WebBrowser1()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
-               }).value_or(QVariant());
+        return evalInPage(form->WebBrowser1()->page(), script);
     }
 
     QWidget* input() { return form->WebBrowser1()->focusProxy(); }

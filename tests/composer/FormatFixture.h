@@ -9,7 +9,7 @@
 #include "platform/editing/WebBrowser.h"
 #include "popups/FrmSuperMenu.h"
 #include "popups/MdlSuperMenu.h"
-#include "tests/platform/editing/Await.h"
+#include "tests/platform/editing/PageScript.h"
 #include "tests/platform/editing/QtPrinters.h"
 #include "tests/support/TestPaths.h"
 
@@ -52,17 +52,9 @@ protected:
 
     QVariant eval(const QString& script)
     {
-        return awaitAnswer<QVariant>([&](auto done) {
-                   form->WebBrowser1()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
-               }).value_or(QVariant());
+        return evalInPage(form->WebBrowser1()->page(), script);
     }
 
-    static QString jsonString(const QString& text)
-    {
-        QString quoted = text;
-        quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
-        return QLatin1Char('"') + quoted + QLatin1Char('"');
-    }
 
     void setBody(const QString& markup) { eval(QStringLiteral("document.body.innerHTML = %1; true").arg(jsonString(markup))); }
     QString body() { return eval(QStringLiteral("document.body.innerHTML")).toString(); }

@@ -3,7 +3,7 @@
 #include "platform/editing/HtmlDocument.h"
 #include "platform/editing/ResourceSchemeHandler.h"
 #include "platform/editing/WebBrowser.h"
-#include "tests/platform/editing/Await.h"
+#include "tests/platform/editing/PageScript.h"
 
 #include <QTest>
 #include <QWebEnginePage>
@@ -32,9 +32,7 @@ protected:
 
     QVariant eval(const QString& script)
     {
-        return awaitAnswer<QVariant>([&](auto done) {
-                   browser->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
-               }).value_or(QVariant());
+        return evalInPage(browser->page(), script);
     }
 
     // The markup is the test's own, handed over as a JSON literal.
@@ -67,12 +65,6 @@ protected:
         return awaitAnswer<QVariant>([&](auto done) { doc()->queryCommandValue(command, done); }).value_or(QVariant());
     }
 
-    static QString jsonString(const QString& text)
-    {
-        QString quoted = text;
-        quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
-        return QLatin1Char('"') + quoted + QLatin1Char('"');
-    }
 
     std::unique_ptr<velmora::WebBrowser> browser;
 };

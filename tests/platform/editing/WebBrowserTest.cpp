@@ -2,7 +2,7 @@
 #include "platform/editing/HtmlDocument.h"
 #include "platform/editing/ResourceSchemeHandler.h"
 #include "platform/editing/WebBrowser.h"
-#include "tests/platform/editing/Await.h"
+#include "tests/platform/editing/PageScript.h"
 #include "tests/platform/editing/QtPrinters.h"
 
 #include <QCoreApplication>
@@ -62,27 +62,20 @@ protected:
     // The test's own look into the document, in the program's script world.
     QVariant eval(const QString& script)
     {
-        return awaitAnswer<QVariant>([&](auto done) {
-                   browser->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
-               }).value_or(QVariant());
+        return evalInPage(browser->page(), script);
     }
 
     void setBody(const QString& markup)
     {
-        eval(QStringLiteral("document.body.innerHTML = %1; true").arg(jsString(markup)));
+        eval(QStringLiteral("document.body.innerHTML = %1; true").arg(jsonString(markup)));
     }
 
-    static QString jsString(QString text)
-    {
-        text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
-        return QLatin1Char('\'') + text + QLatin1Char('\'');
-    }
 
     QPoint centreOf(const QString& selector)
     {
         const QVariantList r = eval(QStringLiteral("(function(){var r=document.querySelector(%1).getBoundingClientRect();"
                                                    "return [r.left + r.width / 2, r.top + r.height / 2];})()")
-                                        .arg(jsString(selector)))
+                                        .arg(jsonString(selector)))
                                    .toList();
         return r.size() == 2 ? QPoint(int(r[0].toDouble()), int(r[1].toDouble())) : QPoint();
     }
