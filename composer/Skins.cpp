@@ -11,15 +11,18 @@ namespace velmora {
 
 namespace {
 
-void setMenuBackground(QWidget* menu, ColorValue colour)
+void setMenuBarBackground(QMenuBar* bar, ColorValue colour)
 {
-    QPalette palette = menu->palette();
-    const QColor background = toQColor(colour);
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::Base, background);
-    palette.setColor(QPalette::Button, background);
-    menu->setPalette(palette);
-    menu->update();
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, toQColor(colour));
+    bar->setPalette(palette);
+    bar->update();
+}
+
+void setMenuBackground(QMenu* menu, ColorValue colour)
+{
+    // The style paints menus from a lighter shade of their palette; a style sheet keeps the colour.
+    menu->setStyleSheet(QStringLiteral("QMenu { background-color: %1; }").arg(toQColor(colour).name()));
 }
 
 } // namespace
@@ -38,7 +41,7 @@ std::shared_ptr<PictureObject> loadSkinPicture(const SkinLook& look)
 
 void SetMenuBackColor(QMainWindow* window, ColorValue colour, bool applyToSubmenus)
 {
-    setMenuBackground(window->menuBar(), colour);
+    setMenuBarBackground(window->menuBar(), colour);
     if (!applyToSubmenus)
         return;
     // The window's menus, those hidden from the bar and used as pop-ups among them.

@@ -76,7 +76,8 @@ protected:
         l.comboStyle2 = form->CoolComboBox2()->Style();
         const QImage bar = form->menuBar()->grab().toImage();
         l.menuBar = bar.pixel(bar.width() - 2, 2) | 0xFF000000;
-        l.menus = form->MnuPrioridad()->palette().color(QPalette::Window).rgb();
+        const QImage menu = form->MnuPrioridad()->grab().toImage();
+        l.menus = menu.pixel(menu.width() - 8, menu.height() / 2) | 0xFF000000;
         l.toolbar1Top = topRight(form->Toolbar1());
         l.toolbar2Top = topRight(form->Toolbar2());
         l.blueChecked = form->SubMnuSkin(0)->isChecked();
@@ -123,6 +124,7 @@ TEST_F(SkinTest, GreyAndBackGivesTheStartAgain)
     EXPECT_EQ(g.comboStyle1, 0);
     EXPECT_EQ(g.comboStyle2, 0);
     EXPECT_EQ(g.menuBar, grey);
+    EXPECT_EQ(g.menus, grey);
     // Each skinner took a bitmap of its own: both toolbars paint the grey skin.
     EXPECT_EQ(g.toolbar1Top, 0xFFFAF9F5u);
     EXPECT_EQ(g.toolbar2Top, 0xFFFAF9F5u);
