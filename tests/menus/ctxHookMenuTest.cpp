@@ -1,0 +1,457 @@
+#include "drawing/cMemDC.h"
+#include "menus/MenuStyle.h"
+#include "menus/ctxHookMenu.h"
+#include "platform/core/Rounding.h"
+#include "platform/core/Twips.h"
+#include "platform/gdi/Gdi.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace velmora;
+
+namespace {
+
+constexpr int kLeft = 5; // items are drawn away from the context's origin
+constexpr int kTop = 3;
+constexpr int kWidth = 140;
+constexpr ColorValue kBeneath = 0x563412;
+constexpr ColorValue kRed = 0x0000FF;
+
+ColorValue sys(int index) { return translateColor(systemColor(index)); }
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setLogicalDpiForTests(96);
+        form = std::make_unique<QMainWindow>();
+        file = form->menuBar()->addMenu(QStringLiteral("&Archivo"));
+        nuevo = file->addAction(QStringLiteral("Nuevo"));
+        nuevo->setObjectName(QStringLiteral("SubMnuArchivo:0"));
+        separator = file->addSeparator();
+        checked = file->addAction(QStringLiteral("Campo CC"));
+        checked->setCheckable(true);
+        checked->setChecked(true);
+        disabled = file->addAction(QStringLiteral("Pegar"));
+        disabled->setEnabled(false);
+        copy = file->addAction(QStringLiteral("Copiar\tCtrl+C"));
+        sub = file->addMenu(QStringLiteral("Skin"));
+        sub->addAction(QStringLiteral("Skin Azul"));
+        last = file->addAction(QStringLiteral("Salir"));
+        control = std::make_unique<ctxHookMenu>();
+        control->Init(form.get());
+        control->pvInitMenu(file, false);
+        before = gdi::liveObjectCounts();
+    }
+    void TearDown() override
+    {
+        control.reset(); // with the pictures it holds
+        EXPECT_TRUE(gdi::liveObjectCounts() == before);
+        form.reset();
+        setLogicalDpiForTests(0);
+    }
+
+    // The item painted into a context filled with kBeneath, at (kLeft, kTop).
+    QImage draw(QAction* action, UINT itemState, QWidget* menu = nullptr, int width = kWidth)
+    {
+        menu = menu ? menu : file;
+        const int height = action->isSeparator() ? 2 : control->itemHeight();
+        QImage image(kLeft + width + 10, kTop + height + 5, QImage::Format_RGB32);
+        image.fill(toQColor(kBeneath));
+        const gdi::HDC dc = gdi::createImageDC(&image);
+        DRAWITEMSTRUCT dis;
+        dis.CtlType = ODT_MENU;
+        dis.itemID = control->itemId(action);
+        dis.itemState = itemState;
+        dis.hwndItem = reinterpret_cast<HMENU>(menu);
+        dis.hDC = dc;
+        dis.rcItem = {kLeft, kTop, kLeft + width, kTop + height};
+        dis.itemData = control->itemData(action);
+        EXPECT_TRUE(control->pvDrawItem(dis));
+        gdi::ReleaseDC(dc);
+        return image;
+    }
+    static ColorValue at(const QImage& image, int x, int y) { return fromQColor(image.pixelColor(x, y)); }
+
+    // A 16 x 16 red picture.
+    static std::shared_ptr<PictureObject> redPicture()
+    {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        return PictureObject::fromImage(image);
+    }
+
+    std::unique_ptr<QMainWindow> form;
+    QMenu* file = nullptr;
+    QAction* nuevo = nullptr;
+    QAction* separator = nullptr;
+    QAction* checked = nullptr;
+    QAction* disabled = nullptr;
+    QAction* copy = nullptr;
+    QMenu* sub = nullptr;
+    QAction* last = nullptr;
+    std::unique_ptr<ctxHookMenu> control;
+    gdi::LiveObjectCounts before;
+};
+
+TEST_F(MenuTest, BlueLookTakesItsFixedColours)
+{
+    control->MenuLook(1);
+    const MenuColors& c = control->colors();
+    ASSERT_FALSE(control->plainLook());
+    EXPECT_EQ(c.selectionBorder, 0xC66931u);
+    EXPECT_EQ(c.selectionFill, 0xC2EEFFu);
+    EXPECT_EQ(c.checkFillSelected, 0x3E80FEu);
+    EXPECT_EQ(c.border, 0xC66931u);
+    EXPECT_EQ(c.iconColumn, 0xEFD3C6u);
+    EXPECT_EQ(c.checkFill, 0x6FC0FFu);
+    EXPECT_EQ(c.disabledSelectionFill, BlendColor(0xEFD3C6, systemColor(kColorWindow), 128));
+    EXPECT_EQ(c.menuBarBackground, 0xF8E4D8u); // menus are flat on this desktop
+    EXPECT_EQ(c.gradientFirst, 0xFEECDDu);
+    EXPECT_EQ(c.gradientSecond, 0xE7B592u);
+}
+
+TEST_F(MenuTest, FlatLookDerivesItsColoursFromTheSystemOnes)
+{
+    control->MenuLook(1);
+    control->MenuLook(0);
+    const MenuColors& c = control->colors();
+    const ColorValue s = BlendColor(systemColor(kColorHighlight), systemColor(kColorWindow), 70);
+    const ColorValue i = BlendColor(0xD8E9EC, systemColor(kColorWindow), 214);
+    EXPECT_EQ(c.selectionBorder, systemColor(kColorHighlight));
+    EXPECT_EQ(c.selectionFill, s);
+    EXPECT_EQ(c.checkFillSelected, BlendColor(BlendColor(systemColor(kColorHighlight), s, 128), s, 128));
+    EXPECT_EQ(c.iconColumn, i);
+    EXPECT_EQ(c.checkFill, BlendColor(systemColor(kColorWindow), s, 128));
+    EXPECT_EQ(c.disabledSelectionFill, BlendColor(i, systemColor(kColorWindow), 128));
+    EXPECT_EQ(c.menuBarBackground, 0xD8E9ECu);
+    EXPECT_EQ(c.gradientFirst, 0u);
+    EXPECT_EQ(c.gradientSecond, 0u);
+}
+
+TEST_F(MenuTest, AnUnknownLookKeepsThePreviousColours)
+{
+    control->MenuLook(1);
+    control->MenuLook(5);
+    EXPECT_EQ(control->colors().selectionFill, 0xC2EEFFu);
+    EXPECT_EQ(control->colors().gradientSecond, 0xE7B592u);
+}
+
+TEST_F(MenuTest, PropertyWritesAreReported)
+{
+    QSignalSpy spy(control.get(), &ctxHookMenu::propertyChanged);
+    control->MenuLook(1);
+    control->SelectDisabled(false);
+    control->BitmapSize(20);
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy[0][0].toString(), QStringLiteral("MenuLook"));
+    EXPECT_EQ(spy[1][0].toString(), QStringLiteral("SelectDisabled"));
+    EXPECT_EQ(spy[2][0].toString(), QStringLiteral("BitmapSize"));
+}
+
+TEST_F(MenuTest, ItemHeightFollowsTheFontAndTheBitmapSize)
+{
+    FontObject font;
+    font.setName(QStringLiteral("Tahoma"));
+    font.setSize(8.25);
+    control->UseSystemFont(false);
+    control->Font(font);
+    cMemDC surface;
+    surface.Init(0, 0);
+    surface.Font(font);
+    const int th = surface.TextHeight(QStringLiteral("ABCH"));
+    EXPECT_EQ(control->textRowHeight(), th + 7);
+    control->BitmapSize(24);
+    EXPECT_EQ(control->itemHeight(), std::max(th + 7, 31));
+    control->BitmapSize(2);
+    EXPECT_EQ(control->itemHeight(), th + 7);
+}
+
+TEST_F(MenuTest, ItemsAreMeasuredFromTheirWholeText)
+{
+    cMemDC surface;
+    surface.Init(0, 0);
+    surface.Font(*surface.SystemMenuFont());
+    const auto widthOf = [&surface](const QString& text) {
+        int l = 0, t = 0, r = 0, b = 0;
+        surface.DrawText(text, l, t, r, b, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
+        return r - l;
+    };
+    const auto measure = [this](QAction* action) {
+        MEASUREITEMSTRUCT mis;
+        mis.CtlType = ODT_MENU;
+        mis.itemID = control->itemId(action);
+        mis.itemData = control->itemData(action);
+        EXPECT_TRUE(control->pvMeasureItem(mis));
+        return mis;
+    };
+    const int ih = control->itemHeight();
+    const MEASUREITEMSTRUCT item = measure(copy);
+    EXPECT_EQ(static_cast<int>(item.itemWidth), widthOf(QStringLiteral("Copiar\tCtrl+C")) + 2 * ih + 8);
+    EXPECT_EQ(static_cast<int>(item.itemHeight), ih);
+    EXPECT_EQ(measure(separator).itemHeight, 2u);
+    const MEASUREITEMSTRUCT bar = measure(file->menuAction());
+    EXPECT_EQ(static_cast<int>(bar.itemWidth), widthOf(QStringLiteral("&Archivo")) + 2);
+}
+
+TEST_F(MenuTest, ItemsWithoutTheirRecordAreLeftToTheForm)
+{
+    MEASUREITEMSTRUCT mis;
+    mis.CtlType = 3; // a button
+    EXPECT_FALSE(control->pvMeasureItem(mis));
+    mis.CtlType = ODT_MENU;
+    mis.itemData = 999;
+    EXPECT_FALSE(control->pvMeasureItem(mis));
+    EXPECT_EQ(mis.itemWidth, 50u);
+
+    DRAWITEMSTRUCT dis;
+    dis.CtlType = ODT_MENU;
+    dis.itemID = control->itemId(nuevo);
+    dis.itemData = control->itemData(nuevo);
+    dis.hwndItem = reinterpret_cast<HMENU>(sub); // not the menu that holds it
+    EXPECT_FALSE(control->pvDrawItem(dis));
+}
+
+TEST_F(MenuTest, ConvertingAMenuTwiceKeepsItsRecords)
+{
+    const uintptr_t data = control->itemData(nuevo);
+    control->pvInitMenu(file, false);
+    EXPECT_EQ(control->itemData(nuevo), data);
+    QAction* added = file->addAction(QStringLiteral("Nueva"));
+    EXPECT_EQ(control->itemData(added), 0u);
+    control->pvInitMenu(file, false);
+    EXPECT_NE(control->itemData(added), 0u);
+}
+
+TEST_F(MenuTest, NormalPopupItemInBothLooks)
+{
+    for (int look : {0, 1}) {
+        control->MenuLook(look);
+        const MenuColors& c = control->colors();
+        const int ih = control->itemHeight();
+        const QImage image = draw(nuevo, 0);
+        const int R = kLeft + kWidth;
+        const int B = kTop + ih;
+        const ColorValue column = look == 0 ? c.iconColumn : c.gradientFirst;
+        EXPECT_EQ(at(image, kLeft, kTop + 2), translateColor(column)) << look;
+        if (look == 1) { // a horizontal gradient: its last column has moved off the first colour
+            EXPECT_NE(at(image, kLeft + ih + 2, kTop + 2), 0xFEECDDu);
+        }
+        EXPECT_EQ(at(image, kLeft + ih + 3, kTop + 1), sys(kColorWindow)) << look;
+        EXPECT_EQ(at(image, R - 2, B - 1), sys(kColorWindow)) << look;
+        EXPECT_EQ(at(image, R - 1, kTop), translateColor(c.border)) << look;
+        EXPECT_EQ(at(image, R, kTop), kBeneath) << look; // nothing outside the item
+        EXPECT_EQ(at(image, kLeft, B), kBeneath) << look;
+    }
+}
+
+TEST_F(MenuTest, LastItemHasItsBottomRowInTheMenuBackground)
+{
+    control->MenuLook(1);
+    const int B = kTop + control->itemHeight();
+    const QImage lastImage = draw(last, 0);
+    EXPECT_EQ(at(lastImage, kLeft, B - 1), sys(kColorWindow));
+    EXPECT_EQ(at(lastImage, kLeft + kWidth - 1, B - 1), 0xC66931u);
+    const QImage other = draw(nuevo, 0);
+    EXPECT_EQ(at(other, kLeft, B - 1), 0xFEECDDu);
+}
+
+TEST_F(MenuTest, HighlightedItemGetsTheSelectionBox)
+{
+    control->MenuLook(1);
+    const QImage image = draw(copy, ODS_SELECTED);
+    const int R = kLeft + kWidth;
+    const int B = kTop + control->itemHeight();
+    EXPECT_EQ(at(image, kLeft + 1, kTop), 0xC66931u);
+    EXPECT_EQ(at(image, R - 3, B - 2), 0xC66931u);
+    EXPECT_EQ(at(image, kLeft + 2, kTop + 1), 0xC2EEFFu);
+    EXPECT_EQ(at(image, R - 2, kTop + 1), sys(kColorWindow)); // the box ends before the edge line
+    EXPECT_EQ(at(image, kLeft, kTop + 1), 0xFEECDDu);
+}
+
+TEST_F(MenuTest, DisabledItemIsBoxedOnlyWhenSelectDisabled)
+{
+    control->MenuLook(1);
+    for (bool selectDisabled : {true, false}) {
+        control->SelectDisabled(selectDisabled);
+        const QImage image = draw(disabled, ODS_SELECTED | ODS_GRAYED);
+        const ColorValue border = selectDisabled ? 0xC66931 : sys(kColorWindow);
+        const ColorValue fill = selectDisabled ? translateColor(control->colors().disabledSelectionFill) : sys(kColorWindow);
+        EXPECT_EQ(at(image, kLeft + control->itemHeight() + 5, kTop), border) << selectDisabled;
+        EXPECT_EQ(at(image, kLeft + kWidth - 5, kTop + 2), fill) << selectDisabled;
+    }
+}
+
+TEST_F(MenuTest, CheckedItemWithoutIconShowsBoxAndMark)
+{
+    control->MenuLook(1);
+    const int ih = control->itemHeight();
+    const int bs = control->BitmapSize();
+    const QImage image = draw(checked, 0);
+    const int ox = (ih - bs - 1) / 2;
+    const int oy = (ih - bs - 5) / 2;
+    EXPECT_EQ(at(image, kLeft + ox, kTop + oy), 0xC66931u);
+    EXPECT_EQ(at(image, kLeft + ox + bs + 3, kTop + oy + bs + 3), 0xC66931u);
+    EXPECT_EQ(at(image, kLeft + ox + 1, kTop + oy + 1), 0x6FC0FFu);
+    const int c = kLeft + ih / 2 - 2;
+    const int d = kLeft + ih / 2;
+    const int t = kTop + ih / 2;
+    EXPECT_EQ(at(image, c, t - 1), sys(kColorMenuText));
+    EXPECT_EQ(at(image, c + 2, t + 2), sys(kColorMenuText));
+    EXPECT_EQ(at(image, d + 1, t + 1), sys(kColorMenuText));
+    EXPECT_EQ(at(image, d + 4, t - 2), sys(kColorMenuText));
+    EXPECT_EQ(at(image, c, t + 1), 0x6FC0FFu); // a line leaves out its end point
+
+    const QImage selected = draw(checked, ODS_SELECTED);
+    EXPECT_EQ(at(selected, kLeft + ox + 1, kTop + oy + 1), 0x3E80FEu);
+}
+
+TEST_F(MenuTest, SeparatorIsAOnePixelLine)
+{
+    control->MenuLook(0);
+    const QImage image = draw(separator, 0);
+    const int ih = control->itemHeight();
+    const int m = (kTop + kTop + 2) / 2 - 1;
+    const ColorValue border = sys(kColorButtonShadow);
+    EXPECT_EQ(at(image, kLeft + ih + 10, m), border);
+    EXPECT_EQ(at(image, kLeft + kWidth - 2, m), border);
+    EXPECT_EQ(at(image, kLeft + ih + 9, m), sys(kColorWindow));
+    EXPECT_EQ(at(image, kLeft + ih + 10, m + 1), sys(kColorWindow));
+}
+
+TEST_F(MenuTest, SubmenuItemGetsAnArrow)
+{
+    control->MenuLook(1);
+    const int ih = control->itemHeight();
+    const QImage image = draw(sub->menuAction(), 0);
+    const int v = kLeft + kWidth - ih / 3;
+    const int w = (kTop + kTop + ih - 1) / 2;
+    const int n = (control->textRowHeight() + 3) / 6;
+    EXPECT_EQ(at(image, v - 4, w), sys(kColorWindowText));
+    EXPECT_EQ(at(image, v - n - 4, w - n), sys(kColorWindowText));
+    EXPECT_EQ(at(image, v - n - 4, w + n), sys(kColorWindowText));
+    EXPECT_EQ(at(image, v - 3, w), sys(kColorWindow));
+}
+
+TEST_F(MenuTest, IconImagesPerState)
+{
+    control->MenuLook(1);
+    control->SetBitmap(nuevo, redPicture(), 0x00FF00);
+    control->SetBitmap(checked, redPicture(), 0x00FF00); // no menu key: no icon
+    EXPECT_EQ(control->bitmapCount(), 1);
+    checked->setObjectName(QStringLiteral("SubMnuVer:0"));
+    control->SetBitmap(checked, redPicture(), 0x00FF00);
+    disabled->setObjectName(QStringLiteral("SubMnuBrowser:2"));
+    control->SetBitmap(disabled, redPicture(), 0x00FF00);
+    const MenuColors& c = control->colors();
+    const int ih = control->itemHeight();
+    const int o = (ih - control->BitmapSize() - 1) / 2 - 1;
+    const int x = kLeft + o + 2; // the image's corner; the picture sits one pixel in, or at it when shifted
+    const int y = kTop + o;
+
+    EXPECT_EQ(at(draw(nuevo, 0), x + 5, y + 5), BlendColor(c.iconColumn, kRed, 70));
+    const QImage selected = draw(nuevo, ODS_SELECTED);
+    EXPECT_EQ(at(selected, x + 4, y + 4), kRed);
+    EXPECT_EQ(at(selected, x + 17, y + 17), BlendColor(c.selectionFill, systemColor(kColorButtonShadow), 70));
+    const QImage onCheck = draw(checked, 0);
+    EXPECT_EQ(at(onCheck, x + 5, y + 5), kRed);
+    EXPECT_EQ(at(onCheck, kLeft + ih / 2 - 2, kTop + ih / 2 - 1), kRed); // no drawn mark over it
+    // Red is darker than the icon column: the disabled image turns it to the shadow colour.
+    EXPECT_EQ(at(draw(disabled, ODS_GRAYED), x + 4, y + 4), sys(kColorButtonShadow));
+}
+
+TEST_F(MenuTest, IconsAreSetReplacedAndRemovedByMenuKey)
+{
+    control->SetBitmap(nuevo, redPicture(), 0);
+    control->SetBitmap(nuevo, redPicture(), 0x00FF00);
+    EXPECT_EQ(control->bitmapCount(), 1);
+    control->MenuLook(1);
+    const int o = (control->itemHeight() - control->BitmapSize() - 1) / 2 - 1;
+    EXPECT_EQ(at(draw(nuevo, ODS_SELECTED), kLeft + o + 6, kTop + o + 4), kRed);
+    control->SetBitmapByCaption(QStringLiteral("SubMnuArchivo:0"), nullptr, 0);
+    EXPECT_EQ(control->bitmapCount(), 0);
+    EXPECT_EQ(at(draw(nuevo, ODS_SELECTED), kLeft + o + 6, kTop + o + 4), 0xC2EEFFu);
+}
+
+TEST_F(MenuTest, SameCaptionTakesTheIconOfTheFirstControl)
+{
+    control->MenuLook(1);
+    QAction* twin = sub->addAction(QStringLiteral("Nuevo"));
+    twin->setObjectName(QStringLiteral("SubMnuSkin:1"));
+    control->pvInitMenu(sub, false);
+    control->SetBitmap(twin, redPicture(), 0x00FF00);
+    const int o = (control->itemHeight() - control->BitmapSize() - 1) / 2 - 1;
+    EXPECT_EQ(at(draw(twin, ODS_SELECTED, sub), kLeft + o + 6, kTop + o + 4), 0xC2EEFFu);
+    control->SetBitmap(nuevo, redPicture(), 0x00FF00);
+    EXPECT_EQ(at(draw(twin, ODS_SELECTED, sub), kLeft + o + 6, kTop + o + 4), kRed);
+}
+
+TEST_F(MenuTest, OpenBarItemInTheBlueLook)
+{
+    control->MenuLook(1);
+    const int ih = control->itemHeight();
+    const QImage image = draw(file->menuAction(), ODS_SELECTED, form->menuBar(), 60);
+    const int R = kLeft + 60;
+    const int B = kTop + ih;
+    EXPECT_EQ(at(image, kLeft, kTop), 0xC66931u);
+    EXPECT_EQ(at(image, R - 1, B - 1), 0xC66931u);
+    EXPECT_EQ(at(image, kLeft + 1, kTop + 1), 0xFEECDDu); // vertical gradient, first colour on top
+    EXPECT_EQ(at(image, kLeft + 1, kTop + 1), at(image, R - 2, kTop + 1));
+    const ColorValue bar = 0xF8E4D8;
+    for (int i = 0; i < 3; ++i) {
+        const int alpha = roundHalfEven(64 - 64.0 * i / 3);
+        EXPECT_EQ(at(image, R + i, kTop + 3), BlendColor(0, bar, alpha)) << i;
+        EXPECT_EQ(at(image, R + i, B - 1), BlendColor(0, bar, alpha)) << i;
+        EXPECT_EQ(at(image, R + i, kTop + 2), bar) << i;
+    }
+}
+
+TEST_F(MenuTest, HotAndOpenBarItemsInTheFlatLook)
+{
+    control->MenuLook(0);
+    const MenuColors& c = control->colors();
+    const QImage hot = draw(file->menuAction(), ODS_HOTLIGHT, form->menuBar(), 60);
+    EXPECT_EQ(at(hot, kLeft, kTop), translateColor(c.selectionBorder));
+    EXPECT_EQ(at(hot, kLeft + 1, kTop + 1), translateColor(c.selectionFill));
+    EXPECT_EQ(at(hot, kLeft + 60, kTop + 4), 0xD8E9ECu); // no shadow
+    const QImage open = draw(file->menuAction(), ODS_SELECTED, form->menuBar(), 60);
+    EXPECT_EQ(at(open, kLeft, kTop), translateColor(c.border));
+    EXPECT_EQ(at(open, kLeft + 1, kTop + 1), translateColor(c.iconColumn));
+    const QImage plain = draw(file->menuAction(), 0, form->menuBar(), 60);
+    EXPECT_EQ(at(plain, kLeft, kTop), 0xD8E9ECu);
+}
+
+// The form's real menus go through the control: what they show is what it draws.
+TEST_F(MenuTest, TheFormsMenusAreDrawnByTheControl)
+{
+    control->MenuLook(1);
+    EXPECT_TRUE(dynamic_cast<MenuStyle*>(form->menuBar()->style()));
+    EXPECT_TRUE(dynamic_cast<MenuStyle*>(file->style()));
+    form->resize(400, 300);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QMenuBar* bar = form->menuBar();
+    const QRect item = bar->actionGeometry(file->menuAction());
+    EXPECT_EQ(item.height(), control->itemHeight());
+    const QImage shown = bar->grab().toImage();
+    EXPECT_EQ(fromQColor(shown.pixelColor(item.left() + 1, item.top() + 1)), 0xF8E4D8u);
+
+    file->popup(form->mapToGlobal(QPoint(10, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    const QRect first = file->actionGeometry(nuevo);
+    EXPECT_EQ(first.height(), control->itemHeight());
+    const QImage menu = file->grab().toImage();
+    EXPECT_EQ(fromQColor(menu.pixelColor(first.left(), first.top() + 1)), 0xFEECDDu);
+    EXPECT_EQ(fromQColor(menu.pixelColor(first.right(), first.top() + 1)), 0xC66931u);
+    EXPECT_EQ(file->actionGeometry(separator).height(), 2);
+    file->hide();
+}
+
+} // namespace
