@@ -22,7 +22,10 @@ void setMenuBarBackground(QMenuBar* bar, ColorValue colour)
 void setMenuBackground(QMenu* menu, ColorValue colour)
 {
     // The style paints menus from a lighter shade of their palette; a style sheet keeps the colour.
-    menu->setStyleSheet(QStringLiteral("QMenu { background-color: %1; }").arg(toQColor(colour).name()));
+    // Declaring the colour a feature the style can draw leaves the items to the window's style,
+    // the menu control's.
+    menu->setStyleSheet(QStringLiteral("QMenu { background-color: %1; -qt-style-features: background-color; }")
+                            .arg(toQColor(colour).name()));
 }
 
 } // namespace
