@@ -10,6 +10,7 @@
 #include "composer/PriorityMenu.h"
 #include "composer/Skins.h"
 #include "composer/ToolbarState.h"
+#include "menus/ctxHookMenu.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/core/ProgramFolder.h"
@@ -112,6 +113,7 @@ Form1::Form1(QWidget* parent)
     new ToolbarState(*this);
     new EditMenu(*this);
     new BackgroundMenu(*this);
+    buildMenuControl();
     resize(twipsToPixels(kFormWidth), twipsToPixels(kFormHeight));
 }
 
@@ -258,6 +260,18 @@ void Form1::buildMenus()
     addCheckItem(m_mnuPrioridad, m_subMnuPrioridad, QStringLiteral("Alta"), false);
 }
 
+void Form1::buildMenuControl()
+{
+    m_ctxHookMenu1 = new ctxHookMenu(this);
+    m_ctxHookMenu1->MenuLook(1);
+    m_ctxHookMenu1->UseSystemFont(false);
+    FontObject tahoma;
+    tahoma.setName(QStringLiteral("Tahoma"));
+    tahoma.setSize(8.25);
+    m_ctxHookMenu1->Font(tahoma);
+    m_ctxHookMenu1->Init(this);
+}
+
 void Form1::Form_Load()
 {
     m_settings = std::make_unique<clsIni>();
@@ -320,7 +334,7 @@ void Form1::applySkin(int index)
     const SkinLook& look = skinLook(index);
     if (QAction* other = m_subMnuSkin.value(index == 1 ? 0 : 1))
         other->setChecked(false);
-    // The menu control's look (look.menuLook) follows here once the window has one.
+    m_ctxHookMenu1->MenuLook(look.menuLook);
     m_fontName->setStyle(look.comboStyle);
     m_fontSize->setStyle(look.comboStyle);
     SetMenuBackColor(this, look.backColor, true);

@@ -23,6 +23,7 @@ class Toolbar;
 class WebBrowser;
 class clsIni;
 class cSubclassToolBar;
+class ctxHookMenu;
 
 // The composer window. It holds the whole message being written: the header fields, the
 // attachments list, the body in the editing surface and the message options. Positions and
@@ -90,6 +91,8 @@ public:
     QAction* SubMnuOpciones(int index) const { return m_subMnuOpciones.value(index); }
     QAction* SubMnuSkin(int index) const { return m_subMnuSkin.value(index); }
     QAction* SubMnuPrioridad(int index) const { return m_subMnuPrioridad.value(index); }
+    // The Office-look menu control that draws all the window's menus.
+    ctxHookMenu* ctxHookMenu1() const { return m_ctxHookMenu1; }
 
 Q_SIGNALS:
     // The document's events, as the window receives them.
@@ -105,6 +108,7 @@ private:
     void buildControls();
     void buildToolbars();
     void buildMenus();
+    void buildMenuControl();
     void Form_Resize();
     void alignControls();
     double toolbar1Bottom() const;
@@ -164,6 +168,7 @@ private:
     QVector<QAction*> m_subMnuOpciones;
     QVector<QAction*> m_subMnuSkin;
     QVector<QAction*> m_subMnuPrioridad;
+    ctxHookMenu* m_ctxHookMenu1 = nullptr;
 };
 
 } // namespace velmora
