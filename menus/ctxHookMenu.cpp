@@ -115,8 +115,9 @@ void ctxHookMenu::attachMenu(QWidget* menu)
 
 bool ctxHookMenu::eventFilter(QObject* watched, QEvent* event)
 {
-    // The system colours changed.
-    if (watched == m_form && event->type() == QEvent::ApplicationPaletteChange)
+    // The system colours may have changed: they are the palette the form inherits.
+    if (watched == m_form
+        && (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange))
         pvRefreshLook();
     return QObject::eventFilter(watched, event);
 }

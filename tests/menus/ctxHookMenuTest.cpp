@@ -6,6 +6,7 @@
 #include "platform/gdi/Gdi.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -426,6 +427,82 @@ TEST_F(MenuTest, HotAndOpenBarItemsInTheFlatLook)
     EXPECT_EQ(at(open, kLeft + 1, kTop + 1), translateColor(c.iconColumn));
     const QImage plain = draw(file->menuAction(), 0, form->menuBar(), 60);
     EXPECT_EQ(at(plain, kLeft, kTop), 0xD8E9ECu);
+}
+
+TEST_F(MenuTest, HighContrastGivesThePlainLookWhateverMenuLookSays)
+{
+    const bool hadTheme = qEnvironmentVariableIsSet("GTK_THEME");
+    const QByteArray theme = qgetenv("GTK_THEME");
+    qputenv("GTK_THEME", "HighContrast");
+    control->MenuLook(1);
+    if (hadTheme)
+        qputenv("GTK_THEME", theme);
+    else
+        qunsetenv("GTK_THEME");
+
+    const MenuColors& c = control->colors();
+    ASSERT_TRUE(control->plainLook());
+    EXPECT_EQ(c.selectionBorder, systemColor(kColorButtonText));
+    EXPECT_EQ(c.selectionFill, systemColor(kColorHighlight));
+    EXPECT_EQ(c.selectedText, systemColor(kColorHighlightText));
+    EXPECT_EQ(c.checkFill, c.selectionFill);
+    EXPECT_EQ(c.checkMark, c.selectedText);
+    EXPECT_EQ(c.iconColumn, 0xD8E9ECu);
+    EXPECT_EQ(c.text, systemColor(kColorMenuText));
+    EXPECT_EQ(c.menuBarBackground, 0xD8E9ECu);
+    EXPECT_EQ(c.gradientFirst, 0u) << "the gradients are left as they were";
+
+    // The open bar item still takes the blue look's box, with a solid shadow.
+    const QImage image = draw(file->menuAction(), ODS_SELECTED, form->menuBar(), 60);
+    const int R = kLeft + 60;
+    const int B = kTop + control->itemHeight();
+    EXPECT_EQ(at(image, kLeft, kTop), sys(kColorButtonText));
+    EXPECT_EQ(at(image, R, kTop + 3), sys(kColorButtonShadow));
+    EXPECT_EQ(at(image, R + 1, B - 1), sys(kColorButtonShadow));
+    EXPECT_EQ(at(image, R + 2, kTop + 3), 0xD8E9ECu);
+    EXPECT_EQ(at(image, R, kTop + 2), 0xD8E9ECu);
+}
+
+TEST_F(MenuTest, AFontChangeMeasuresAgain)
+{
+    control->UseSystemFont(false);
+    const int before = control->textRowHeight();
+    control->Font()->setSize(20);
+    EXPECT_GT(control->textRowHeight(), before);
+}
+
+TEST_F(MenuTest, ASystemColourChangeRecomputesTheLook)
+{
+    control->MenuLook(0);
+    const QPalette old = QApplication::palette();
+    QPalette palette = old;
+    palette.setColor(QPalette::Highlight, QColor(10, 20, 200));
+    QApplication::setPalette(palette);
+    QCoreApplication::processEvents();
+    const ColorValue fill = control->colors().selectionFill;
+    QApplication::setPalette(old);
+    EXPECT_EQ(fill, BlendColor(fromQColor(QColor(10, 20, 200)), systemColor(kColorWindow), 70));
+}
+
+TEST_F(MenuTest, NothingPaintsOverADrawnItemAfterwards)
+{
+    QImage image(kLeft + kWidth + 10, kTop + 40, QImage::Format_RGB32);
+    image.fill(toQColor(kBeneath));
+    const gdi::HDC dc = gdi::createImageDC(&image);
+    DRAWITEMSTRUCT dis;
+    dis.CtlType = ODT_MENU;
+    dis.itemID = control->itemId(nuevo);
+    dis.hwndItem = reinterpret_cast<HMENU>(file);
+    dis.hDC = dc;
+    dis.rcItem = {kLeft, kTop, kLeft + kWidth, kTop + control->itemHeight()};
+    dis.itemData = control->itemData(nuevo);
+    ASSERT_TRUE(control->pvDrawItem(dis));
+    const gdi::HBRUSH green = gdi::CreateSolidBrush(0x00FF00);
+    gdi::FillRect(dc, RECT{0, 0, image.width(), image.height()}, green);
+    gdi::DeleteObject(green);
+    gdi::ReleaseDC(dc);
+    EXPECT_EQ(at(image, kLeft + kWidth - 1, kTop), translateColor(control->colors().border));
+    EXPECT_EQ(at(image, kLeft + kWidth, kTop), 0x00FF00u);
 }
 
 // The form's real menus go through the control: what they show is what it draws.
