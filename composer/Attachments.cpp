@@ -33,12 +33,13 @@ bool carriesUrls(const QMimeData* data)
 Attachments::Attachments(Form1& form)
     : QObject(&form)
     , m_form(form)
+    , m_dropTarget(form.ListView1()->viewport())
 {
     ListView* list = m_form.ListView1();
     connect(list, &ListView::MouseDown, this, &Attachments::ListView1_MouseDown);
     // Files dropped on the list are attached; the editing surface still takes none.
     list->setAcceptDrops(true);
-    list->viewport()->installEventFilter(this);
+    m_dropTarget->installEventFilter(this);
     for (int index : {kAbrir, kAdjuntar, kEliminar, kPropiedades})
         connect(m_form.SubMnuAdjuntar(index), &QAction::triggered, this, [this, index] { SubMnuAdjuntar_Click(index); });
 }
@@ -145,7 +146,9 @@ bool Attachments::ShowFileProperties(const QString& path, QWidget* owner)
 
 bool Attachments::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_form.ListView1()->viewport())
+    // Compared with the pointer kept at start: the list's viewport still gets events while the
+    // window is being torn down, when the window itself can no longer be asked for it.
+    if (watched != m_dropTarget)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::DragEnter:

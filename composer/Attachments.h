@@ -44,6 +44,7 @@ private:
     void showAddError(const QString& description);
 
     Form1& m_form;
+    QObject* m_dropTarget;   // the list's viewport, where files are dropped
 };
 
 } // namespace velmora

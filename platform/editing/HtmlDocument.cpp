@@ -82,7 +82,16 @@ void HtmlDocument::call(const char* operation, const QJsonArray& arguments, Call
     const QString script = QStringLiteral("window.velmoraEditor ? velmoraEditor.%1(%2) : null")
                                .arg(QLatin1String(operation), jsonArguments(arguments));
     ++m_roundTrips;
-    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, std::move(answer));
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                          [attached = m_attached, answer = std::move(answer)](const QVariant& value) {
+                              if (*attached && answer)
+                                  answer(value);
+                          });
+}
+
+void HtmlDocument::detachFromPage()
+{
+    *m_attached = false;
 }
 
 void HtmlDocument::setDesignMode(const QString& mode, Callback<QString> done)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class QWebEnginePage;
 class QWidget;
@@ -27,6 +28,10 @@ public:
     template <class T> using Callback = std::function<void(T)>;
 
     explicit HtmlDocument(QWebEnginePage* page, QObject* parent = nullptr);
+
+    // From now on no answer of the page reaches its callback. The engine answers every pending
+    // call when its page is deleted, and by then the callbacks' owners may be half torn down.
+    void detachFromPage();
 
     // "On" makes the whole page editable in place; it stays so across reloads.
     void setDesignMode(const QString& mode, Callback<QString> done = {});
@@ -82,6 +87,7 @@ private:
     QWidget* dialogOwner() const;
 
     QWebEnginePage* m_page;
+    std::shared_ptr<bool> m_attached = std::make_shared<bool>(true);
     int m_roundTrips = 0;
 };
 

@@ -65,7 +65,8 @@ WebBrowser::WebBrowser(QWidget* parent)
 
 WebBrowser::~WebBrowser()
 {
-    // The page must go before its profile.
+    // The page must go before its profile, and its last answers must reach nobody.
+    m_document->detachFromPage();
     delete m_page;
 }
 
