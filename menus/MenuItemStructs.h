@@ -21,9 +21,7 @@ constexpr UINT ODS_CHECKED = 0x0008;
 constexpr UINT ODS_HOTLIGHT = 0x0040;
 
 constexpr UINT MFT_STRING = 0x0000;
-constexpr UINT MFT_OWNERDRAW = 0x0100;
 constexpr UINT MFT_SEPARATOR = 0x0800;
-constexpr UINT MFT_RIGHTJUSTIFY = 0x4000;
 
 constexpr UINT MF_GRAYED = 0x0001;
 constexpr UINT MF_DISABLED = 0x0002;

@@ -250,8 +250,9 @@ void ctxHookMenu::pvInitMenu(QWidget* menu, bool bar)
     if (!menu)
         return;
     for (QAction* action : menu->actions()) {
+        // An item keeps its record until the form rewrites its text; then it gets a new one.
         const ItemRecord* known = record(itemData(action));
-        if (known && known->action == action && known->menuWidget == menu)
+        if (known && known->action == action && known->menuWidget == menu && known->text == itemText(action))
             continue;
         ItemRecord item;
         item.menu = menuHandle(menu);

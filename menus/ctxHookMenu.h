@@ -76,8 +76,9 @@ public:
     int textRowHeight() const { return m_textRowHeight; }
     int itemHeight() const { return m_itemHeight; }
 
-    // Converts the items of a menu or menu bar: each gets an item record, once. Returns nothing;
-    // the record number of an item is itemData(action) afterwards.
+    // Converts the items of a menu or menu bar: each gets an item record holding its text, once
+    // (again when its text has changed since). The record number of an item is itemData(action)
+    // afterwards.
     void pvInitMenu(QWidget* menu, bool bar);
     // 0 for an item not converted.
     uintptr_t itemData(const QAction* action) const { return m_itemData.value(action, 0); }

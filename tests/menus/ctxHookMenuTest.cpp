@@ -231,6 +231,25 @@ TEST_F(MenuTest, ConvertingAMenuTwiceKeepsItsRecords)
     EXPECT_NE(control->itemData(added), 0u);
 }
 
+TEST_F(MenuTest, AnItemRewrittenByTheFormGetsANewRecordWithItsText)
+{
+    const uintptr_t data = control->itemData(nuevo);
+    nuevo->setText(QStringLiteral("Nuevo mensaje"));
+    control->pvInitMenu(file, false);
+    EXPECT_NE(control->itemData(nuevo), data);
+    MEASUREITEMSTRUCT mis;
+    mis.CtlType = ODT_MENU;
+    mis.itemID = control->itemId(nuevo);
+    mis.itemData = control->itemData(nuevo);
+    ASSERT_TRUE(control->pvMeasureItem(mis));
+    cMemDC surface;
+    surface.Init(0, 0);
+    surface.Font(*surface.SystemMenuFont());
+    int l = 0, t = 0, r = 0, b = 0;
+    surface.DrawText(QStringLiteral("Nuevo mensaje"), l, t, r, b, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
+    EXPECT_EQ(static_cast<int>(mis.itemWidth), r - l + 2 * control->itemHeight() + 8);
+}
+
 TEST_F(MenuTest, NormalPopupItemInBothLooks)
 {
     for (int look : {0, 1}) {
