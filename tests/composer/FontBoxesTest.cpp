@@ -1,5 +1,6 @@
 // The two font boxes of the formatting toolbar opening their pickers on the real composer.
 #include "composer/Form1.h"
+#include "tests/composer/StartedForm1.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Twips.h"
 #include "platform/editing/HtmlDocument.h"
@@ -24,17 +25,13 @@ using MdlSuperMenu::picker;
 
 namespace {
 
-class FontBoxesTest : public ::testing::Test {
+class FontBoxesTest : public StartedForm1 {
 protected:
+    bool needsActiveWindow() const override { return true; }
+
     void SetUp() override
     {
-        setLogicalDpiForTests(96);
-        setProgramFolder(sourceDir() + QStringLiteral("/resources"));
-        form = std::make_unique<Form1>();
-        form->Form_Load();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_NO_FATAL_FAILURE(StartedForm1::SetUp());
         // Some text, selected, in the focused editing surface.
         awaitAnswer<QVariant>([&](auto done) {
             form->WebBrowser1()->page()->runJavaScript(
@@ -45,12 +42,6 @@ protected:
         form->HTML()->execCommand(QStringLiteral("SelectAll"), false);
     }
 
-    void TearDown() override
-    {
-        form.reset();
-        setProgramFolder(QString());
-        setLogicalDpiForTests(0);
-    }
 
     QVariant commandValue(const QString& command)
     {
@@ -78,7 +69,6 @@ protected:
         });
     }
 
-    std::unique_ptr<Form1> form;
 };
 
 TEST_F(FontBoxesTest, FontNameBoxOpensItsPickerBelowItselfAndAppliesThePick)

@@ -1,5 +1,6 @@
 // The composer window on the real engine: start-up, its design, layout, rows, status strip, events.
 #include "composer/Form1.h"
+#include "tests/composer/StartedForm1.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/controls/ToolbarWindow.h"
@@ -32,25 +33,9 @@ using namespace velmora;
 
 namespace {
 
-class Form1Test : public ::testing::Test {
+class Form1Test : public StartedForm1 {
 protected:
-    void SetUp() override
-    {
-        setLogicalDpiForTests(96);
-        // The source tree's resources folder holds the "Smyles" folder the build copies.
-        setProgramFolder(sourceDir() + QStringLiteral("/resources"));
-        form = std::make_unique<Form1>();
-        form->Form_Load();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
 
-    void TearDown() override
-    {
-        form.reset();
-        setProgramFolder(QString());
-        setLogicalDpiForTests(0);
-    }
 
     QString designMode()
     {
@@ -73,7 +58,6 @@ protected:
 
     QWidget* inner() { return form->centralWidget(); }
 
-    std::unique_ptr<Form1> form;
 };
 
 TEST_F(Form1Test, StartsOnTheBlankTemplateInDesignMode)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "composer/Form1.h"
+#include "tests/composer/StartedForm1.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/controls/ToolbarWindow.h"
 #include "platform/core/ProgramFolder.h"
@@ -24,26 +25,20 @@
 
 // The composer window started and active, its document focused, with the emoticons of the
 // source tree; and the ways a user reaches the format toolbar, the pickers and the document.
-class FormatFixture : public ::testing::Test {
+class FormatFixture : public StartedForm1 {
 protected:
+    bool needsActiveWindow() const override { return true; }
+
     void SetUp() override
     {
-        velmora::setLogicalDpiForTests(96);
-        velmora::setProgramFolder(sourceDir() + QStringLiteral("/resources"));
-        form = std::make_unique<velmora::Form1>();
-        form->Form_Load();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_NO_FATAL_FAILURE(StartedForm1::SetUp());
         form->WebBrowser1()->setFocus();
     }
 
     void TearDown() override
     {
         EXPECT_FALSE(velmora::MdlSuperMenu::picker().isLoaded()) << "every picker closed";
-        form.reset();
-        velmora::setProgramFolder(QString());
-        velmora::setLogicalDpiForTests(0);
+        StartedForm1::TearDown();
     }
 
     velmora::HtmlDocument* doc() { return form->HTML(); }
@@ -107,5 +102,4 @@ protected:
         return QTest::qWaitFor([&] { return eval(condition).toBool(); }, timeoutMs);
     }
 
-    std::unique_ptr<velmora::Form1> form;
 };

@@ -1,4 +1,5 @@
 #include "composer/Form1.h"
+#include "tests/composer/StartedForm1.h"
 #include "menus/MenuStyle.h"
 #include "menus/ctxHookMenu.h"
 #include "platform/core/ProgramFolder.h"
@@ -16,23 +17,8 @@ using namespace velmora;
 
 namespace {
 
-class MenuControlTest : public ::testing::Test {
+class MenuControlTest : public StartedForm1 {
 protected:
-    void SetUp() override
-    {
-        setLogicalDpiForTests(96);
-        setProgramFolder(sourceDir() + QStringLiteral("/resources"));
-        form = std::make_unique<Form1>();
-        form->Form_Load();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void TearDown() override
-    {
-        form.reset();
-        setProgramFolder(QString());
-        setLogicalDpiForTests(0);
-    }
     // The colour the bar shows inside its first item, away from the text.
     ColorValue barItemColour() const
     {
@@ -41,7 +27,6 @@ protected:
         return fromQColor(bar->grab().toImage().pixelColor(item.left() + 1, item.top() + 1));
     }
 
-    std::unique_ptr<Form1> form;
 };
 
 TEST_F(MenuControlTest, TheMenuControlTakesTheDesignValues)

@@ -1,4 +1,5 @@
 #include "composer/Form1.h"
+#include "tests/composer/StartedForm1.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/controls/ToolbarWindow.h"
 #include "platform/core/ProgramFolder.h"
@@ -38,23 +39,8 @@ struct Look {
     friend bool operator==(const Look&, const Look&) = default;
 };
 
-class SkinTest : public ::testing::Test {
+class SkinTest : public StartedForm1 {
 protected:
-    void SetUp() override
-    {
-        setLogicalDpiForTests(96);
-        setProgramFolder(sourceDir() + QStringLiteral("/resources"));
-        form = std::make_unique<Form1>();
-        form->Form_Load();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void TearDown() override
-    {
-        form.reset();
-        setProgramFolder(QString());
-        setLogicalDpiForTests(0);
-    }
 
     static QRgb topRight(Toolbar* bar)
     {
@@ -85,7 +71,6 @@ protected:
         return l;
     }
 
-    std::unique_ptr<Form1> form;
 };
 
 TEST_F(SkinTest, StartsBlueWithBothToolbarsSkinned)
