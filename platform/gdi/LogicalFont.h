@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi/GdiObject.h"
+#include "platform/gdi/ShapedTexts.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -19,6 +20,10 @@ public:
     const QFont& font() const { return m_font; }
     const QFontMetrics& metrics() const { return m_metrics; }
     const TEXTMETRICA& textMetrics() const { return m_textMetrics; }
+    // The advance width of `text`, as metrics() gives it, remembered for the next time.
+    int advance(const QString& text) const { return m_shaped.advance(m_metrics, text); }
+    // The glyphs of `text` on a baseline at y 0, remembered; empty when drawText must lay it out.
+    const QList<QGlyphRun>& glyphRuns(const QString& text) const { return m_shaped.glyphRuns(m_font, text); }
     // The face asked for, or the default face when none was named.
     const QString& faceName() const { return m_faceName; }
 
@@ -35,6 +40,7 @@ private:
     QFont m_font;
     QFontMetrics m_metrics;
     TEXTMETRICA m_textMetrics;
+    ShapedTexts m_shaped;
 };
 
 } // namespace velmora::gdi

@@ -48,6 +48,13 @@ void forEachDrawable(const DeviceContextObject& dc, const Surface& surface, cons
         visit(inside);
         return;
     }
+    // Most clips are one rectangle: intersecting it needs no region of its own.
+    if (dc.clip->rectCount() == 1) {
+        const QRect part = inside.intersected(dc.clip->boundingRect());
+        if (!part.isEmpty())
+            visit(part);
+        return;
+    }
     for (const QRect& part : dc.clip->intersected(inside))
         visit(part);
 }

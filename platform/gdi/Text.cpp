@@ -55,7 +55,7 @@ struct Range {
 
 // Greedy word wrap of [start, end): words stay whole, a word wider than the width gets a line
 // of its own, the spaces at a break are dropped.
-void wrapParagraph(const QString& text, int start, int end, const QFontMetrics& metrics, int width,
+void wrapParagraph(const QString& text, int start, int end, const LogicalFont& font, int width,
                    std::vector<Range>& lines)
 {
     int position = start;
@@ -65,7 +65,7 @@ void wrapParagraph(const QString& text, int start, int end, const QFontMetrics& 
             int wordEnd = scan;
             while (wordEnd < end && text[wordEnd] != QLatin1Char(' '))
                 ++wordEnd;
-            if (metrics.horizontalAdvance(text.mid(position, wordEnd - position)) > width && best >= 0)
+            if (font.advance(text.mid(position, wordEnd - position)) > width && best >= 0)
                 break;
             best = wordEnd;
             if (wordEnd >= end)
@@ -81,7 +81,7 @@ void wrapParagraph(const QString& text, int start, int end, const QFontMetrics& 
     }
 }
 
-std::vector<Range> layoutLines(const QString& text, UINT format, const QFontMetrics& metrics, int width)
+std::vector<Range> layoutLines(const QString& text, UINT format, const LogicalFont& font, int width)
 {
     std::vector<Range> lines;
     const int size = static_cast<int>(text.size());
@@ -95,7 +95,7 @@ std::vector<Range> layoutLines(const QString& text, UINT format, const QFontMetr
         if (!end && text[i] != QLatin1Char('\n') && text[i] != QLatin1Char('\r'))
             continue;
         if (format & DT_WORDBREAK)
-            wrapParagraph(text, start, i, metrics, width, lines);
+            wrapParagraph(text, start, i, font, width, lines);
         else
             lines.push_back({start, i - start});
         if (!end && text[i] == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n'))
@@ -108,6 +108,7 @@ std::vector<Range> layoutLines(const QString& text, UINT format, const QFontMetr
 struct PlacedLine {
     QString text;
     QPoint topLeft; // logical
+    int width = 0;
     std::vector<int> underlined;
 };
 
@@ -128,7 +129,7 @@ void drawLines(const DeviceContextObject& dc, const raster::Surface& surface, co
     const int lineHeight = font.textMetrics().tmHeight;
     QRect block;
     for (const PlacedLine& line : lines)
-        block |= QRect(line.topLeft, QSize(metrics.horizontalAdvance(line.text), lineHeight));
+        block |= QRect(line.topLeft, QSize(line.width, lineHeight));
     // Room for glyphs that reach outside their cells (italics, accents).
     const int spill = lineHeight;
     QRect area = block.adjusted(-spill, -spill, spill, spill).translated(dc.viewportOrigin);
@@ -140,10 +141,14 @@ void drawLines(const DeviceContextObject& dc, const raster::Surface& surface, co
         painter.setPen(colour);
         for (const PlacedLine& line : lines) {
             const int baseline = line.topLeft.y() + metrics.ascent();
-            painter.drawText(QPoint(line.topLeft.x(), baseline), line.text);
+            const QList<QGlyphRun> runs = font.glyphRuns(line.text);
+            if (runs.isEmpty())
+                painter.drawText(QPoint(line.topLeft.x(), baseline), line.text);
+            for (const QGlyphRun& run : runs)
+                painter.drawGlyphRun(QPointF(line.topLeft.x(), baseline), run);
             for (int at : line.underlined) {
-                const int left = line.topLeft.x() + metrics.horizontalAdvance(line.text.left(at));
-                const int width = metrics.horizontalAdvance(line.text.mid(at, 1));
+                const int left = line.topLeft.x() + font.advance(line.text.left(at));
+                const int width = font.advance(line.text.mid(at, 1));
                 painter.fillRect(QRect(left, baseline + metrics.underlinePos(), width, std::max(1, metrics.lineWidth())),
                                  colour);
             }
@@ -164,12 +169,11 @@ int DrawTextExA(HDC hdc, const QString& text, RECT& rect, UINT format, DRAWTEXTP
     if (!dc)
         return 0;
     const LogicalFont& font = *fontOf(*dc);
-    const QFontMetrics& metrics = font.metrics();
     const int leftMargin = params ? params->iLeftMargin : 0;
     const int rightMargin = params ? params->iRightMargin : 0;
     const PlainText plain = withoutPrefixes(text, !(format & DT_NOPREFIX));
     const int available = rect.right - rect.left - leftMargin - rightMargin;
-    const std::vector<Range> ranges = layoutLines(plain.text, format, metrics, available);
+    const std::vector<Range> ranges = layoutLines(plain.text, format, font, available);
     const int lineHeight = font.textMetrics().tmHeight;
     const int height = static_cast<int>(ranges.size()) * lineHeight;
     if (params)
@@ -186,7 +190,8 @@ int DrawTextExA(HDC hdc, const QString& text, RECT& rect, UINT format, DRAWTEXTP
         for (int at : plain.underlined)
             if (at >= range.start && at < range.start + range.length)
                 line.underlined.push_back(at - range.start);
-        const int width = metrics.horizontalAdvance(line.text);
+        const int width = font.advance(line.text);
+        line.width = width;
         widest = std::max(widest, width);
         int x = rect.left + leftMargin;
         if (format & DT_CENTER)
@@ -211,7 +216,7 @@ int DrawTextExA(HDC hdc, const QString& text, RECT& rect, UINT format, DRAWTEXTP
         limit = raster::deviceRect(*dc, rect.left, rect.top, rect.right, rect.bottom);
     if (dc->backgroundMode == OPAQUE)
         for (const PlacedLine& line : lines)
-            fillBackground(*dc, surface, QRect(line.topLeft, QSize(metrics.horizontalAdvance(line.text), lineHeight)), limit);
+            fillBackground(*dc, surface, QRect(line.topLeft, QSize(line.width, lineHeight)), limit);
     drawLines(*dc, surface, font, lines, limit);
     return result;
 }
@@ -230,10 +235,11 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, const QS
         limit = raster::deviceRect(*dc, rect->left, rect->top, rect->right, rect->bottom);
     if (rect && (options & ETO_OPAQUE))
         fillBackground(*dc, surface, QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)), {});
-    const QRect cell(QPoint(x, y), QSize(font.metrics().horizontalAdvance(text), font.textMetrics().tmHeight));
+    const int width = font.advance(text);
+    const QRect cell(QPoint(x, y), QSize(width, font.textMetrics().tmHeight));
     if (dc->backgroundMode == OPAQUE)
         fillBackground(*dc, surface, cell, limit);
-    drawLines(*dc, surface, font, {PlacedLine{text, QPoint(x, y), {}}}, limit);
+    drawLines(*dc, surface, font, {PlacedLine{text, QPoint(x, y), width, {}}}, limit);
     return 1;
 }
 
@@ -243,7 +249,7 @@ BOOL GetTextExtentPoint32A(HDC hdc, const QString& text, SIZE& size)
     if (!dc)
         return 0;
     const LogicalFont& font = *fontOf(*dc);
-    size.cx = font.metrics().horizontalAdvance(text);
+    size.cx = font.advance(text);
     size.cy = font.textMetrics().tmHeight;
     return 1;
 }
