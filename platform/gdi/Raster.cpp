@@ -477,6 +477,32 @@ void rop2Fill(const DeviceContextObject& dest, const Surface& surface, const QRe
     });
 }
 
+void outlinedCopy(const DeviceContextObject& dest, const Surface& surface, const QRect& rect, uint32_t edge,
+                  const std::optional<uint32_t>& inside)
+{
+    if (!surface)
+        return;
+    auto fixed = [&](uint32_t value) { return surface.oneBit ? (value & 1u) : (value | 0xFF000000u); };
+    const uint32_t line = fixed(edge);
+    const std::optional<uint32_t> fill = inside ? std::optional<uint32_t>(fixed(*inside)) : std::nullopt;
+    forEachRow(dest, surface, rect, [&](int x, int y, int n, uint32_t* d) {
+        if (y == rect.top() || y == rect.bottom()) {
+            std::fill_n(d, n, line);
+            return;
+        }
+        const int end = x + n;
+        if (fill) {
+            const int from = std::max(x, rect.left() + 1);
+            const int to = std::min(end, rect.right());
+            if (from < to)
+                std::fill_n(d + (from - x), to - from, *fill);
+        }
+        for (const int side : {rect.left(), rect.right()})
+            if (side >= x && side < end)
+                d[side - x] = line;
+    });
+}
+
 void rop2Point(const DeviceContextObject& dest, const Surface& surface, const QPoint& point, uint32_t pen, int mode)
 {
     if (!surface || !isDrawable(dest, surface, point))

@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -102,6 +103,10 @@ void patternBlit(const DeviceContextObject& dest, const Surface& surface, const 
 void rop2Fill(const DeviceContextObject& dest, const Surface& surface, const QRect& destRect,
               const Pattern& pattern, int mode);
 void rop2Point(const DeviceContextObject& dest, const Surface& surface, const QPoint& point, uint32_t pen, int mode);
+// A one-pixel outline of `edge` around `rect` (device) over an interior of `inside`, or an
+// interior left alone; both copied, in one pass over the rows.
+void outlinedCopy(const DeviceContextObject& dest, const Surface& surface, const QRect& rect, uint32_t edge,
+                  const std::optional<uint32_t>& inside);
 
 // Copies every source pixel whose colour is not `key`.
 void transparentBlit(const DeviceContextObject& dest, const Surface& surface, const QRect& destRect, const Source& source,

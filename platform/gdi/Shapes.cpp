@@ -9,6 +9,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace velmora::gdi {
 
@@ -147,13 +148,23 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         fillLogical(target, left, top, right - 1, bottom - 1, brush);
         return 1;
     }
-    fillLogical(target, left + 1, top + 1, right - 1, bottom - 1, brush);
     if (pen->width > 1) {
+        fillLogical(target, left + 1, top + 1, right - 1, bottom - 1, brush);
         strokeOnLayer(target, *pen, QRect(left, top, right - left, bottom - top).adjusted(-pen->width, -pen->width, pen->width, pen->width),
                       [&](QPainter& painter) { painter.drawRect(left, top, right - left - 1, bottom - top - 1); });
         return 1;
     }
-    const raster::Pattern line = raster::Pattern::solid(raster::deviceValue(target.surface, pen->colour));
+    const uint32_t edge = raster::deviceValue(target.surface, pen->colour);
+    // Copied solid colours, nearly every box drawn: outline and interior in one pass.
+    const bool solidBrush = brush.width == 1 && brush.height == 1 && brush.opaque[0];
+    if (dc.rop2 == R2_COPYPEN && (brush.isNull() || solidBrush)) {
+        const std::optional<uint32_t> inside = solidBrush ? std::optional<uint32_t>(brush.values[0]) : std::nullopt;
+        raster::outlinedCopy(dc, target.surface, raster::deviceRect(dc, left, top, right, std::max(bottom, top + 1)), edge,
+                             inside);
+        return 1;
+    }
+    fillLogical(target, left + 1, top + 1, right - 1, bottom - 1, brush);
+    const raster::Pattern line = raster::Pattern::solid(edge);
     fillLogical(target, left, top, right, top + 1, line);
     if (bottom - 1 > top)
         fillLogical(target, left, bottom - 1, right, bottom, line);

@@ -1,5 +1,7 @@
 #include "tests/platform/gdi/GdiTestSupport.h"
 
+#include <optional>
+
 namespace velmora::gdi {
 namespace {
 
@@ -80,6 +82,38 @@ TEST_F(ShapesTest, RectangleOutlinesWithThePenAndFillsWithTheBrush)
     const Selected brush(canvas.dc(), CreateSolidBrush(0x0000FF));
     EXPECT_TRUE(Rectangle(canvas.dc(), 0, 0, 4, 4));
     EXPECT_EQ(picture(canvas, 5, 4, {{0, '#'}, {0xFF, 'r'}, {0xFFFFFF, '.'}}), "####.\n#rr#.\n#rr#.\n####.\n");
+}
+
+TEST_F(ShapesTest, RectangleOutlineAndInteriorAtTheirEdgeCases)
+{
+    struct Case {
+        const char* name;
+        RECT rect;
+        bool nullBrush;
+        bool clipped; // a hole of columns 2 and 3 cut out of the clip
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"one wide", {1, 0, 2, 4}, false, false, ".#...\n.#...\n.#...\n.#...\n"},
+        {"one high", {0, 1, 4, 2}, false, false, ".....\n####.\n.....\n.....\n"},
+        {"two high", {0, 1, 5, 3}, false, false, ".....\n#####\n#####\n.....\n"},
+        {"hollow", {0, 0, 4, 4}, true, false, "####.\n#..#.\n#..#.\n####.\n"},
+        {"clipped", {0, 0, 5, 4}, false, true, "##..#\n#r..#\n#r..#\n##..#\n"},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(5, 4, 0xFFFFFF);
+        const Selected pen(canvas.dc(), CreatePen(PS_SOLID, 1, 0x000000));
+        std::optional<Selected> brush;
+        if (c.nullBrush)
+            SelectObject(canvas.dc(), HBRUSH(GetStockObject(NULL_BRUSH)));
+        else
+            brush.emplace(canvas.dc(), CreateSolidBrush(0x0000FF));
+        if (c.clipped)
+            ExcludeClipRect(canvas.dc(), 2, 0, 4, 4);
+        Rectangle(canvas.dc(), c.rect.left, c.rect.top, c.rect.right, c.rect.bottom);
+        SelectClipRgn(canvas.dc(), HRGN()); // pixels outside a clip do not read back
+        EXPECT_EQ(picture(canvas, 5, 4, {{0, '#'}, {0xFF, 'r'}, {0xFFFFFF, '.'}}), c.expected) << c.name;
+    }
 }
 
 TEST_F(ShapesTest, RectangleWithTheNullPenFillsOnePixelLess)
