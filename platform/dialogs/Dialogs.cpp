@@ -40,21 +40,21 @@ DialogRequest requestOf(DialogKind kind, QWidget* owner, const QString& title)
     return request;
 }
 
-struct ButtonSpec {
+struct BoxButton {
     int result;
     const char* label;
     QMessageBox::ButtonRole role;
 };
 
-QList<ButtonSpec> buttonsOf(int style)
+QList<BoxButton> buttonsOf(int style)
 {
-    const ButtonSpec ok{kIdOk, "Aceptar", QMessageBox::AcceptRole};
-    const ButtonSpec cancel{kIdCancel, "Cancelar", QMessageBox::RejectRole};
-    const ButtonSpec abort{kIdAbort, "&Anular", QMessageBox::RejectRole};
-    const ButtonSpec retry{kIdRetry, "&Reintentar", QMessageBox::AcceptRole};
-    const ButtonSpec ignore{kIdIgnore, "&Omitir", QMessageBox::AcceptRole};
-    const ButtonSpec yes{kIdYes, "&Sí", QMessageBox::YesRole};
-    const ButtonSpec no{kIdNo, "&No", QMessageBox::NoRole};
+    const BoxButton ok{kIdOk, "Aceptar", QMessageBox::AcceptRole};
+    const BoxButton cancel{kIdCancel, "Cancelar", QMessageBox::RejectRole};
+    const BoxButton abort{kIdAbort, "&Anular", QMessageBox::RejectRole};
+    const BoxButton retry{kIdRetry, "&Reintentar", QMessageBox::AcceptRole};
+    const BoxButton ignore{kIdIgnore, "&Omitir", QMessageBox::AcceptRole};
+    const BoxButton yes{kIdYes, "&Sí", QMessageBox::YesRole};
+    const BoxButton no{kIdNo, "&No", QMessageBox::NoRole};
     switch (style & 0x0F) {
     case kMbOkCancel: return {ok, cancel};
     case kMbAbortRetryIgnore: return {abort, retry, ignore};
@@ -111,11 +111,11 @@ int messageBox(QWidget* owner, const QString& text, int style, const QString& ti
     box.setIcon(iconOf(style));
     QHash<QAbstractButton*, int> results;
     QList<QPushButton*> buttons;
-    for (const ButtonSpec& spec : buttonsOf(style)) {
-        QPushButton* button = box.addButton(QString::fromUtf8(spec.label), spec.role);
-        results.insert(button, spec.result);
+    for (const BoxButton& choice : buttonsOf(style)) {
+        QPushButton* button = box.addButton(QString::fromUtf8(choice.label), choice.role);
+        results.insert(button, choice.result);
         buttons << button;
-        if (spec.result == kIdCancel)
+        if (choice.result == kIdCancel)
             box.setEscapeButton(button);
     }
     const int defaultIndex = (style >> 8) & 0x03;
