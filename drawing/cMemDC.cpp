@@ -182,39 +182,33 @@ void cMemDC::DrawMode(int dwValue)
         SetROP2(m_hdc, dwValue);
 }
 
-void cMemDC::Brush(HBRUSH lValue)
+template <class Handle>
+void cMemDC::selectReplacing(Handle value, Handle& current, Handle& initial, Handle spared)
 {
     if (!IsCreated())
         return;
-    HBRUSH replaced;
-    if (lValue) {
-        replaced = SelectObject(m_hdc, lValue);
-        if (!m_initialBrush)
-            m_initialBrush = replaced;
-    } else if (m_initialBrush) {
-        replaced = SelectObject(m_hdc, std::exchange(m_initialBrush, {}));
+    Handle replaced{};
+    if (value) {
+        replaced = SelectObject(m_hdc, value);
+        if (!initial)
+            initial = replaced;
+    } else if (initial) {
+        replaced = SelectObject(m_hdc, std::exchange(initial, {}));
     }
-    // Setting the current brush again must not delete it.
-    if (replaced && replaced == m_brush && replaced != m_dotBrush && replaced != lValue)
+    // Setting the current object again must not delete it.
+    if (replaced && replaced == current && replaced != spared && replaced != value)
         DeleteObject(replaced);
-    m_brush = lValue;
+    current = value;
+}
+
+void cMemDC::Brush(HBRUSH lValue)
+{
+    selectReplacing(lValue, m_brush, m_initialBrush, m_dotBrush);
 }
 
 void cMemDC::Pen(HPEN lValue)
 {
-    if (!IsCreated())
-        return;
-    HPEN replaced;
-    if (lValue) {
-        replaced = SelectObject(m_hdc, lValue);
-        if (!m_initialPen)
-            m_initialPen = replaced;
-    } else if (m_initialPen) {
-        replaced = SelectObject(m_hdc, std::exchange(m_initialPen, {}));
-    }
-    if (replaced && replaced == m_pen && replaced != lValue)
-        DeleteObject(replaced);
-    m_pen = lValue;
+    selectReplacing(lValue, m_pen, m_initialPen, HPEN{});
 }
 
 HBRUSH cMemDC::DotBrush()

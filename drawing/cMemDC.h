@@ -151,6 +151,10 @@ private:
     int widthOr(int given) const { return given ? given : m_width; }
     int heightOr(int given) const { return given ? given : m_height; }
     void openEdges(int& RightX, int& BottomY, int LeftX, int TopY) const;
+    // Selects a brush or pen (0 gives the context back the one it had at first) and deletes the
+    // one it replaces when that was the current one, unless it is `spared`.
+    template <class Handle>
+    void selectReplacing(Handle value, Handle& current, Handle& initial, Handle spared);
     std::unique_ptr<FontObject> pvFontOf(gdi::HDC hdc) const;
     static std::unique_ptr<FontObject> pvFontOf(const gdi::LOGFONTA& logFont);
     void pvMaskedCopy(gdi::HDC hdcDest, int xDest, int yDest, int nWidth, int nHeight, gdi::HDC hdcSrc, int xSrc,
