@@ -21,8 +21,9 @@ QFont baseFont(const LOGFONTA& logFont, const QString& face)
     font.setStrikeOut(logFont.lfStrikeOut != 0);
     // GDI places characters by their advances alone.
     font.setKerning(false);
-    if (logFont.lfQuality == NONANTIALIASED_QUALITY)
-        font.setStyleStrategy(QFont::NoAntialias);
+    // Text is blended from grey coverage masks, so the painter is kept from subpixel glyphs too.
+    font.setStyleStrategy(logFont.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias
+                                                                       : QFont::NoSubpixelAntialias);
     return font;
 }
 

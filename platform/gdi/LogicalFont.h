@@ -24,6 +24,8 @@ public:
     int advance(const QString& text) const { return m_shaped.advance(m_metrics, text); }
     // The glyphs of `text` on a baseline at y 0, remembered; empty when drawText must lay it out.
     const QList<QGlyphRun>& glyphRuns(const QString& text) const { return m_shaped.glyphRuns(m_font, text); }
+    // Those glyphs' coverage masks, rasterised once.
+    const std::vector<GlyphCoverage>& glyphCoverage(const QString& text) const { return m_shaped.coverage(m_font, text); }
     // The face asked for, or the default face when none was named.
     const QString& faceName() const { return m_faceName; }
 

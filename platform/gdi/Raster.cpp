@@ -3,6 +3,7 @@
 #include "platform/core/Rounding.h"
 #include "platform/gdi/BitmapObject.h"
 #include "platform/gdi/BrushObject.h"
+#include "platform/gdi/GlyphCoverage.h"
 #include "platform/gdi/ObjectTable.h"
 
 #include <QGuiApplication>
@@ -500,6 +501,19 @@ void outlinedCopy(const DeviceContextObject& dest, const Surface& surface, const
         for (const int side : {rect.left(), rect.right()})
             if (side >= x && side < end)
                 d[side - x] = line;
+    });
+}
+
+void coverageBlit(const DeviceContextObject& dest, const Surface& surface, const QRect& area, const QPoint& at,
+                  const QImage& coverage, COLORREF colour)
+{
+    if (!surface || surface.oneBit)
+        return;
+    const uchar* mask = coverage.constBits();
+    const qsizetype stride = coverage.bytesPerLine();
+    const uint32_t value = rgb32(colour);
+    forEachRow(dest, surface, QRect(at, coverage.size()).intersected(area), [&](int x, int y, int n, uint32_t* d) {
+        blendCoverage(d, mask + stride * (y - at.y()) + (x - at.x()), n, value);
     });
 }
 

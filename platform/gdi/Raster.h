@@ -108,6 +108,11 @@ void rop2Point(const DeviceContextObject& dest, const Surface& surface, const QP
 void outlinedCopy(const DeviceContextObject& dest, const Surface& surface, const QRect& rect, uint32_t edge,
                   const std::optional<uint32_t>& inside);
 
+// Lays `colour` over a colour surface through an Alpha8 coverage mask whose top left is at
+// `at` (device), within `area` and the clipping region.
+void coverageBlit(const DeviceContextObject& dest, const Surface& surface, const QRect& area, const QPoint& at,
+                  const QImage& coverage, COLORREF colour);
+
 // Copies every source pixel whose colour is not `key`.
 void transparentBlit(const DeviceContextObject& dest, const Surface& surface, const QRect& destRect, const Source& source,
                      const QPoint& sourceOrigin, COLORREF key);

@@ -63,4 +63,15 @@ const QList<QGlyphRun>& ShapedTexts::glyphRuns(const QFont& font, const QString&
     return shaped.runs;
 }
 
+const std::vector<GlyphCoverage>& ShapedTexts::coverage(const QFont& font, const QString& text) const
+{
+    const QList<QGlyphRun>& runs = glyphRuns(font, text);
+    Shaped& shaped = entry(text);
+    if (!shaped.rasterised) {
+        shaped.rasterised = true;
+        shaped.glyphs = coverageOf(runs);
+    }
+    return shaped.glyphs;
+}
+
 } // namespace velmora::gdi

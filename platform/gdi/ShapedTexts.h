@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/gdi/GlyphCoverage.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <vector>
 
 namespace velmora::gdi {
 
@@ -18,12 +21,16 @@ public:
     // The glyphs of `text` in `font` placed on a baseline at y 0 from x 0; empty when the text
     // needs the painter's own layout (control characters, or decorations drawn with the text).
     const QList<QGlyphRun>& glyphRuns(const QFont& font, const QString& text) const;
+    // The coverage of those glyphs, rasterised once; empty with them.
+    const std::vector<GlyphCoverage>& coverage(const QFont& font, const QString& text) const;
 
 private:
     struct Shaped {
         int width = -1;
         bool laidOut = false;
         QList<QGlyphRun> runs;
+        bool rasterised = false;
+        std::vector<GlyphCoverage> glyphs;
     };
     Shaped& entry(const QString& text) const;
 

@@ -121,7 +121,9 @@ void fillBackground(const DeviceContextObject& dc, const raster::Surface& surfac
     raster::patternBlit(dc, surface, area, raster::Pattern::solid(raster::deviceValue(surface, dc.backgroundColour)), 0xF0);
 }
 
-// Renders the lines on a layer and lays it on the surface; `limit` (device) clips the text.
+// Draws the lines in the text colour; `limit` (device) clips the text. On a colour surface the
+// glyphs are blended from their kept coverage; text that needs the painter's own layout, and
+// every line on a one-bit surface, goes through the painter.
 void drawLines(const DeviceContextObject& dc, const raster::Surface& surface, const LogicalFont& font,
                const std::vector<PlacedLine>& lines, const std::optional<QRect>& limit)
 {
@@ -135,25 +137,42 @@ void drawLines(const DeviceContextObject& dc, const raster::Surface& surface, co
     QRect area = block.adjusted(-spill, -spill, spill, spill).translated(dc.viewportOrigin);
     if (limit)
         area = area.intersected(*limit);
-    raster::paintBlended(dc, surface, area, [&](QPainter& painter) {
-        painter.setFont(font.font());
-        const QColor colour = toQColor(dc.textColour);
-        painter.setPen(colour);
-        for (const PlacedLine& line : lines) {
-            const int baseline = line.topLeft.y() + metrics.ascent();
-            const QList<QGlyphRun> runs = font.glyphRuns(line.text);
-            if (runs.isEmpty())
-                painter.drawText(QPoint(line.topLeft.x(), baseline), line.text);
-            for (const QGlyphRun& run : runs)
-                painter.drawGlyphRun(QPointF(line.topLeft.x(), baseline), run);
-            for (int at : line.underlined) {
-                const int left = line.topLeft.x() + font.advance(line.text.left(at));
-                const int width = font.advance(line.text.mid(at, 1));
-                painter.fillRect(QRect(left, baseline + metrics.underlinePos(), width, std::max(1, metrics.lineWidth())),
-                                 colour);
-            }
+    std::vector<const PlacedLine*> painted;
+    for (const PlacedLine& line : lines) {
+        if (line.text.isEmpty())
+            continue;
+        if (surface.oneBit || font.glyphRuns(line.text).isEmpty()) {
+            painted.push_back(&line);
+            continue;
         }
-    });
+        const QPoint origin = raster::toDevice(dc, line.topLeft.x(), line.topLeft.y() + metrics.ascent());
+        for (const GlyphCoverage& glyph : font.glyphCoverage(line.text))
+            raster::coverageBlit(dc, surface, area, origin + glyph.topLeft, glyph.mask, dc.textColour);
+    }
+    if (!painted.empty()) {
+        raster::paintBlended(dc, surface, area, [&](QPainter& painter) {
+            painter.setFont(font.font());
+            painter.setPen(toQColor(dc.textColour));
+            for (const PlacedLine* line : painted) {
+                const QPoint baseline(line->topLeft.x(), line->topLeft.y() + metrics.ascent());
+                const QList<QGlyphRun>& runs = font.glyphRuns(line->text);
+                if (runs.isEmpty())
+                    painter.drawText(baseline, line->text);
+                for (const QGlyphRun& run : runs)
+                    painter.drawGlyphRun(baseline, run);
+            }
+        });
+    }
+    const raster::Pattern ink = raster::Pattern::solid(raster::deviceValue(surface, dc.textColour));
+    for (const PlacedLine& line : lines) {
+        const int baseline = line.topLeft.y() + metrics.ascent();
+        for (int at : line.underlined) {
+            const int left = line.topLeft.x() + font.advance(line.text.left(at));
+            const int width = font.advance(line.text.mid(at, 1));
+            const QRect underline(left, baseline + metrics.underlinePos(), width, std::max(1, metrics.lineWidth()));
+            raster::patternBlit(dc, surface, underline.translated(dc.viewportOrigin).intersected(area), ink, 0xF0);
+        }
+    }
 }
 
 } // namespace

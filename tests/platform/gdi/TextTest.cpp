@@ -2,6 +2,9 @@
 
 #include "platform/core/Rounding.h"
 #include "platform/core/Twips.h"
+#include "platform/gdi/LogicalFont.h"
+
+#include <QPainter>
 
 namespace velmora::gdi {
 namespace {
@@ -248,6 +251,76 @@ TEST_F(TextTest, ExtTextOutFillsAndClipsToItsRectangle)
     const QRect bounds = ink(canvas, 0xFFFFFF);
     EXPECT_EQ(bounds, QRect(0, 0, 8, 20));
     EXPECT_GT(canvas.count(0x000000), 0);
+}
+
+// Antialiased text is blended from kept glyph masks; wherever it lands, clipped or not, it has
+// the pixels the painter gives the same text in the same place.
+TEST_F(TextTest, BlendedTextHasThePaintersPixels)
+{
+    struct Case {
+        const char* face;
+        int height;
+        bool italic;
+        const char* text;
+        COLORREF colour;
+        COLORREF background;
+        QPoint at;         // logical
+        QPoint origin;     // the viewport's
+        bool clippedBand;  // a band across the middle is excluded from drawing
+    };
+    const Case cases[] = {
+        {"Liberation Serif", -51, false, "Tama\xc3\xb1o 7", 0x000000, 0xF9FCFC, {4, 2}, {0, 0}, false},
+        {"Liberation Serif", -9, false, "Tama\xc3\xb1o 1", 0xFFFFFF, 0x6A240A, {4, 2}, {0, 0}, false},
+        {"DejaVu Sans", -13, true, "M\xc3\xa1s Colores...", 0xC04080, 0xFFFFFF, {3, 5}, {0, 0}, true},
+        {"DejaVu Sans", -90, false, "Wgf", 0x000000, 0xFFFFFF, {1, -4}, {0, 0}, true},
+        {"DejaVu Sans", -17, false, "\xc5\xb4 affine \xe1\xba\x9e", 0x102030, 0xE0F0F0, {2, 4}, {9, -3}, false},
+        {"Liberation Serif", -24, true, "Justo al borde", 0x0000FF, 0xFFFFFF, {-7, 60}, {0, 0}, false},
+    };
+    constexpr int kWidth = 230;
+    constexpr int kHeight = 90;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        LOGFONTA logFont;
+        setLogFontFaceName(logFont, QString::fromLatin1(c.face));
+        logFont.lfHeight = c.height;
+        logFont.lfItalic = c.italic;
+        const QRect band(0, kHeight / 2 - 3, kWidth, 7);
+
+        Canvas canvas(kWidth, kHeight, c.background);
+        const HFONT font = CreateFontIndirectA(logFont);
+        const HFONT initial = SelectObject(canvas.dc(), font);
+        SetBkMode(canvas.dc(), TRANSPARENT);
+        SetTextColor(canvas.dc(), c.colour);
+        SetViewportOrgEx(canvas.dc(), c.origin.x(), c.origin.y());
+        if (c.clippedBand)
+            ExcludeClipRect(canvas.dc(), band.left() - c.origin.x(), band.top() - c.origin.y(),
+                            band.right() + 1 - c.origin.x(), band.bottom() + 1 - c.origin.y());
+        ASSERT_TRUE(ExtTextOutA(canvas.dc(), c.at.x(), c.at.y(), 0, nullptr, text));
+        SelectObject(canvas.dc(), initial);
+        DeleteObject(font);
+
+        const LogicalFont same(logFont);
+        QImage expected(kWidth, kHeight, QImage::Format_RGB32);
+        expected.fill(toQColor(c.background));
+        QPainter painter(&expected);
+        if (c.clippedBand)
+            painter.setClipRegion(QRegion(expected.rect()).subtracted(band));
+        painter.translate(c.origin);
+        painter.setFont(same.font());
+        painter.setPen(toQColor(c.colour));
+        painter.drawText(c.at + QPoint(0, same.metrics().ascent()), text);
+        painter.end();
+
+        const QImage drawn = canvas.image().convertToFormat(QImage::Format_RGB32);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                differing += drawn.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+        // Some pixels are partly covered, so the blending itself was compared.
+        EXPECT_GT(kWidth * kHeight - canvas.count(c.colour) - canvas.count(c.background), 0);
+    }
 }
 
 } // namespace
