@@ -11,8 +11,10 @@
 #include <QPainter>
 #include <QWidget>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 using namespace velmora;
 
@@ -62,10 +64,8 @@ double cpuNanoseconds()
 }
 
 // Nanoseconds per fill of an area of that size, alternating two colours as the redraws do.
-double floorNanoseconds(QSize size)
+double floorNanoseconds(QImage& area, int rounds)
 {
-    QImage area(size, QImage::Format_RGB32);
-    constexpr int rounds = 4000;
     const double start = cpuNanoseconds();
     for (int i = 0; i < rounds; ++i) {
         QPainter painter(&area);
@@ -75,24 +75,48 @@ double floorNanoseconds(QSize size)
     return (cpuNanoseconds() - start) / rounds;
 }
 
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Redraws and floor fills are timed in alternating blocks and compared block by block, so a
+// burst of load on the machine weighs on both sides of a ratio alike; the medians are reported.
 void BM_PickerRedraw(benchmark::State& state, const Kind& kind)
 {
+    constexpr int kBlock = 64;
     setLogicalDpiForTests(96);
     FrmSuperMenu picker;
     picker.ShowPopMenu(kind.kind, hwndOf(g_owner), 0, 0, &smileys());
+    QImage area(picker.image().size(), QImage::Format_RGB32);
+    std::vector<double> redraws;
+    std::vector<double> floors;
+    std::vector<double> ratios;
     bool first = true;
-    const double start = cpuNanoseconds();
+    int inBlock = 0;
+    double blockStart = cpuNanoseconds();
     for (auto _ : state) {
         picker.MouseMove(Qt::NoButton, first ? kind.x1 : kind.x2, first ? kind.y1 : kind.y2);
         first = !first;
+        if (++inBlock < kBlock)
+            continue;
+        const double redraw = (cpuNanoseconds() - blockStart) / kBlock;
+        state.PauseTiming();
+        const double floor = floorNanoseconds(area, kBlock);
+        state.ResumeTiming();
+        redraws.push_back(redraw);
+        floors.push_back(floor);
+        ratios.push_back(redraw / floor);
+        inBlock = 0;
+        blockStart = cpuNanoseconds();
     }
-    const double redraw = (cpuNanoseconds() - start) / static_cast<double>(state.iterations());
-    const QSize size = picker.image().size();
-    const double floor = floorNanoseconds(size);
-    state.counters["redraw_us"] = redraw / 1000;
-    state.counters["floor_us"] = floor / 1000;
-    state.counters["vs_floor"] = redraw / floor;
-    state.SetLabel(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+    if (!ratios.empty()) {
+        state.counters["redraw_us"] = median(redraws) / 1000;
+        state.counters["floor_us"] = median(floors) / 1000;
+        state.counters["vs_floor"] = median(ratios);
+    }
+    state.SetLabel(QStringLiteral("%1x%2").arg(area.width()).arg(area.height()).toStdString());
     picker.unload();
     setLogicalDpiForTests(0);
 }
