@@ -35,12 +35,17 @@ int ShapedTexts::advance(const QFontMetrics& metrics, const QString& text) const
 
 const QList<QGlyphRun>& ShapedTexts::glyphRuns(const QFont& font, const QString& text) const
 {
+    return laidOut(font, text).runs;
+}
+
+ShapedTexts::Shaped& ShapedTexts::laidOut(const QFont& font, const QString& text) const
+{
     Shaped& shaped = entry(text);
     if (shaped.laidOut)
-        return shaped.runs;
+        return shaped;
     shaped.laidOut = true;
     if (text.isEmpty() || needsPainterLayout(font, text))
-        return shaped.runs;
+        return shaped;
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -50,7 +55,7 @@ const QList<QGlyphRun>& ShapedTexts::glyphRuns(const QFont& font, const QString&
     QTextLine line = layout.createLine();
     layout.endLayout();
     if (!line.isValid())
-        return shaped.runs;
+        return shaped;
     // The layout puts the baseline at the line's ascent; the runs are wanted on y 0.
     const qreal ascent = line.ascent();
     shaped.runs = layout.glyphRuns();
@@ -60,16 +65,15 @@ const QList<QGlyphRun>& ShapedTexts::glyphRuns(const QFont& font, const QString&
             position.ry() -= ascent;
         run.setPositions(positions);
     }
-    return shaped.runs;
+    return shaped;
 }
 
 const std::vector<GlyphCoverage>& ShapedTexts::coverage(const QFont& font, const QString& text) const
 {
-    const QList<QGlyphRun>& runs = glyphRuns(font, text);
-    Shaped& shaped = entry(text);
+    Shaped& shaped = laidOut(font, text);
     if (!shaped.rasterised) {
         shaped.rasterised = true;
-        shaped.glyphs = coverageOf(runs);
+        shaped.glyphs = coverageOf(shaped.runs);
     }
     return shaped.glyphs;
 }

@@ -33,6 +33,8 @@ private:
         std::vector<GlyphCoverage> glyphs;
     };
     Shaped& entry(const QString& text) const;
+    // The text's entry with its glyphs shaped.
+    Shaped& laidOut(const QFont& font, const QString& text) const;
 
     // Past this many strings the cache starts over, so odd texts cannot grow it without end.
     static constexpr qsizetype kLimit = 1024;
