@@ -524,32 +524,32 @@ void cMemDC::PaintBitmap(HBITMAP hBmp, int xDest, int yDest, int nWidth, int nHe
         pvMaskedCopy(m_hdc, xDest, yDest, nWidth, nHeight, bitmap.hdc(), xSrc, ySrc, clrMask, {});
 }
 
-void cMemDC::PaintPicture(const PictureObject* oPic, int xDest, int yDest, int nWidth, int nHeight, int xSrc, int ySrc,
-                          DWORD dwRop, ColorValue clrMask)
+void cMemDC::pvPreparePicture(const PictureObject& oPic, int& nWidth, int& nHeight)
 {
-    if (!oPic)
-        return;
-    const int pictureWidth = himetricToPixels(oPic->width());
-    const int pictureHeight = himetricToPixels(oPic->height());
+    const int pictureWidth = himetricToPixels(oPic.width());
+    const int pictureHeight = himetricToPixels(oPic.height());
     if (!IsCreated())
         Init(pictureWidth, pictureHeight);
     if (nWidth == 0)
         nWidth = pictureWidth;
     if (nHeight == 0)
         nHeight = pictureHeight;
+}
+
+void cMemDC::PaintPicture(const PictureObject* oPic, int xDest, int yDest, int nWidth, int nHeight, int xSrc, int ySrc,
+                          DWORD dwRop, ColorValue clrMask)
+{
+    if (!oPic)
+        return;
+    pvPreparePicture(*oPic, nWidth, nHeight);
     const ColorValue mask = TranslateColor(clrMask);
     switch (oPic->type()) {
     case PictureObject::Icon:
         DrawIconEx(m_hdc, xDest, yDest, HICON(oPic->handle()), nWidth, nHeight, 0, {}, DI_NORMAL);
         break;
-    case PictureObject::Bitmap: {
-        const ScratchSurface bitmap(m_hdc, HBITMAP(oPic->handle()), ScratchSurface::Bitmap::Borrowed);
-        if (mask == kNoColor)
-            gdi::BitBlt(m_hdc, xDest, yDest, nWidth, nHeight, bitmap.hdc(), xSrc, ySrc, dwRop);
-        else
-            pvMaskedCopy(m_hdc, xDest, yDest, nWidth, nHeight, bitmap.hdc(), xSrc, ySrc, mask, {});
+    case PictureObject::Bitmap:
+        PaintBitmap(HBITMAP(oPic->handle()), xDest, yDest, nWidth, nHeight, xSrc, ySrc, dwRop, mask);
         break;
-    }
     case PictureObject::Metafile:
     case PictureObject::EnhancedMetafile:
         // Vector pictures play straight into the rectangle; there is no older metafile kind
@@ -566,14 +566,7 @@ void cMemDC::PaintDisabledPicture(const PictureObject* oPic, int xDest, int yDes
 {
     if (!oPic)
         return;
-    const int pictureWidth = himetricToPixels(oPic->width());
-    const int pictureHeight = himetricToPixels(oPic->height());
-    if (!IsCreated())
-        Init(pictureWidth, pictureHeight);
-    if (nWidth == 0)
-        nWidth = pictureWidth;
-    if (nHeight == 0)
-        nHeight = pictureHeight;
+    pvPreparePicture(*oPic, nWidth, nHeight);
     cMemDC picture;
     picture.Init(nWidth, nHeight);
     picture.Cls(clrMask);

@@ -155,6 +155,9 @@ private:
     // one it replaces when that was the current one, unless it is `spared`.
     template <class Handle>
     void selectReplacing(Handle value, Handle& current, Handle& initial, Handle spared);
+    // Creates the surface at the picture's size when it is not created; a size of 0 becomes the
+    // picture's.
+    void pvPreparePicture(const PictureObject& oPic, int& nWidth, int& nHeight);
     std::unique_ptr<FontObject> pvFontOf(gdi::HDC hdc) const;
     static std::unique_ptr<FontObject> pvFontOf(const gdi::LOGFONTA& logFont);
     void pvMaskedCopy(gdi::HDC hdcDest, int xDest, int yDest, int nWidth, int nHeight, gdi::HDC hdcSrc, int xSrc,
