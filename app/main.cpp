@@ -1,6 +1,7 @@
 // Velmora's entry point: the composer window is the program.
 #include "composer/Form1.h"
 #include "platform/core/Resources.h"
+#include "platform/gdi/DesignFonts.h"
 #include "platform/editing/ResourceSchemeHandler.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(velmora::applicationIcon())));
+    velmora::gdi::registerDesignFonts();
 
     // The program speaks Spanish, so Qt's own dialogs (colours, printing, files) do too.
     QTranslator qtSpanish;

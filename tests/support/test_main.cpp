@@ -1,4 +1,6 @@
 // Test entry point: one QApplication for the whole executable, headless by default.
+#include "platform/gdi/DesignFonts.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +14,8 @@ int main(int argc, char** argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // Text is drawn in the faces the program itself uses.
+    velmora::gdi::registerDesignFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
