@@ -143,7 +143,7 @@ TEST_P(PieceTable, EachStateStyleAndCursorGetsItsPiece)
 {
     const SkinLook look = GetParam()();
     const QImage skin = look.image();
-    // Rows 1 and 2 of a toolbar 30 high lie in the band's top rows, copied unstretched.
+    // Rows 1 and 2 of the buttons lie in the band's top rows, copied unstretched.
     const QRgb band[] = {skin.pixel(195, 3), skin.pixel(195, 4)};
 
     for (const PieceCase& c : kPieceCases) {

@@ -6,13 +6,17 @@
 #include "platform/win/WindowHandles.h"
 
 #include <QCursor>
+#include <QFont>
 
 using namespace velmora;
 
 SkinnedBar::SkinnedBar()
 {
     m_bar.setImageList(&m_normal);
-    m_bar.setGeometry(40, 40, 320, 30);
+    // A face whose strokes stand on whole pixels: a caption then shows its text colour exactly.
+    m_bar.toolbarWindow()->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    // Tall enough for a picture with a caption below it.
+    m_bar.setGeometry(40, 40, 320, 50);
     m_bar.show();
     away();
 }
