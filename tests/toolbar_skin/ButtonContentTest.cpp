@@ -89,6 +89,22 @@ TEST(ButtonPicture, ComesFromTheListOfItsStateAndMovesWithThePressedOffset)
     }
 }
 
+TEST(ButtonPicture, BesideACaptionItMovesOneRowDownWhenPressedWhateverTheButtonsHeight)
+{
+    // A list toolbar without captions: buttons 23 x 23 at row 2, the picture at column 4 and
+    // round(23 / 2 + 2 - 8 - 1) = round(4.5) = 4. Pressed, one column right and one row down;
+    // rounding 5.5 to even would move it two rows.
+    SkinnedBar bar;
+    bar.normal().add(QStringLiteral("a"), solid(kRed));
+    bar.add(BTNS_BUTTON);
+    bar.bar().setButtonImage(1, QStringLiteral("a"));
+    ASSERT_TRUE(bar.attach(blueSkin(), true));
+    ASSERT_EQ(bar.rect(1), QRect(0, 2, 23, 23));
+    EXPECT_EQ(inkOf(bar.shot(), bar.rect(1), kRed), QRect(4, 4, 16, 16));
+    bar.setState(1, 6);
+    EXPECT_EQ(inkOf(bar.shot(), bar.rect(1), kRed), QRect(5, 5, 16, 16));
+}
+
 // A caption of upright strokes in the numbered skin's three text colours, after a disabled
 // button so that a colour left over from it would show.
 TEST(ButtonCaption, TakesTheTextColourOfItsState)
