@@ -32,6 +32,7 @@ using mail::MailError;
 
 namespace {
 constexpr int kConnectionTimeoutSeconds = 15;
+int testConnectionTimeoutSeconds = 0;
 const QString kBackgroundName = QStringLiteral("BackGround");
 const QString kLocalPrefix = QStringLiteral("file:///");
 const QChar kPlaceholder(u'\0');
@@ -139,6 +140,11 @@ SendMail::SendMail(Form1& form)
 {
 }
 
+void SendMail::setConnectionTimeoutForTests(int seconds)
+{
+    testConnectionTimeoutSeconds = seconds;
+}
+
 SendMail::~SendMail()
 {
     if (m_worker) {
@@ -171,7 +177,8 @@ void SendMail::begin()
         fields.setItem(field::kSendPassword, ini.Encriptar(passwordCipherKey(ini, m_settingsPath),
                                                            read(kKeyPassword, QString()), 2));
         fields.setItem(field::kSmtpUseSsl, read(kKeySsl, 0));
-        fields.setItem(field::kSmtpConnectionTimeout, kConnectionTimeoutSeconds);
+        fields.setItem(field::kSmtpConnectionTimeout,
+                       testConnectionTimeoutSeconds > 0 ? testConnectionTimeoutSeconds : kConnectionTimeoutSeconds);
         fields.setItem(field::kSmtpAuthenticate, read(kKeyAut, 0));
         fields.Update();
 

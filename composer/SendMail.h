@@ -40,6 +40,9 @@ public:
     static SendMail* run(Form1& form);
     ~SendMail() override;
 
+    // Tests that wait for a silent server shorten the connection time-out; 0 gives back 15 s.
+    static void setConnectionTimeoutForTests(int seconds);
+
     // The progress sheet while it is up.
     FrmProgress* progress() const { return m_progress; }
 
