@@ -71,6 +71,7 @@ private:
     std::unique_ptr<mail::Message> m_message;
     QThread* m_worker = nullptr;
     QString m_workerFailure;
+    bool m_ending = false;   // a send ends once, however many ways report its end
 };
 
 } // namespace velmora
