@@ -302,10 +302,15 @@ TEST_F(EntryPointTest, CustomColoursAreOfferedAgainAtTheNextOpening)
     const QColor mine(0x21, 0x43, 0x65);
     whenColorDialog([&](QColorDialog& dialog) {
         dialog.setCurrentColor(mine);
+        // The button as the user reads it, in Qt's Spanish.
+        bool found = false;
         for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
-            if (b->text().contains(QStringLiteral("Custom"), Qt::CaseInsensitive))
+            if (b->text() == QStringLiteral("&Añadir a los colores personalizados")) {
+                found = true;
                 b->click();
+            }
         }
+        EXPECT_TRUE(found) << "no \"Añadir a los colores personalizados\" button";
         button(dialog, QDialogButtonBox::Ok)->click();
     });
     EXPECT_EQ(MdlSuperMenu::ShowColorDialog(ownerHandle()), static_cast<int32_t>(fromQColor(mine)));

@@ -1,6 +1,9 @@
 // Test entry point: one QApplication for the whole executable, headless by default.
+#include "platform/core/Translations.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -12,6 +15,10 @@ int main(int argc, char** argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // As the program starts: Qt's own dialogs speak Spanish.
+    if (!velmora::installSpanishTranslations())
+        std::cerr << "Qt's Spanish translations are missing (Debian package qt6-translations-l10n); "
+                     "Qt's dialogs stay in English and the tests that read them fail.\n";
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
