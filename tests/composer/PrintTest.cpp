@@ -307,9 +307,15 @@ TEST_F(PrintTest, PicturesAndTheBackgroundPictureArePrinted)
                                "true")
                     .arg(jsonString(QUrl::fromLocalFile(background).toString()),
                          jsonString(QUrl::fromLocalFile(picture).toString())));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.eval(QStringLiteral("document.images[0].complete && "
-                                                                        "document.images[0].naturalWidth > 0")).toBool(); },
-                                10000));
+    // Both pictures loaded, and a frame drawn since: the page shows them before it is printed.
+    window.eval(QStringLiteral("window.shown = false;"
+                               "Promise.all([document.images[0], Object.assign(new Image(), {src: %1})].map("
+                               "  function (p) { return p.decode(); }))"
+                               ".then(function () { requestAnimationFrame(function () {"
+                               "  requestAnimationFrame(function () { window.shown = true; }); }); });"
+                               "true")
+                    .arg(jsonString(QUrl::fromLocalFile(background).toString())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.eval(QStringLiteral("window.shown")).toBool(); }, 10000));
 
     const QString pdf = output.filePath(QStringLiteral("con-imagenes.pdf"));
     printToFile(pdf);
