@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QUrl>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTimer>
 
 using velmora::DialogAnswer;
@@ -35,7 +36,22 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The text of every page of the PDF file, as a reader would see it.
+// What reading the printed pages back needs from the machine, or "" when it is all there.
+QString missingReaders()
+{
+    QStringList missing;
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        missing << QStringLiteral("poppler-utils");
+    if (QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty())
+        missing << QStringLiteral("tesseract-ocr");
+    else if (!run(QStringLiteral("tesseract"), {QStringLiteral("--list-langs")}).split(QLatin1Char('\n')).contains(QStringLiteral("spa")))
+        missing << QStringLiteral("tesseract-ocr-spa");
+    return missing.isEmpty() ? QString()
+                             : QStringLiteral("reading printed pages needs the Debian packages ") + missing.join(QStringLiteral(", "));
+}
+
+// The text of every page of the PDF file, as a Spanish reader would see it.
 QString readPrintedText(const QString& pdf)
 {
     QTemporaryDir pages;
@@ -43,7 +59,7 @@ QString readPrintedText(const QString& pdf)
                                      QStringLiteral("-png"), pdf, pages.filePath(QStringLiteral("page"))});
     QString text;
     for (const QString& page : QDir(pages.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name))
-        text += run(QStringLiteral("tesseract"), {pages.filePath(page), QStringLiteral("-")});
+        text += run(QStringLiteral("tesseract"), {pages.filePath(page), QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("spa")});
     return text;
 }
 
@@ -105,7 +121,10 @@ class PrintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window.eval(QStringLiteral("document.body.innerHTML = '<p style=\"font-size:48px\">Zanahoria</p>'; true"));
+        const QString missing = missingReaders();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        window.eval(QStringLiteral("document.body.innerHTML = '<p style=\"font-size:48px\">Canción del año</p>'; true"));
     }
 
     void printToFile(const QString& path)
@@ -141,7 +160,8 @@ TEST_F(PrintTest, TheToolbarPrintsTheBodyAtOnceWithoutADialog)
     ASSERT_TRUE(printed.wait(kPrintTimeoutMs));
     EXPECT_TRUE(printed.front().front().toBool());
     EXPECT_TRUE(shown.isEmpty());
-    EXPECT_TRUE(readPrintedText(pdf).contains(QStringLiteral("Zanahoria"))) << readPrintedText(pdf).toStdString();
+    const QString text = readPrintedText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Canción del año"))) << text.toStdString();
 }
 
 TEST_F(PrintTest, TheMenuAsksWithThePrintDialogFirst)
