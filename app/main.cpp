@@ -1,13 +1,12 @@
 // Velmora's entry point: the composer window is the program.
 #include "composer/Form1.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Translations.h"
 #include "platform/gdi/DesignFonts.h"
 #include "platform/editing/ResourceSchemeHandler.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -22,10 +21,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(velmora::applicationIcon())));
     velmora::gdi::registerDesignFonts();
 
-    // The program speaks Spanish, so Qt's own dialogs (colours, printing, files) do too.
-    QTranslator qtSpanish;
-    if (qtSpanish.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtSpanish);
+    velmora::installSpanishTranslations();
 
     velmora::Form1 window;
     window.Form_Load();

@@ -5,6 +5,7 @@
 #include "platform/controls/Toolbar.h"
 #include "platform/controls/ToolbarWindow.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Twips.h"
 #include "platform/dialogs/DialogResponder.h"
 #include "platform/dialogs/Dialogs.h"
@@ -316,12 +317,19 @@ TEST_F(Form1Test, AContextMenuOnAPictureOrALinkNamesIt)
 
 TEST_F(Form1Test, TheStatusStripShowsTheColumnOfTheCheckedSkin)
 {
-    const QStringList blue = {"E3EFFF", "E1EEFF", "DFECFE", "DDECFE", "DAEAFE", "D8E9FE", "D6E7FD", "D4E6FD",
-                              "D2E5FD", "CFE4FD", "CDE2FC", "CCE1FC", "C8DEFA", "C2DBF9", "BED6F7", "B8D3F6",
-                              "B3CEF4", "AECBF2", "A9C8F0", "A5C3EE", "9BBDEC", "8DB1E6", "3B619C"};
-    const QStringList grey = {"FAF9F5", "F8F7F3", "F7F5F1", "F6F4EF", "F4F1EC", "F3F0EA", "F1EEE8", "F0ECE6",
-                              "EEEAE4", "EDE8E1", "ECE7E0", "EBE7E0", "E8E3DA", "E3DFD4", "DFDBCF", "DBD8C9",
-                              "D6D4C4", "D2D0BE", "CECCB9", "C9C8B3", "C5C5AE", "C0C0A8", "A3A37C"};
+    // The rows of the embedded picture, whose own test checks them against the design's numbers.
+    const auto rowsOf = [](int x) {
+        const QImage picture = statusStripPicture();
+        QStringList rows;
+        for (int y = 0; y < picture.height(); ++y)
+            rows.append(QStringLiteral("%1").arg(picture.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper());
+        return rows;
+    };
+    const QStringList blue = rowsOf(0);
+    const QStringList grey = rowsOf(1);
+    ASSERT_EQ(blue.size(), 23);
+    EXPECT_EQ(blue.first(), QStringLiteral("E3EFFF"));
+    EXPECT_EQ(grey.last(), QStringLiteral("A3A37C"));
     const auto column = [&] {
         const QImage strip = form->Picture1()->grab().toImage();
         QStringList rows;

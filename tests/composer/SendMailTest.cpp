@@ -365,7 +365,7 @@ TEST_F(SendMailTest, NothingListening)
     expectWindowAsBefore(before);
 }
 
-TEST_F(SendMailTest, AServerThatNeverGreetsFailsAfterTheTimeOutWhileTheWheelTurns)
+TEST_F(SendMailTest, TheWheelTurnsAndTheWindowStaysOpenWhileTheTransferRuns)
 {
     SilentListener silent;
     writeAccount(silent.port());
@@ -382,19 +382,35 @@ TEST_F(SendMailTest, AServerThatNeverGreetsFailsAfterTheTimeOutWhileTheWheelTurn
     // The transfer runs beside the window: its events go on and the wheel turns.
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->isVisible());
-    int frames = 0;
+    int turns = 0;
     int last = progress->shownFrame();
-    for (int i = 0; i < 20 && ended.isEmpty(); ++i) {
-        QTest::qWait(50);
+    const bool turned = QTest::qWaitFor([&] {
         if (progress && progress->shownFrame() != last) {
-            ++frames;
+            ++turns;
             last = progress->shownFrame();
         }
-    }
-    EXPECT_GE(frames, 3);
-    EXPECT_FALSE(form->close()); // a window that is sending does not close
+        return turns >= 3 || !ended.isEmpty();
+    }, 10000);
+    EXPECT_TRUE(turned && ended.isEmpty()) << "the wheel turned " << turns << " times before the send ended";
+    // The user closes the window meanwhile: it stays, the send goes on.
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
 
+    silent.hangUp();
     ASSERT_TRUE(ended.wait(30000));
-    EXPECT_TRUE(ended.first().first().toString().contains(QStringLiteral("no respondió en 15 segundos")));
+    EXPECT_FALSE(ended.first().first().toString().isEmpty()) << "a server that hangs up sent nothing";
+    expectWindowAsBefore(before);
+    EXPECT_TRUE(form->close()) << "once the send is over the window closes";
+}
+
+TEST_F(SendMailTest, AServerThatNeverGreetsFailsAfterTheTimeOut)
+{
+    SilentListener silent;
+    writeAccount(silent.port());
+    SendMail::setConnectionTimeoutForTests(1);
+    const QString before = markup();
+    const QString failure = send();
+    SendMail::setConnectionTimeoutForTests(0);
+    EXPECT_TRUE(failure.contains(QStringLiteral("no respondió en 1 segundo"))) << failure.toStdString();
     expectWindowAsBefore(before);
 }

@@ -10,6 +10,7 @@
 
 #include <arpa/inet.h>
 #include <memory>
+#include <vector>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -142,6 +143,9 @@ int SmtpFixture::unusedPort()
     socklen_t length = sizeof address;
     ::bind(probe, reinterpret_cast<sockaddr*>(&address), length);
     ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe); // bound, never listened on: connections to it are refused
+    // Bound, never listened on: connections to it are refused. It stays bound until the test
+    // program ends, so that no other program can take the port meanwhile.
+    static std::vector<int> held;
+    held.push_back(probe);
     return ntohs(address.sin_port);
 }

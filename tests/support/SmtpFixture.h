@@ -45,7 +45,7 @@ public:
 
     // The test CA that signed the server's certificate (for IP:127.0.0.1).
     static QString caFile();
-    // A port on 127.0.0.1 on which nothing listens.
+    // A port on 127.0.0.1 on which nothing listens; it stays reserved for the rest of the run.
     static int unusedPort();
 
 private:
