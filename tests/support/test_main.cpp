@@ -1,9 +1,6 @@
 // Test entry point: one QApplication for the whole executable, headless by default.
-<<<<<<< HEAD
-#include "platform/gdi/DesignFonts.h"
-=======
 #include "platform/core/Translations.h"
->>>>>>> tests
+#include "platform/gdi/DesignFonts.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -19,15 +16,11 @@ int main(int argc, char** argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-<<<<<<< HEAD
-    // Text is drawn in the faces the program itself uses.
+    // As the program starts: text in the faces the program uses, Qt's own dialogs in Spanish.
     velmora::gdi::registerDesignFonts();
-=======
-    // As the program starts: Qt's own dialogs speak Spanish.
     if (!velmora::installSpanishTranslations())
         std::cerr << "Qt's Spanish translations are missing (Debian package qt6-translations-l10n); "
                      "Qt's dialogs stay in English and the tests that read them fail.\n";
->>>>>>> tests
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
