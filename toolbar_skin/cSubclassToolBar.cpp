@@ -241,8 +241,12 @@ void cSubclassToolBar::paintButton(HDC surface, int index, const RECT& window, i
     if (state == kStateHidden || state == kStateHiddenEnabled)
         return;
 
-    RECT r;
-    send(TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    // A hidden button with further state bits still has no room on the toolbar: painted into
+    // its empty rectangle, its picture would land on the first button.
+    RECT r{};
+    if (!send(TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)) || r.right <= r.left
+        || r.bottom <= r.top)
+        return;
     const int wb = r.right - r.left;
     const int hp = r.bottom - r.top - (m_secondKind ? 2 : 0);
 

@@ -16,12 +16,11 @@ int main(int argc, char** argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    // As the program starts: Qt's own dialogs speak Spanish.
+    // As the program starts: text in the faces the program uses, Qt's own dialogs in Spanish.
+    velmora::gdi::registerDesignFonts();
     if (!velmora::installSpanishTranslations())
         std::cerr << "Qt's Spanish translations are missing (Debian package qt6-translations-l10n); "
                      "Qt's dialogs stay in English and the tests that read them fail.\n";
-    // Text is drawn in the faces the program itself uses.
-    velmora::gdi::registerDesignFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -105,6 +105,33 @@ TEST(ButtonPicture, BesideACaptionItMovesOneRowDownWhenPressedWhateverTheButtons
     EXPECT_EQ(inkOf(bar.shot(), bar.rect(1), kRed), QRect(5, 5, 16, 16));
 }
 
+TEST(ButtonPicture, AHiddenButtonShowsNothingWhateverItsOtherStateBits)
+{
+    // A hidden button takes no room; with other bits than enabled beside the hidden one (9:
+    // checked, 13: checked and enabled, 14: pressed and enabled) it is still gone.
+    for (uint8_t state : {8, 9, 12, 13, 14}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        SkinnedBar bar;
+        ImageList hot(QSize(16, 16));
+        bar.normal().add(QStringLiteral("a"), solid(kRed));
+        hot.add(QStringLiteral("a"), solid(kGreen));
+        bar.bar().toolbarWindow()->setHotImageList(&hot);
+        bar.add(BTNS_BUTTON, QStringLiteral("HIH"));
+        bar.add(BTNS_BUTTON, QStringLiteral("HIH"));
+        bar.bar().setButtonImage(2, QStringLiteral("a"));
+        bar.setState(2, state);
+        ASSERT_TRUE(bar.attach(blueSkin()));
+        ASSERT_TRUE(bar.rect(2).isEmpty());
+        const QImage image = bar.shot();
+        EXPECT_FALSE(inkOf(image, image.rect(), kRed).has_value());
+        EXPECT_FALSE(inkOf(image, image.rect(), kGreen).has_value());
+        // Button 1's caption alone: one line of ink.
+        const std::optional<QRect> ink = inkOf(image, image.rect(), 0xFF000000);
+        ASSERT_TRUE(ink.has_value());
+        EXPECT_TRUE(bar.rect(1).contains(*ink));
+    }
+}
+
 // A caption of upright strokes in the numbered skin's three text colours, after a disabled
 // button so that a colour left over from it would show.
 TEST(ButtonCaption, TakesTheTextColourOfItsState)
