@@ -11,12 +11,14 @@
 #include "platform/mail/UserText.h"
 #include "platform/profile/Windows1252.h"
 #include "platform/shell/PathIsUrl.h"
+#include "platform/shell/PictureContent.h"
 #include "settings/AccountSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/clsIni.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -92,6 +94,12 @@ QString referenceName(const QString& stem, int index)
 void addRelatedPart(mail::Message& message, const QString& location, const QString& name)
 {
     mail::BodyPart& part = message.AddRelatedBodyPart(location, name, field::kReferenceTypeLocation);
+    // Markup pasted or written by hand may point anywhere; only a picture leaves with the message.
+    const QString file = localFileOf(location);
+    if (!holdsPicture(file))
+        throw MailError(QStringLiteral("No se ha enviado el mensaje: «%1» no es una imagen, y en el cuerpo del mensaje "
+                                       "solo se pueden incluir imágenes. Quítelo del mensaje y vuelva a enviarlo.")
+                            .arg(QDir::toNativeSeparators(file)));
     part.fields().setItem(field::kContentId, name);
     part.fields().Update();
 }

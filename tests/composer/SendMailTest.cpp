@@ -329,6 +329,16 @@ TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
          "falta.pdf"},
         {"deleted picture", SmtpFixture::Options(), "0", "0", "secreta",
          [this] { setBody(QString(), "<img src=\"" + url("borrada.gif") + "\">"); }, "borrada.gif"},
+        // Decided by content: a name that says picture does not make one.
+        {"text file as a picture", SmtpFixture::Options(), "0", "0", "secreta",
+         [this] {
+             file("id_rsa.gif", "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXk=\n");
+             setBody(QString(), "<p>Hola</p><img src=\"" + url("id_rsa.gif") + "\" width=1 height=1>");
+         },
+         "id_rsa.gif» no es una imagen"},
+        {"text file as the background", SmtpFixture::Options(), "0", "0", "secreta",
+         [this] { setBody(" background=\"" + file("passwd", "root:x:0:0::/root:/bin/sh\n") + "\"", "<p>Hola</p>"); },
+         "passwd» no es una imagen"},
         {"bad escape", SmtpFixture::Options(), "0", "0", "secreta",
          [this] { setBody(QString(), "<img src=\"" + url("x.gif").replace("x.gif", "mal%zz.gif") + "\">"); },
          "mal%zz.gif"},
