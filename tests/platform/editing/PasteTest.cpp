@@ -28,7 +28,7 @@ protected:
                             " r.collapse(false); getSelection().removeAllRanges(); getSelection().addRange(r); return true;})()"));
         QSignalSpy inserted(browser.get(), &WebBrowser::contentInserted);
         exec(QStringLiteral("Paste"), false);
-        ASSERT_TRUE(inserted.wait(10000));
+        ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
     }
 
     void pasteHtml(const QString& markup)
@@ -47,7 +47,7 @@ protected:
         QSignalSpy inserted(browser.get(), &WebBrowser::contentInserted);
         QDropEvent dropped(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(browser.get(), &dropped);
-        ASSERT_TRUE(inserted.wait(10000));
+        ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
     }
 
     QString body() { return eval(QStringLiteral("document.body.innerHTML")).toString(); }
