@@ -107,6 +107,10 @@ bool clsIni::store(const QString& path_ini, const QString& SECCION, const QList<
             showTypeMismatch();
             return false;
         }
+        if (text.size() > kMaxValueLength) {
+            showWriteFailure(path_ini, what, QStringLiteral("«%1» tiene más de %2 caracteres").arg(key).arg(kMaxValueLength));
+            return false;
+        }
         // Stored as "?" they would come back as something else than was typed.
         const QStringList outside = charactersOutsideWindows1252(key + text);
         if (!outside.isEmpty()) {
@@ -128,10 +132,16 @@ bool clsIni::store(const QString& path_ini, const QString& SECCION, const QList<
 QStringList clsIni::unstorableCharacters(const QString& UserKey, const QString& Text) const
 {
     QStringList unstorable = charactersOutsideWindows1252(Text);
-    const QByteArray stored = toWindows1252(Encriptar(UserKey, Text, 1));
-    for (qsizetype j = 0; j < stored.size() && j < Text.size(); ++j) {
+    const QString stored = Encriptar(UserKey, Text, 1);
+    const QByteArray bytes = toWindows1252(stored);
+    // A character fails when its stored byte cannot stay on the line, or when it deciphers to
+    // another character (the cipher gives 255 back as 0).
+    const QString readBack = Encriptar(UserKey, stored, 2);
+    for (qsizetype j = 0; j < bytes.size() && j < Text.size(); ++j) {
         const QString character(Text[j]);
-        if (!ProfileDocument::canHoldValue(std::string_view(stored.constData() + j, 1)) && !unstorable.contains(character))
+        const bool holds = ProfileDocument::canHoldValue(std::string_view(bytes.constData() + j, 1));
+        if ((!holds || readBack[j] != Text[j]) && !unstorable.contains(character)
+            && charactersOutsideWindows1252(character).isEmpty())
             unstorable << character;
     }
     return unstorable;

@@ -13,6 +13,9 @@ namespace velmora {
 // Holds no state: every call opens, reads or writes, and closes the file.
 class clsIni {
 public:
+    // The longest value that reads back whole.
+    static constexpr int kMaxValueLength = 255;
+
     struct Request {
         QString SECCION;
         QString Key;
@@ -38,9 +41,10 @@ public:
     // is checked before anything is written. Failures are shown as writeValue shows them.
     bool writeValues(const QString& path_ini, const QString& SECCION, const QList<Entry>& entries) const;
 
-    // The characters of Text that keep it from being stored enciphered with UserKey: those the
-    // file's code page lacks, and those that encipher to a line break or a zero byte at the
-    // place where they stand. Each once, in order.
+    // The characters of Text that keep it from being stored enciphered with UserKey and read
+    // back as it was: those the file's code page lacks, those that encipher to a line break or a
+    // zero byte at the place where they stand, and those the cipher does not give back (code
+    // 255). Each once, in order. (Its length is checked where it is written.)
     QStringList unstorableCharacters(const QString& UserKey, const QString& Text) const;
 
     // Action exactly 1 enciphers Text with UserKey, exactly 2 deciphers it; anything else, an

@@ -145,9 +145,13 @@ bool isAllowedUrl(std::string_view url, bool picture)
     return scheme == "mailto" || scheme == "ftp";
 }
 
-// Every candidate of a srcset must be allowed, or the attribute goes.
+// Every candidate of a srcset must be a web address, and nothing in it may name a local file
+// (not even where the engine would take it for a descriptor), or the attribute goes.
 bool isAllowedSrcset(std::string_view value)
 {
+    const std::string whole = lower(normalisedUrl(value));
+    if (whole.find("file:") != std::string::npos || whole.find('\\') != std::string::npos)
+        return false;
     size_t start = 0;
     while (start <= value.size()) {
         size_t comma = value.find(',', start);
@@ -240,13 +244,16 @@ void appendAttributes(std::string& out, const GumboElement& element, const std::
         if (!isWritableAttributeName(name) || startsWith(name, "on"))
             continue;
         std::string value = attribute->value;
+        const bool own = picture && name == "src"
+            && std::find(ownPictures.begin(), ownPictures.end(), normalisedUrl(value)) != ownPictures.end();
+        // Whatever attribute names a local file (a lazy loader's "data-src", say) goes too.
+        if (!own && lower(normalisedUrl(value)).find("file:") != std::string::npos)
+            continue;
         if (name == "srcset" || name == "imagesrcset") {
             if (!isAllowedSrcset(value))
                 continue;
         } else if (isUrlAttribute(name)) {
             value = normalisedUrl(value);
-            const bool own = picture && name == "src"
-                && std::find(ownPictures.begin(), ownPictures.end(), value) != ownPictures.end();
             if (!own && !isAllowedUrl(value, picture && name == "src"))
                 continue;
         } else if (name == "style") {

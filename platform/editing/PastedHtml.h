@@ -11,7 +11,7 @@ namespace velmora {
 // (HTML5), the body's content is written back with:
 // - no frame, iframe, object, embed, applet, script, style, link, meta, base, template, SVG or
 //   MathML element (with their content), no comment;
-// - no event-handler attribute;
+// - no event-handler attribute, and no attribute whose value holds a "file:" URL;
 // - URL attributes (src, href, background, srcset, ...) only with a web, mail or "cid:" address
 //   ("data:image/" for a picture's source; "#" for a link within the message): "file:" URLs,
 //   bare paths and relative references are dropped, but for a picture whose source is exactly

@@ -110,6 +110,8 @@ TEST_F(ClsIni, CharactersThatWouldNotComeBackAreNamed)
         // 190 + "K" (75) - 255 = 10.
         {QStringLiteral("¾"), {QStringLiteral("¾")}},
         {QStringLiteral("łódź"), {QStringLiteral("ł"), QStringLiteral("ź")}},
+        // 255 + 75 - 255 = 75, which deciphers to 0.
+        {QStringLiteral("aÿ"), {QStringLiteral("ÿ")}},
         {QStringLiteral("a😀b😀"), {QStringLiteral("😀")}},
     };
     for (const auto& [password, unstorable] : cases)

@@ -404,10 +404,12 @@ TEST_F(FrmConfigTest, ASaveThatCannotReplaceTheFileLeavesItAndTheDialogAsTheyWer
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(original);
         }
-        if (obstacle == kSymbolicLink)
+        if (obstacle == kSymbolicLink) {
             ASSERT_EQ(::symlink("elsewhere.ini", QFile::encodeName(iniPath()).constData()), 0);
-        if (obstacle == kReadOnly)
+        }
+        if (obstacle == kReadOnly) {
             ASSERT_EQ(::chmod(QFile::encodeName(iniPath()).constData(), 0444), 0);
+        }
         requests.clear();
         open();
         typeInto("txtServer", QStringLiteral("nuevo"));
