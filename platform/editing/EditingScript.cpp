@@ -62,6 +62,40 @@ QString editingScript()
         notify('notifyClick', [tagOf(e.target)]);
     }, true);
 
+    // Pictures copied or cut from this document: pasted back, they are the user's own, and keep
+    // their files.
+    var copiedPictures = [];
+    function rememberCopiedPictures() {
+        var range = selectionRange();
+        if (!range)
+            return;
+        Array.prototype.forEach.call(range.cloneContents().querySelectorAll('img'), function (picture) {
+            if (copiedPictures.indexOf(picture.src) < 0)
+                copiedPictures.push(picture.src);
+        });
+    }
+    function ownPictures() {
+        var own = Array.prototype.map.call(document.images, function (picture) { return picture.src; });
+        var b = body();
+        if (b && b.background)
+            own.push(b.background);
+        return own.concat(copiedPictures);
+    }
+    document.addEventListener('copy', rememberCopiedPictures, true);
+    document.addEventListener('cut', rememberCopiedPictures, true);
+    // What is pasted is read and cleaned by the program, which then inserts it; the engine's own
+    // paste would keep references to local files and frames.
+    document.addEventListener('paste', function (e) {
+        e.preventDefault();
+        e.stopImmediatePropagation();
+        notify('notifyPaste', [ownPictures()]);
+    }, true);
+    // Drops are the program's too; one that still reaches the page inserts nothing.
+    document.addEventListener('drop', function (e) {
+        e.preventDefault();
+        e.stopImmediatePropagation();
+    }, true);
+
     function connect() {
         new QWebChannel(qt.webChannelTransport, function (channel) {
             host = channel.objects['%1'];
@@ -305,6 +339,21 @@ QString editingScript()
                 return false;
             image.src = value;
             return true;
+        },
+        ownPictures: function () { return ownPictures(); },
+        // The caret goes where a drop happened, in the view's coordinates.
+        placeCaret: function (x, y) {
+            var range = document.caretRangeFromPoint(x, y);
+            if (!range)
+                return false;
+            var selection = getSelection();
+            selection.removeAllRanges();
+            selection.addRange(range);
+            return true;
+        },
+        insertText: function (text) {
+            ensureSelection();
+            return document.execCommand('insertText', false, text);
         },
         pasteHtml: function (markup) {
             ensureSelection();

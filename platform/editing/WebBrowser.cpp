@@ -3,6 +3,7 @@
 #include "platform/editing/EditingScript.h"
 #include "platform/editing/FindDialog.h"
 #include "platform/editing/HtmlDocument.h"
+#include "platform/editing/PastedContent.h"
 #include "platform/editing/ResourceSchemeHandler.h"
 
 #include <QContextMenuEvent>
@@ -52,6 +53,9 @@ WebBrowser::WebBrowser(QWidget* parent)
         if (keyCode == 'F' && modifiers == kControlModifier)
             QMetaObject::invokeMethod(this, &WebBrowser::showFindDialog, Qt::QueuedConnection);
     });
+    m_pasted = new PastedContent(m_document, this);
+    connect(m_document, &HtmlDocument::onpaste, m_pasted, &PastedContent::paste);
+    connect(m_pasted, &PastedContent::inserted, this, &WebBrowser::contentInserted);
     m_channel = new QWebChannel(this);
     m_channel->registerObject(editingChannelObjectName(), m_document);
     m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
@@ -61,6 +65,7 @@ WebBrowser::WebBrowser(QWidget* parent)
     // A failed load still ends: the surface then shows the engine's error page.
     connect(m_page, &QWebEnginePage::loadFinished, this, [this] { setReadyState(ReadyStateComplete); });
     setPage(m_page);
+    setAcceptDrops(true);
 }
 
 WebBrowser::~WebBrowser()
@@ -129,7 +134,6 @@ bool WebBrowser::RegisterAsDropTarget() const
 void WebBrowser::setRegisterAsDropTarget(bool accept)
 {
     m_dropTarget = accept;
-    setAcceptDrops(accept);
 }
 
 void WebBrowser::setReadyState(int state)
@@ -140,9 +144,15 @@ void WebBrowser::setReadyState(int state)
     Q_EMIT readyStateChanged(state);
 }
 
+// A drag from outside the program is taken by the program, which cleans what it inserts; only a
+// drag within the program (moving a piece of the document) is left to the engine, and then only
+// while the surface is a drop target.
 void WebBrowser::dragEnterEvent(QDragEnterEvent* e)
 {
-    if (m_dropTarget)
+    m_dragFromOutsideInserts = !e->source() && !Transfer::from(*e->mimeData()).isEmpty();
+    if (!e->source())
+        m_dragFromOutsideInserts ? e->acceptProposedAction() : e->ignore();
+    else if (m_dropTarget)
         QWebEngineView::dragEnterEvent(e);
     else
         e->ignore();
@@ -150,7 +160,9 @@ void WebBrowser::dragEnterEvent(QDragEnterEvent* e)
 
 void WebBrowser::dragMoveEvent(QDragMoveEvent* e)
 {
-    if (m_dropTarget)
+    if (!e->source())
+        m_dragFromOutsideInserts ? e->acceptProposedAction() : e->ignore();
+    else if (m_dropTarget)
         QWebEngineView::dragMoveEvent(e);
     else
         e->ignore();
@@ -158,10 +170,14 @@ void WebBrowser::dragMoveEvent(QDragMoveEvent* e)
 
 void WebBrowser::dropEvent(QDropEvent* e)
 {
-    if (m_dropTarget)
+    if (!e->source()) {
+        e->acceptProposedAction();
+        m_pasted->drop(*e->mimeData(), e->position().toPoint());
+    } else if (m_dropTarget) {
         QWebEngineView::dropEvent(e);
-    else
+    } else {
         e->ignore();
+    }
 }
 
 void WebBrowser::contextMenuEvent(QContextMenuEvent* e)

@@ -8,6 +8,7 @@ class QWebEngineProfile;
 namespace velmora {
 
 class HtmlDocument;
+class PastedContent;
 class ResourceSchemeHandler;
 
 // The editing surface: a web view whose document is edited in place. Scripts of the page itself
@@ -28,11 +29,15 @@ public:
     void Refresh();
 
     bool RegisterAsDropTarget() const;
-    // false: files dropped on the surface are refused instead of being opened in it.
+    // false: nothing dropped is ever opened in the surface, and pieces of the document are not
+    // moved by dragging. What is dropped from outside the program is inserted into the document
+    // either way, cleaned as a paste is.
     void setRegisterAsDropTarget(bool accept);
 
 Q_SIGNALS:
     void readyStateChanged(int state);
+    // A paste or a drop from outside has been inserted (or found to hold nothing to insert).
+    void contentInserted();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -50,8 +55,10 @@ private:
     QWebEnginePage* m_page;
     QWebChannel* m_channel;
     HtmlDocument* m_document;
+    PastedContent* m_pasted;
     int m_readyState = ReadyStateUninitialized;
     bool m_dropTarget = true;
+    bool m_dragFromOutsideInserts = false;
 };
 
 } // namespace velmora
