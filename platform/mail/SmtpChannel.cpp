@@ -13,6 +13,7 @@ namespace velmora::mail {
 
 namespace {
 using Clock = std::chrono::steady_clock;
+constexpr qsizetype kLongestReply = 64 * 1024;
 
 int millisecondsUntil(Clock::time_point deadline)
 {
@@ -82,7 +83,10 @@ SmtpChannel::Outcome SmtpChannel::awaitReply(int seconds)
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
     const quint64 before = conversation_.replies();
     char buffer[4096];
+    qsizetype received = 0;
     while (conversation_.replies() == before) {
+        if (received > kLongestReply)
+            return Outcome::Oversized;
         size_t got = 0;
         const CURLcode result = curl_easy_recv(handle_, buffer, sizeof buffer, &got);
         if (result == CURLE_AGAIN) {
@@ -97,6 +101,7 @@ SmtpChannel::Outcome SmtpChannel::awaitReply(int seconds)
             return failed(CURLE_GOT_NOTHING);
         }
         conversation_.received(QByteArrayView(buffer, static_cast<qsizetype>(got)));
+        received += static_cast<qsizetype>(got);
     }
     return Outcome::Done;
 }

@@ -15,7 +15,8 @@ class SmtpConversation;
 // only for the sender's address, and waits for every reply for the same time.
 class SmtpChannel {
 public:
-    enum class Outcome { Done, TimedOut, Failed };
+    // Oversized: the reply went past any sensible length (64 KB) without ending.
+    enum class Outcome { Done, TimedOut, Failed, Oversized };
 
     SmtpChannel(CURL* handle, SmtpConversation& conversation);
 

@@ -13,16 +13,10 @@
 namespace velmora::mail {
 
 namespace {
+// A Spanish reason, or what the server answered with its code, after the sentence.
 QString withDetail(const QString& sentence, const QString& detail)
 {
     return detail.isEmpty() ? sentence + QLatin1Char('.') : sentence + QStringLiteral(": ") + detail + QLatin1Char('.');
-}
-
-// What the server answered, after the sentence and quoted.
-QString withReply(const QString& sentence, const QString& reply)
-{
-    return reply.isEmpty() ? sentence + QLatin1Char('.')
-                           : sentence + QStringLiteral(" (respuesta del servidor: «%1»).").arg(reply);
 }
 
 // libcurl's or the system's own text, in English, after the sentence and quoted.
@@ -56,20 +50,20 @@ QString refusal(const SmtpConversation::Exchange& exchange, const QString& host,
 {
     const QByteArray& command = exchange.command;
     if (command.isEmpty())
-        return withReply(QStringLiteral("El servidor «%1» rechazó la conexión").arg(host), reply);
+        return withDetail(QStringLiteral("El servidor «%1» rechazó la conexión").arg(host), reply);
     if (command == "MAIL")
-        return withReply(QStringLiteral("El servidor rechazó el remitente «%1»").arg(exchange.argument), reply);
+        return withDetail(QStringLiteral("El servidor rechazó el remitente «%1»").arg(exchange.argument), reply);
     if (command == "RCPT")
-        return withReply(QStringLiteral("El servidor rechazó el destinatario «%1»").arg(exchange.argument), reply);
+        return withDetail(QStringLiteral("El servidor rechazó el destinatario «%1»").arg(exchange.argument), reply);
     if (command == "DATA")
-        return withReply(QStringLiteral("El servidor no aceptó el envío del mensaje"), reply);
+        return withDetail(QStringLiteral("El servidor no aceptó el envío del mensaje"), reply);
     if (command == ".")
-        return withReply(QStringLiteral("El servidor rechazó el mensaje"), reply);
+        return withDetail(QStringLiteral("El servidor rechazó el mensaje"), reply);
     if (command == "AUTH")
-        return withReply(QStringLiteral("El servidor rechazó el usuario o la contraseña"), reply);
+        return withDetail(QStringLiteral("El servidor rechazó el usuario o la contraseña"), reply);
     if (command == "STARTTLS")
-        return withReply(QStringLiteral("El servidor «%1» no pudo iniciar la conexión segura (STARTTLS)").arg(host), reply);
-    return withReply(QStringLiteral("El servidor «%1» respondió con un error a la orden %2")
+        return withDetail(QStringLiteral("El servidor «%1» no pudo iniciar la conexión segura (STARTTLS)").arg(host), reply);
+    return withDetail(QStringLiteral("El servidor «%1» respondió con un error a la orden %2")
                          .arg(host, QString::fromLatin1(command)), reply);
 }
 
@@ -121,6 +115,11 @@ QString SmtpFailure::describe(const SmtpConversation& conversation, const Transp
     const SmtpConversation::Exchange& last = conversation.last();
     const QString reply = conversation.lastReply();
 
+    if (oversizedReply)
+        return QStringLiteral("El servidor «%1» envió una respuesta desmesurada %2; se cortó la conexión.")
+                   .arg(host, stepName(last, dataSent))
+            + (dataSent ? kMayHaveReceived : QStringLiteral(" No se envió el mensaje."));
+
     switch (curlCode) {
     case CURLE_COULDNT_RESOLVE_HOST:
         return QStringLiteral("No se encuentra el servidor «%1».").arg(host);
@@ -160,14 +159,14 @@ QString SmtpFailure::describe(const SmtpConversation& conversation, const Transp
     case CURLE_AUTH_ERROR:
         if (last.command == "AUTH" && last.code >= 400)
             return refusal(last, host, reply);
-        return withReply(QStringLiteral("El servidor «%1» no ofrece ningún método de autenticación que se pueda usar").arg(host),
+        return withDetail(QStringLiteral("El servidor «%1» no ofrece ningún método de autenticación que se pueda usar").arg(host),
                          reply);
     default:
         break;
     }
 
     if (last.code >= 400 && (last.command == "MAIL" || last.command == ".") && isSizeRefusal(last))
-        return withReply(tooLargeDescription(host, messageSize, conversation.sizeLimit()).chopped(1), reply);
+        return withDetail(tooLargeDescription(host, messageSize, conversation.sizeLimit()).chopped(1), reply);
     if (last.code >= 400)
         return refusal(last, host, reply);
     const QString libraryText = curlMessage.isEmpty() && systemError ? QString::fromLocal8Bit(std::strerror(systemError))

@@ -16,6 +16,7 @@ struct SmtpFailure {
     bool dataSent = false;   // the whole message went out, its reply was awaited
     int waitedSeconds = 0;   // the wait that ran out, for a time-out
     qint64 messageSize = 0;  // bytes of the message
+    bool oversizedReply = false; // the server's reply went on past any sensible length
     QString curlMessage;     // libcurl's error buffer, may be empty
 
     // One Spanish sentence saying what failed; the server's reply and libcurl's or the system's

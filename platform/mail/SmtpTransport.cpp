@@ -86,6 +86,7 @@ private:
         failure.connected = true;
         failure.dataSent = dataSent_;
         failure.messageSize = size_;
+        failure.oversizedReply = outcome == SmtpChannel::Outcome::Oversized;
         if (outcome == SmtpChannel::Outcome::TimedOut) {
             failure.curlCode = CURLE_OPERATION_TIMEDOUT;
             failure.waitedSeconds = waited > 0 ? waited : settings_.timeoutSeconds;
