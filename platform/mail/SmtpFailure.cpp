@@ -140,6 +140,10 @@ QString SmtpFailure::describe(const SmtpConversation& conversation, const Transp
         if (dataSent)
             return QStringLiteral("El servidor «%1» no respondió en %2 después de recibir el mensaje completo.").arg(host, seconds)
                 + kMayHaveReceived;
+        // The connection's time-out bounds the whole of it, greeting, TLS and AUTH included.
+        if (waitedSeconds == 0)
+            return QStringLiteral("El servidor «%1» no completó la conexión en %2: dejó de responder %3.")
+                .arg(host, seconds, stepName(last, dataSent));
         return QStringLiteral("El servidor «%1» dejó de responder %2 (%3 sin respuesta).")
             .arg(host, stepName(last, dataSent), seconds);
     case CURLE_PEER_FAILED_VERIFICATION:

@@ -14,7 +14,7 @@ struct SmtpFailure {
     int systemError = 0;     // errno of a failed connection
     bool connected = false;  // the TCP connection was made
     bool dataSent = false;   // the whole message went out, its reply was awaited
-    int waitedSeconds = 0;   // the wait that ran out, for a time-out
+    int waitedSeconds = 0;   // the wait that ran out, for a time-out; 0 for the connection's
     qint64 messageSize = 0;  // bytes of the message
     bool oversizedReply = false; // the server's reply went on past any sensible length
     QString curlMessage;     // libcurl's error buffer, may be empty

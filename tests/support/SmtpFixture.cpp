@@ -83,6 +83,8 @@ SmtpFixture::SmtpFixture(const Options& options)
         arguments << QStringLiteral("--stall-data");
     if (options.delayDataSeconds > 0)
         arguments << QStringLiteral("--delay-data") << QString::number(options.delayDataSeconds);
+    if (options.dropData)
+        arguments << QStringLiteral("--drop-data");
     if (options.sizeLimit >= 0)
         arguments << QStringLiteral("--size-limit") << QString::number(options.sizeLimit);
     if (options.smtpUtf8)

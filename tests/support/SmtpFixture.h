@@ -21,6 +21,7 @@ public:
         bool rejectData = false;        // every message answered with 554 after its data
         bool stallData = false;         // no answer at all after a message's data
         int delayDataSeconds = 0;       // the answer after a message's data comes this late
+        bool dropData = false;          // the connection closed, unanswered, after a message's data
         int sizeLimit = -1;             // the SIZE announced and enforced; -1 keeps aiosmtpd's own
         bool smtpUtf8 = false;          // SMTPUTF8 offered
 
@@ -30,6 +31,7 @@ public:
         Options& rejectingData() { rejectData = true; return *this; }
         Options& stallingAfterData() { stallData = true; return *this; }
         Options& answeringDataAfter(int seconds) { delayDataSeconds = seconds; return *this; }
+        Options& droppingAfterData() { dropData = true; return *this; }
         Options& limitedTo(int bytes) { sizeLimit = bytes; return *this; }
         Options& offeringSmtpUtf8() { smtpUtf8 = true; return *this; }
     };

@@ -19,12 +19,13 @@ from aiosmtpd.smtp import SMTP, AuthResult
 
 
 class Recorder:
-    def __init__(self, folder, rejected_recipients, reject_data, stall_data, delay_data):
+    def __init__(self, folder, rejected_recipients, reject_data, stall_data, delay_data, drop_data):
         self.folder = folder
         self.rejected_recipients = set(rejected_recipients)
         self.reject_data = reject_data
         self.stall_data = stall_data
         self.delay_data = delay_data
+        self.drop_data = drop_data
         self.count = 0
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
@@ -40,6 +41,9 @@ class Recorder:
             await asyncio.sleep(3600)
         if self.delay_data:
             await asyncio.sleep(self.delay_data)
+        if self.drop_data:
+            server.transport.close()
+            return None
         self.count += 1
         base = os.path.join(self.folder, '%04d' % self.count)
         with open(base + '.eml', 'wb') as data:
@@ -103,6 +107,7 @@ def main():
     parser.add_argument('--reject-data', action='store_true')
     parser.add_argument('--stall-data', action='store_true')
     parser.add_argument('--delay-data', type=int, default=0)
+    parser.add_argument('--drop-data', action='store_true')
     parser.add_argument('--size-limit', type=int)
     parser.add_argument('--smtputf8', action='store_true')
     args = parser.parse_args()
@@ -114,7 +119,8 @@ def main():
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         context.load_cert_chain(args.cert, args.key)
 
-    handler = Recorder(args.out, args.reject_recipient, args.reject_data, args.stall_data, args.delay_data)
+    handler = Recorder(args.out, args.reject_recipient, args.reject_data, args.stall_data, args.delay_data,
+                       args.drop_data)
     # AUTH is offered on a plain connection only to a server that has a user; without one it
     # is not offered at all before TLS, as from a server without authentication.
     options = {'hostname': 'velmora-test', 'auth_require_tls': not args.user,

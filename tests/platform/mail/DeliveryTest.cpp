@@ -282,6 +282,37 @@ TEST(Delivery, AReplyToTheWholeMessageThatNeverComesMayStillMeanDelivered)
     expectNoLibraryText(failure, "final reply");
 }
 
+TEST(Delivery, AConnectionLostBeforeTheFinalReplyMayStillMeanDelivered)
+{
+    SmtpFixture server(Options().droppingAfterData());
+    auto message = simpleMessage(account(server.port()));
+    const QString failure = sendFailure(*message);
+    EXPECT_TRUE(failure.contains(QStringLiteral("Se perdió la conexión con el servidor «127.0.0.1» después de enviarle el mensaje completo")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("Puede que el servidor haya recibido el mensaje"))) << failure.toStdString();
+    expectNoLibraryText(failure, "dropped");
+}
+
+TEST(Delivery, TheDataKeepsItsDotsAndItsExactSize)
+{
+    const QByteArray cases[] = {
+        "Subject: puntos\r\n\r\n.uno\r\n..dos\r\n.\r\nfin\r\n",
+        "Subject: sin final\r\n\r\n.uno", // the end of the data still begins a line of its own
+    };
+    for (const QByteArray& bytes : cases) {
+        SmtpFixture server;
+        velmora::mail::TransportSettings settings;
+        settings.host = kLocalhost;
+        settings.port = server.port();
+        BytesSource source(bytes);
+        velmora::mail::SmtpTransport(settings).send({"cuenta@ejemplo.com", {"jose@ejemplo.es"}, {}, {}}, source);
+        const auto received = server.received();
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received[0].data, bytes.endsWith("\r\n") ? bytes : bytes + "\r\n");
+        EXPECT_EQ(server.commands().first(), QStringLiteral("MAIL FROM:<cuenta@ejemplo.com> SIZE=%1").arg(bytes.size()));
+    }
+}
+
 TEST(Delivery, AddressesAndFieldsAreCheckedBeforeConnecting)
 {
     const QString local65 = QString(65, u'a');
@@ -381,19 +412,23 @@ TEST(Delivery, AttachmentNamesArriveLiterally)
 TEST(Delivery, AThreeHundredCharacterNameIsReadBackWhole)
 {
     // No file can bear it, so the headers the name makes are read back around a part of its own.
-    QString name;
-    while (name.size() < 296)
-        name += QStringLiteral("Señal ");
-    name = name.left(296) + QStringLiteral(".pdf");
-    ASSERT_EQ(name.size(), 300);
-    const QByteArray message = "MIME-Version: 1.0\r\nContent-Type: application/pdf;\r\n "
-        + velmora::mail::attachmentNameParameter(name).replace("\n", "\r\n") + "\r\nContent-Disposition:"
-        + velmora::mail::attachmentDisposition(name).replace("\n", "\r\n")
-        + "Content-Transfer-Encoding: base64\r\n\r\n" + pdfBytes().toBase64() + "\r\n";
-    const PythonEmail mail(message);
-    ASSERT_EQ(mail.parts().size(), 1);
-    EXPECT_EQ(mail.parts()[0].fileName, name);
-    EXPECT_EQ(mail.parts()[0].name, name);
+    for (const QString& word : {QStringLiteral("Señal "), QStringLiteral("Signal ")}) {
+        QString name;
+        while (name.size() < 296)
+            name += word;
+        name = name.left(296) + QStringLiteral(".pdf");
+        ASSERT_EQ(name.size(), 300);
+        const QByteArray message = "MIME-Version: 1.0\r\nContent-Type: application/pdf;\r\n "
+            + velmora::mail::attachmentNameParameter(name).replace("\n", "\r\n") + "\r\nContent-Disposition:"
+            + velmora::mail::attachmentDisposition(name).replace("\n", "\r\n")
+            + "Content-Transfer-Encoding: base64\r\n\r\n" + pdfBytes().toBase64() + "\r\n";
+        for (const QByteArray& line : message.split('\n'))
+            EXPECT_LE(line.size(), 79) << line.toStdString();
+        const PythonEmail mail(message);
+        ASSERT_EQ(mail.parts().size(), 1);
+        EXPECT_EQ(mail.parts()[0].fileName, name);
+        EXPECT_EQ(mail.parts()[0].name, name);
+    }
 }
 
 TEST(Delivery, TheTextAlternativeCarriesThePicturesAltTextOnly)
