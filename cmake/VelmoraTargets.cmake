@@ -27,5 +27,5 @@ function(velmora_test name)
     target_link_libraries(${name} PRIVATE velmora_test_support ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
-        "VELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELMORA_BUILD_DIR=${PROJECT_BINARY_DIR}")
+        "VELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELMORA_BUILD_DIR=${PROJECT_BINARY_DIR};QTWEBENGINE_DICTIONARIES_PATH=${PROJECT_BINARY_DIR}/qtwebengine_dictionaries")
 endfunction()

@@ -9,6 +9,7 @@
 #include "composer/MainToolbarActions.h"
 #include "composer/PriorityMenu.h"
 #include "composer/Skins.h"
+#include "composer/Spelling.h"
 #include "composer/ToolbarState.h"
 #include "menus/ctxHookMenu.h"
 #include "platform/controls/ListView.h"
@@ -111,6 +112,8 @@ Form1::Form1(QWidget* parent)
     // The editing commands: format toolbar and its mirror of the document, edit menu, background.
     new FormatToolbar(*this);
     new ToolbarState(*this);
+    // Before the edit menu: its spelling items are in place when the menu pops up.
+    new Spelling(*this);
     new EditMenu(*this);
     new BackgroundMenu(*this);
     buildMenuControl();
@@ -253,6 +256,7 @@ void Form1::buildMenus()
     for (int i = 0; i < 2; ++i)
         connect(m_subMnuSkin[i], &QAction::triggered, this, [this, i] { applySkin(i); });
     addCheckItem(m_mnuOpciones, m_subMnuOpciones, QStringLiteral("Solicitar confirmación de lectura"), false);
+    addCheckItem(m_mnuOpciones, m_subMnuOpciones, QStringLiteral("Revisar ortografía"), true);
 
     m_mnuPrioridad = new QMenu(QStringLiteral("MnuPrioridad"), this);
     addCheckItem(m_mnuPrioridad, m_subMnuPrioridad, QStringLiteral("Baja"), false);
@@ -321,10 +325,11 @@ void Form1::Form_Load()
 
 void Form1::connectDocument()
 {
-    connect(m_html, &HtmlDocument::oncontextmenu, this, [this](const QString& tagName, const QPoint& pos) {
-        m_contextElement = tagName;
-        Q_EMIT documentContextMenu(tagName, m_webBrowser1->mapToGlobal(pos));
-    });
+    connect(m_webBrowser1, &WebBrowser::contextMenuRequested, this,
+            [this](const QString& tagName, const QPoint& pos, const QString& word, const QStringList& suggestions) {
+                m_contextElement = tagName;
+                Q_EMIT documentContextMenu(tagName, m_webBrowser1->mapToGlobal(pos), word, suggestions);
+            });
     connect(m_html, &HtmlDocument::onkeydown, this, [this](int keyCode) { Q_EMIT documentKeyDown(keyCode); });
     connect(m_html, &HtmlDocument::onclick, this, [this] { Q_EMIT documentClick(); });
 }

@@ -3,6 +3,7 @@
 #include "platform/controls/ImageList.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 
@@ -95,8 +96,10 @@ public:
     ctxHookMenu* ctxHookMenu1() const { return m_ctxHookMenu1; }
 
 Q_SIGNALS:
-    // The document's events, as the window receives them.
-    void documentContextMenu(const QString& tagName, const QPoint& globalPos);
+    // The document's events, as the window receives them. A context menu on a misspelt word
+    // names it with the engine's suggestions, best first.
+    void documentContextMenu(const QString& tagName, const QPoint& globalPos, const QString& misspelledWord,
+                             const QStringList& suggestions);
     void documentKeyDown(int keyCode);
     void documentClick();
 

@@ -48,9 +48,9 @@ QString editingScript()
         return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
     }
 
-    // The document's own context menu is never shown: the window shows its own.
+    // Not prevented: the engine then looks at the word under the pointer for its spelling; the
+    // window shows its own menu in place of the engine's.
     document.addEventListener('contextmenu', function (e) {
-        e.preventDefault();
         selectPictureAt(e.target);
         notify('notifyContextMenu', [tagOf(e.target), e.clientX, e.clientY]);
     }, true);

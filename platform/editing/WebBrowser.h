@@ -31,8 +31,20 @@ public:
     // false: files dropped on the surface are refused instead of being opened in it.
     void setRegisterAsDropTarget(bool accept);
 
+    // Underlines misspelt words of the focused document in spellingLanguage(), a moment after
+    // the text changes; off removes the underlines.
+    void setSpellChecking(bool on);
+    bool spellChecking() const;
+    // Puts replacement in place of the misspelt word of the last context menu.
+    void replaceMisspelledWord(const QString& replacement);
+
 Q_SIGNALS:
     void readyStateChanged(int state);
+    // The document's context menu event (tagName and pos as HtmlDocument::oncontextmenu gives
+    // them) together with the engine's word under the pointer when it is misspelt, and its
+    // suggestions, best first; both empty elsewhere or with spelling off.
+    void contextMenuRequested(const QString& tagName, const QPoint& pos, const QString& misspelledWord,
+                              const QStringList& suggestions);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -44,6 +56,18 @@ private:
     void showFindDialog();
     void setReadyState(int state);
     void installScripts();
+    void emitContextMenuWhenComplete();
+
+    // A context menu is reported twice, by the document's script and by the engine; the window
+    // hears of it once both have come, in whichever order they arrive.
+    struct PendingContextMenu {
+        bool fromDocument = false;
+        bool fromEngine = false;
+        QString tagName;
+        QPoint pos;
+        QString misspelledWord;
+        QStringList suggestions;
+    };
 
     QWebEngineProfile* m_profile;
     ResourceSchemeHandler* m_schemeHandler;
@@ -52,6 +76,7 @@ private:
     HtmlDocument* m_document;
     int m_readyState = ReadyStateUninitialized;
     bool m_dropTarget = true;
+    PendingContextMenu m_pendingMenu;
 };
 
 } // namespace velmora
