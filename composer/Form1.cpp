@@ -2,12 +2,15 @@
 
 #include "composer/Attachments.h"
 #include "composer/BackgroundMenu.h"
+#include "composer/DiscardQuestion.h"
 #include "composer/EditMenu.h"
 #include "composer/Emoticons.h"
 #include "composer/FileMenuActions.h"
 #include "composer/FormatToolbar.h"
 #include "composer/MainToolbarActions.h"
+#include "composer/MessageChanges.h"
 #include "composer/PriorityMenu.h"
+#include "composer/Recovery.h"
 #include "composer/Skins.h"
 #include "composer/Spelling.h"
 #include "composer/ToolbarState.h"
@@ -103,6 +106,15 @@ Form1::Form1(QWidget* parent)
     setFont(small);
     buildControls();
     buildMenus();
+    // Nothing typed is lost by a slip or a crash.
+    m_changes = new MessageChanges(*this);
+    m_discardQuestion = new DiscardQuestion(*this, *m_changes);
+    m_recovery = new Recovery(*this, *m_changes);
+    connect(m_discardQuestion, &DiscardQuestion::discarded, m_recovery, &Recovery::remove);
+    connect(this, &Form1::messageSent, this, [this] {
+        m_changes->markUnchanged();
+        m_recovery->remove();
+    });
     // The commands that are not editing: attachments, main toolbar, file menu, priority.
     m_attachments = new Attachments(*this);
     m_printing = new DocumentPrinter(m_webBrowser1, this);
@@ -321,6 +333,7 @@ void Form1::Form_Load()
     m_fontName->setText(QStringLiteral("Times New Roman"));
     m_fontSize->setText(QStringLiteral("3"));
     m_priority = 1;
+    m_changes->markUnchanged();
 }
 
 void Form1::connectDocument()

@@ -62,6 +62,18 @@ QString editingScript()
         notify('notifyClick', [tagOf(e.target)]);
     }, true);
 
+    // The first change of the document after it loaded, or after the window last took it as
+    // unchanged, is reported once: the window then asks before the message is discarded.
+    var changed = false;
+    window.addEventListener('load', function () {
+        new MutationObserver(function () {
+            if (changed)
+                return;
+            changed = true;
+            notify('notifyChanged', []);
+        }).observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
+    });
+
     function connect() {
         new QWebChannel(qt.webChannelTransport, function (channel) {
             host = channel.objects['%1'];
@@ -313,6 +325,10 @@ QString editingScript()
         bodyText: function () {
             var b = body();
             return b ? b.innerText : '';
+        },
+        markUnchanged: function () {
+            changed = false;
+            return true;
         },
         restoreMarkup: function (markup) {
             // Replacing the root element keeps the document, its design mode and its listeners.

@@ -286,6 +286,11 @@ void HtmlDocument::bodyInnerText(Callback<QString> answer)
     call("bodyText", {}, [answer](const QVariant& v) { answer(toStringOrEmpty(v)); });
 }
 
+void HtmlDocument::markUnchanged(Callback<bool> done)
+{
+    call("markUnchanged", {}, boolAnswer(done));
+}
+
 void HtmlDocument::find(const QString& text, bool matchCase, bool backwards, bool wholeWord, Callback<bool> found)
 {
     call("find", {text, matchCase, backwards, wholeWord}, boolAnswer(found));
@@ -305,6 +310,11 @@ void HtmlDocument::notifyKeyDown(int keyCode, int modifiers)
 void HtmlDocument::notifyClick(const QString& tagName)
 {
     Q_EMIT onclick(tagName);
+}
+
+void HtmlDocument::notifyChanged()
+{
+    Q_EMIT onchange();
 }
 
 } // namespace velmora
