@@ -43,11 +43,7 @@ void startMessage(Form1& form, const QStringList& arguments)
 
 void applyMessageRequest(Form1& form, const MessageRequest& request)
 {
-    if (!request.problem.isEmpty()) {
-        messageBox(&form,
-                   QStringLiteral("El enlace «mailto:» no es válido: %1.\nSe abre un mensaje vacío.").arg(request.problem),
-                   kMbOk | kMbIconWarning);
-    } else {
+    if (request.problem.isEmpty()) {
         form.TxtPara()->setText(request.to);
         form.TxtCC()->setText(request.cc);
         form.TxtCCO()->setText(request.bcc);
@@ -76,6 +72,11 @@ void applyMessageRequest(Form1& form, const MessageRequest& request)
         form.HTML()->pasteHtml(bodyMarkup(request.body), [addFiles](bool) { addFiles(); });
     else
         addFiles();
+    // Said once the window holds what it can: the files are attached already.
+    if (!request.problem.isEmpty())
+        messageBox(&form,
+                   QStringLiteral("El enlace «mailto:» no es válido: %1.\nSe abre un mensaje vacío.").arg(request.problem),
+                   kMbOk | kMbIconWarning);
 }
 
 } // namespace velmora
