@@ -48,9 +48,9 @@ QString editingScript()
         return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
     }
 
-    // The document's own context menu is never shown: the window shows its own.
+    // Not prevented: the engine then looks at the word under the pointer for its spelling; the
+    // window shows its own menu in place of the engine's.
     document.addEventListener('contextmenu', function (e) {
-        e.preventDefault();
         selectPictureAt(e.target);
         notify('notifyContextMenu', [tagOf(e.target), e.clientX, e.clientY]);
     }, true);
@@ -95,6 +95,17 @@ QString editingScript()
         e.preventDefault();
         e.stopImmediatePropagation();
     }, true);
+    // The first change of the document after it loaded, or after the window last took it as
+    // unchanged, is reported once: the window then asks before the message is discarded.
+    var changed = false;
+    window.addEventListener('load', function () {
+        new MutationObserver(function () {
+            if (changed)
+                return;
+            changed = true;
+            notify('notifyChanged', []);
+        }).observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
+    });
 
     function connect() {
         new QWebChannel(qt.webChannelTransport, function (channel) {
@@ -362,6 +373,10 @@ QString editingScript()
         bodyText: function () {
             var b = body();
             return b ? b.innerText : '';
+        },
+        markUnchanged: function () {
+            changed = false;
+            return true;
         },
         restoreMarkup: function (markup) {
             // Replacing the root element keeps the document, its design mode and its listeners.
