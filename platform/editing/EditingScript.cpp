@@ -134,8 +134,13 @@ QString editingScript()
         var b = body();
         if (!b || !range || range.collapsed || range.commonAncestorContainer.nodeType !== 1)
             return result;
-        var node = textAt(range.startContainer, range.startOffset);
-        var stop = range.endContainer.nodeType === 3 ? null : textAt(range.endContainer, range.endOffset);
+        // The range's ends are read once: each read is a call into the engine.
+        var start = range.startContainer;
+        var startOffset = range.startOffset;
+        var end = range.endContainer;
+        var endOffset = range.endOffset;
+        var node = textAt(start, startOffset);
+        var stop = end.nodeType === 3 ? null : textAt(end, endOffset);
         var walker = document.createTreeWalker(b, NodeFilter.SHOW_TEXT);
         var family = null;
         var familyName = null;
@@ -145,8 +150,8 @@ QString editingScript()
         var seen = new Set();
         for (walker.currentNode = node || b; node && node !== stop; node = walker.nextNode()) {
             var data = node.data;
-            var from = node === range.startContainer ? range.startOffset : 0;
-            var to = node === range.endContainer ? range.endOffset : data.length;
+            var from = node === start ? startOffset : 0;
+            var to = node === end ? endOffset : data.length;
             var element = node.parentNode;
             if (to > from && !seen.has(element)
                 && /\S/.test(from === 0 && to === data.length ? data : data.substring(from, to))) {
@@ -166,7 +171,7 @@ QString editingScript()
                 if (!result.family && !result.size)
                     break;
             }
-            if (node === range.endContainer)
+            if (node === end)
                 break;
         }
         return result;
