@@ -29,6 +29,12 @@ def time_text(low, mid, high):
     return "%s/%s/%s" % (one(low), one(mid), one(high))
 
 
+# Fields of a run that are not the benchmark's own counters.
+KNOWN_FIELDS = {"name", "family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
+                "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit",
+                "bytes_per_second", "items_per_second", "label", "error_occurred", "error_message",
+                "aggregate_name", "aggregate_unit"}
+
 TO_US = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 
 
@@ -51,9 +57,12 @@ def rows_of(path):
                    time_text(run["figure_us_min"], run["figure_us_median"], run["figure_us_max"]),
                    time_text(run["floor_us_min"], run["floor_us_median"], run["floor_us_max"]))
         else:
-            plain.setdefault(name, []).append(run["real_time"] * TO_US.get(run.get("time_unit", "ns"), 1e-3))
-    for name, times in plain.items():
-        yield (program, name, "(no floor)", "-", time_text(*spread(times)), "-")
+            entry = plain.setdefault(name, ([], {}))
+            entry[0].append(run["real_time"] * TO_US.get(run.get("time_unit", "ns"), 1e-3))
+            entry[1].update({k: v for k, v in run.items() if k not in KNOWN_FIELDS and isinstance(v, (int, float))})
+    for name, (times, counters) in plain.items():
+        note = "".join("; %s=%g" % item for item in sorted(counters.items()))
+        yield (program, name, "(no floor)" + note, "-", time_text(*spread(times)), "-")
 
 
 def main(paths):
