@@ -195,6 +195,12 @@ BOOL drawIconImages(HDC hdc, int x, int y, const IconImages& images, int cx, int
         return 0;
     const QSize size(cx > 0 ? cx : images.colour.width(), cy > 0 ? cy : images.colour.height());
     const QRect to = raster::deviceRect(*dc, x, y, x + size.width(), y + size.height());
+    // The common case, both passes at the icon's own size on a colour surface, goes in one.
+    if ((flags & DI_NORMAL) == DI_NORMAL && !surface.oneBit && size == images.colour.size()
+        && images.mask.size() == size && images.colour.format() == QImage::Format_RGB32) {
+        raster::iconBlit(*dc, surface, to, images.colour, images.mask);
+        return 1;
+    }
     if (flags & DI_MASK)
         raster::blit(*dc, surface, to, resized(maskSource(images.mask), size), QPoint(), {}, 0x88);
     if (flags & DI_IMAGE)
