@@ -83,5 +83,5 @@ void BM_StartupToDesignMode(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_StartupToDesignMode)->Iterations(9)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToDesignMode)->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
