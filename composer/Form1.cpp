@@ -143,6 +143,7 @@ void Form1::buildControls()
 
     // First, so that it lies beneath its neighbours where it overlaps them.
     m_webBrowser1 = new WebBrowser(m_inner);
+    loadTemplate();
 
     m_toolbar2 = new Toolbar(m_inner);
     for (int i = 0; i < 5; ++i) {
@@ -320,10 +321,6 @@ void Form1::Form_Load()
     applySkin(0);
 
     m_webBrowser1->setRegisterAsDropTarget(false);
-    if (htmlResource(QStringLiteral("HTML_0")).isEmpty())
-        m_webBrowser1->Navigate(QUrl::fromLocalFile(programFolder() + QStringLiteral("/Nueva.htm")));
-    else
-        m_webBrowser1->Navigate(ResourceSchemeHandler::resourceUrl(QStringLiteral("HTML_0")));
     while (m_webBrowser1->ReadyState() != WebBrowser::ReadyStateComplete)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     m_webBrowser1->Document()->setDesignMode(QStringLiteral("On"));
@@ -334,6 +331,17 @@ void Form1::Form_Load()
     m_fontSize->setText(QStringLiteral("3"));
     m_priority = 1;
     m_changes->markUnchanged();
+}
+
+void Form1::loadTemplate()
+{
+    // The engine loads the template in its own processes while the rest of the window is
+    // built and Load's first steps run; Load then waits for it. Started any later, start-up
+    // would wait for the two one after the other.
+    if (htmlResource(QStringLiteral("HTML_0")).isEmpty())
+        m_webBrowser1->Navigate(QUrl::fromLocalFile(programFolder() + QStringLiteral("/Nueva.htm")));
+    else
+        m_webBrowser1->Navigate(ResourceSchemeHandler::resourceUrl(QStringLiteral("HTML_0")));
 }
 
 void Form1::connectDocument()

@@ -130,6 +130,7 @@ private:
     void CoolComboBox1_DropDown();
     void CoolComboBox2_DropDown();
     QPoint fontPickerPlace(const CoolComboBox* box) const;
+    void loadTemplate();
     void connectDocument();
 
     std::unique_ptr<clsIni> m_settings;
