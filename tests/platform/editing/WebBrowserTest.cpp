@@ -174,7 +174,9 @@ TEST_F(WebBrowserTest, PageScriptsDoNotRunButTheProgramsScriptDoes)
                "<body onload=\"document.title = 'cargo'\"><p>x</p><img src=\"nada.png\" onerror=\"document.title = 'error'\"></body></html>");
     file.close();
     navigate(QUrl::fromLocalFile(path));
-    QTest::qWait(200);
+    // Loaded and the missing picture given up on: its onload and onerror would have run by now.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("document.readyState === 'complete' && "
+                                                                 "document.images[0].complete")).toBool(); }, 5000));
     EXPECT_EQ(browser->page()->title(), QStringLiteral("quieto"));
     EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->bodyInnerText(done); }), QStringLiteral("x"));
 }
