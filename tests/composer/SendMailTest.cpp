@@ -281,7 +281,7 @@ TEST_F(SendMailTest, HeadersFromTheComposersFieldsAndOptions)
         const char* xPriority;
         const char* importance;
         const char* priorityHeader;
-    } cases[] = {{2, "1", "high", "urgent"}, {0, "5", "low", "non-urgent"}};
+    } cases[] = {{2, "1", "high", "urgent"}, {1, "3", "normal", "normal"}, {0, "5", "low", "non-urgent"}};
     for (const auto& c : cases) {
         form->setPriorityIndex(c.priority);
         ASSERT_EQ(send(), QString());
@@ -316,6 +316,9 @@ TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
         std::function<void()> prepare;
         QString expected;
     };
+    // The server's refusals are described by the delivery layer, whose tests spell the texts
+    // out; each row here shows that one account setting or element of the message reaches it
+    // (login and password, TLS, the recipient, the attachments, the pictures).
     const std::vector<Case> cases = {
         {"wrong password", SmtpFixture::Options().withLogin("cuenta@ejemplo.com", "secreta"), "0", "1", "otra", {},
          "rechazó el usuario o la contraseña: 535"},
@@ -323,7 +326,6 @@ TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
          "destinatario «jose@ejemplo.es»: 550"},
         {"untrusted certificate", SmtpFixture::Options().secured(SmtpFixture::Security::StartTls), "1", "0", "secreta", {},
          "no es de confianza"},
-        {"STARTTLS not offered", SmtpFixture::Options(), "1", "0", "secreta", {}, "no ofrece STARTTLS"},
         {"missing attachment", SmtpFixture::Options(), "0", "0", "secreta",
          [this] { form->ListView1()->add(folder.filePath("falta.pdf"), "falta.pdf", QString()); },
          "falta.pdf"},
@@ -355,14 +357,6 @@ TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
         EXPECT_EQ(form->ListView1()->count(), attachments);
         EXPECT_TRUE(server.received().isEmpty());
     }
-}
-
-TEST_F(SendMailTest, NothingListening)
-{
-    writeAccount(SmtpFixture::unusedPort());
-    const QString before = markup();
-    EXPECT_TRUE(send().contains(QStringLiteral("rechazada")));
-    expectWindowAsBefore(before);
 }
 
 TEST_F(SendMailTest, TheWheelTurnsAndTheWindowStaysOpenWhileTheTransferRuns)

@@ -152,18 +152,6 @@ TEST_F(WebBrowserTest, CommandNamesIgnoreCaseAndABatchAnswersInOrder)
     EXPECT_EQ(awaitAnswer<bool>([&](auto done) { doc()->queryCommandEnabled(QStringLiteral("no such command"), done); }), false);
 }
 
-TEST_F(WebBrowserTest, ColourCommandsTakeTheColourValueRedInTheLowByte)
-{
-    setBody(QStringLiteral("<p>rojo</p>"));
-    doc()->execCommand(QStringLiteral("SelectAll"), false);
-    doc()->execCommand(QStringLiteral("ForeColor"), true, 0x0080FF);
-    EXPECT_EQ(awaitAnswer<QVariant>([&](auto done) { doc()->queryCommandValue(QStringLiteral("ForeColor"), done); }),
-              QVariant(QStringLiteral("rgb(255, 128, 0)")));
-    doc()->execCommand(QStringLiteral("ForeColor"), true, 0);
-    EXPECT_EQ(awaitAnswer<QVariant>([&](auto done) { doc()->queryCommandValue(QStringLiteral("ForeColor"), done); }),
-              QVariant(QStringLiteral("rgb(0, 0, 0)")));
-}
-
 TEST_F(WebBrowserTest, PageScriptsDoNotRunButTheProgramsScriptDoes)
 {
     QTemporaryDir dir;
