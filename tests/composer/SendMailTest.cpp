@@ -389,6 +389,12 @@ TEST_F(SendMailTest, TheWheelTurnsAndTheWindowStaysOpenWhileTheTransferRuns)
     // The user closes the window meanwhile: it stays, the send goes on.
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
+    // A click on the sheet takes it away; the window stays disabled until the send ends.
+    QTest::mouseClick(progress, Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(progress.isNull());
+    EXPECT_FALSE(form->centralWidget()->isEnabled());
+    EXPECT_TRUE(ended.isEmpty());
 
     silent.hangUp();
     ASSERT_TRUE(ended.wait(30000));
