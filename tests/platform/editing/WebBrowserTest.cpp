@@ -114,8 +114,9 @@ TEST_F(WebBrowserTest, ResSchemeRefusesUnknownNamesAndOtherExecutables)
     for (const QString& address : refused) {
         QSignalSpy finished(browser->page(), &QWebEnginePage::loadFinished);
         navigate(QUrl(address));
-        ASSERT_FALSE(finished.isEmpty()) << address.toStdString();
-        EXPECT_FALSE(finished.last().first().toBool()) << address.toStdString();
+        EXPECT_FALSE(finished.isEmpty()) << address.toStdString();
+        if (!finished.isEmpty())
+            EXPECT_FALSE(finished.last().first().toBool()) << address.toStdString();
     }
 }
 
