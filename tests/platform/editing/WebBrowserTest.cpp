@@ -115,8 +115,9 @@ TEST_F(WebBrowserTest, ResSchemeRefusesUnknownNamesAndOtherExecutables)
         QSignalSpy finished(browser->page(), &QWebEnginePage::loadFinished);
         navigate(QUrl(address));
         EXPECT_FALSE(finished.isEmpty()) << address.toStdString();
-        if (!finished.isEmpty())
+        if (!finished.isEmpty()) {
             EXPECT_FALSE(finished.last().first().toBool()) << address.toStdString();
+        }
     }
 }
 
