@@ -2,6 +2,7 @@
 #include "composer/Form1.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Translations.h"
+#include "platform/gdi/DesignFonts.h"
 #include "platform/editing/ResourceSchemeHandler.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(velmora::applicationIcon())));
+    velmora::gdi::registerDesignFonts();
 
     velmora::installSpanishTranslations();
 

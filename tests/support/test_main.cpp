@@ -1,5 +1,6 @@
 // Test entry point: one QApplication for the whole executable, headless by default.
 #include "platform/core/Translations.h"
+#include "platform/gdi/DesignFonts.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -15,7 +16,8 @@ int main(int argc, char** argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    // As the program starts: Qt's own dialogs speak Spanish.
+    // As the program starts: text in the faces the program uses, Qt's own dialogs in Spanish.
+    velmora::gdi::registerDesignFonts();
     if (!velmora::installSpanishTranslations())
         std::cerr << "Qt's Spanish translations are missing (Debian package qt6-translations-l10n); "
                      "Qt's dialogs stay in English and the tests that read them fail.\n";
