@@ -1,5 +1,6 @@
 // Velmora's entry point: the composer window is the program.
 #include "composer/Form1.h"
+#include "composer/StartMessage.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Translations.h"
 #include "platform/gdi/DesignFonts.h"
@@ -26,5 +27,10 @@ int main(int argc, char** argv)
     velmora::Form1 window;
     window.Form_Load();
     window.show();
+    // Once the window is up: a message left by a crash, or the one the command line asks for
+    // (a "mailto:" link, files to attach).
+    const QStringList arguments = QApplication::arguments().mid(1);
+    QMetaObject::invokeMethod(
+        &window, [&window, arguments] { velmora::startMessage(window, arguments); }, Qt::QueuedConnection);
     return app.exec();
 }

@@ -11,11 +11,14 @@
 #include "platform/mail/UserText.h"
 #include "platform/profile/Windows1252.h"
 #include "platform/shell/PathIsUrl.h"
+#include "platform/shell/PictureContent.h"
+#include "settings/AccountSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/clsIni.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -93,6 +96,12 @@ QString referenceName(const QString& stem, int index)
 void addRelatedPart(mail::Message& message, const QString& location, const QString& name)
 {
     mail::BodyPart& part = message.AddRelatedBodyPart(location, name, field::kReferenceTypeLocation);
+    // Markup pasted or written by hand may point anywhere; only a picture leaves with the message.
+    const QString file = localFileOf(location);
+    if (!holdsPicture(file))
+        throw MailError(QStringLiteral("No se ha enviado el mensaje: «%1» no es una imagen, y en el cuerpo del mensaje "
+                                       "solo se pueden incluir imágenes. Quítelo del mensaje y vuelva a enviarlo.")
+                            .arg(QDir::toNativeSeparators(file)));
     part.fields().setItem(field::kContentId, name);
     part.fields().Update();
 }
@@ -165,27 +174,24 @@ void SendMail::begin()
 
     try {
         const clsIni standalone;
-        const clsIni& ini = m_form->settings() ? *m_form->settings() : standalone;
-        const auto read = [&](const QString& key, const QVariant& fallback) {
-            return ini.getValue(m_settingsPath, kSectionDatos, key, fallback);
-        };
+        // One read of the settings file for the whole send.
+        const AccountSettings account = readAccount(m_form->settings() ? *m_form->settings() : standalone, m_settingsPath);
         mail::Configuration configuration;
         mail::Fields& fields = configuration.fields();
-        fields.setItem(field::kSmtpServer, read(kKeyServidor, QString()));
-        fields.setItem(field::kSmtpServerPort, read(kKeyPuerto, QString()));
+        fields.setItem(field::kSmtpServer, account.servidor);
+        fields.setItem(field::kSmtpServerPort, account.puerto);
         fields.setItem(field::kSendUsing, field::kSendUsingPort);
-        fields.setItem(field::kSendUserName, read(kKeyUsuario, QString()));
-        fields.setItem(field::kSendPassword, ini.Encriptar(passwordCipherKey(ini, m_settingsPath),
-                                                           read(kKeyPassword, QString()), 2));
-        fields.setItem(field::kSmtpUseSsl, read(kKeySsl, 0));
+        fields.setItem(field::kSendUserName, account.usuario);
+        fields.setItem(field::kSendPassword, account.password);
+        fields.setItem(field::kSmtpUseSsl, account.ssl);
         fields.setItem(field::kSmtpConnectionTimeout,
                        testConnectionTimeoutSeconds > 0 ? testConnectionTimeoutSeconds : kConnectionTimeoutSeconds);
-        fields.setItem(field::kSmtpAuthenticate, read(kKeyAut, 0));
+        fields.setItem(field::kSmtpAuthenticate, account.aut);
         fields.Update();
 
         m_message = std::make_unique<mail::Message>();
         m_message->setConfiguration(configuration);
-        m_message->setFrom(read(kKeyUsuario, QString()));
+        m_message->setFrom(account.usuario);
         m_message->setTo(m_form->TxtPara()->text());
         m_message->setCC(m_form->TxtCC()->text());
         m_message->setBCC(m_form->TxtCCO()->text());

@@ -227,7 +227,11 @@ TEST_F(PrintTest, AWindowClosedMidPrintFinishesItsPrintsFirst)
     QSignalSpy printed(&window.printing(), &velmora::DocumentPrinter::printed);
     window.printing().printNow();
     window.printing().printNow();
-    window.form().SubMnuArchivo(6)->trigger();
+    {
+        // The body typed for the print is discarded on purpose.
+        ScopedDialogResponder yes([](const DialogRequest&) { return answered(velmora::kIdYes); });
+        window.form().SubMnuArchivo(6)->trigger();
+    }
     EXPECT_FALSE(window.form().isVisible());
     ASSERT_EQ(printed.size(), 2);
     EXPECT_TRUE(printed[0].front().toBool());

@@ -8,6 +8,7 @@
 #include "platform/dialogs/DialogResponder.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/editing/HtmlDocument.h"
+#include "platform/editing/WebBrowser.h"
 #include "platform/mail/MailError.h"
 #include "settings/SettingsFile.h"
 #include "settings/clsIni.h"
@@ -17,6 +18,10 @@
 #include "tests/support/SmtpFixture.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -236,6 +241,68 @@ TEST_F(SendMailTest, LocalPicturesAndTheBackgroundAreEmbeddedUnderTheirNames)
     }
 }
 
+TEST_F(SendMailTest, OnlyPicturesTheUserPutInLeaveWithTheMessage)
+{
+    SmtpFixture server;
+    writeAccount(server.port());
+    const QString secret = file(QStringLiteral("id_rsa"), "-----BEGIN OPENSSH PRIVATE KEY-----\nsecreto\n");
+    const QString secretUrl = url(QStringLiteral("id_rsa"));
+    setBody(QString(), QStringLiteral("<p>cuerpo</p>"));
+    // The user works in the body: pasting goes where its caret is.
+    form->activateWindow();
+    QTest::mouseClick(form->WebBrowser1()->focusProxy(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->WebBrowser1()->focusProxy()->hasFocus(); }, 5000));
+    const auto insert = [&](QMimeData* data) {
+        QGuiApplication::clipboard()->setMimeData(data);
+        QSignalSpy inserted(form->WebBrowser1(), &WebBrowser::contentInserted);
+        form->HTML()->execCommand(QStringLiteral("Paste"), false);
+        ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
+    };
+    for (const QString& markup : {
+             QStringLiteral("<p>Hola</p><img src=\"%1\" width=1 height=1 style=\"display:none\">"),
+             QStringLiteral("<iframe src=\"%1\"></iframe>"),
+             QStringLiteral("<p style=\"background: url(%1)\">fondo</p>"),
+             QStringLiteral("<img srcset=\"%1 1x\">"),
+         }) {
+        auto* data = new QMimeData;
+        data->setHtml(markup.arg(secretUrl));
+        insert(data);
+    }
+    auto* picture = new QMimeData;
+    picture->setData(QStringLiteral("image/png"), kPng);
+    insert(picture);
+    const QString dropped = file(QStringLiteral("arrastrada.gif"), kGif);
+    QMimeData drop;
+    drop.setUrls({QUrl::fromLocalFile(dropped)});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &drop, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(form->WebBrowser1(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QSignalSpy inserted(form->WebBrowser1(), &WebBrowser::contentInserted);
+    QDropEvent event(QPointF(20, 20), Qt::CopyAction, &drop, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(form->WebBrowser1(), &event);
+    ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
+
+    EXPECT_FALSE(markup().contains(QStringLiteral("id_rsa")));
+    ASSERT_EQ(send(), QString());
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_FALSE(received[0].data.contains("secreto"));
+    EXPECT_FALSE(received[0].data.contains("id_rsa"));
+    const ParsedMail mail(received[0].data);
+    EXPECT_FALSE(mail.textOf(QStringLiteral("text/html")).contains(QStringLiteral("file:"), Qt::CaseInsensitive));
+    QList<QByteArray> embedded;
+    for (const auto& part : mail.leaves()) {
+        if (!part.contentIdHeader.isEmpty())
+            embedded << part.content;
+    }
+    // The pasted picture and the dropped one, in the order they stand in the body (the drop went
+    // to the top), byte for byte.
+    EXPECT_EQ(embedded.size(), 2);
+    EXPECT_TRUE(embedded.contains(kPng));
+    EXPECT_TRUE(embedded.contains(kGif));
+    EXPECT_TRUE(QFile::exists(secret));
+}
+
 TEST_F(SendMailTest, ReferenceNamesKeepOnlyCharactersThatNeedNoEncoding)
 {
     SmtpFixture server;
@@ -331,6 +398,16 @@ TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
          "falta.pdf"},
         {"deleted picture", SmtpFixture::Options(), "0", "0", "secreta",
          [this] { setBody(QString(), "<img src=\"" + url("borrada.gif") + "\">"); }, "borrada.gif"},
+        // Decided by content: a name that says picture does not make one.
+        {"text file as a picture", SmtpFixture::Options(), "0", "0", "secreta",
+         [this] {
+             file("id_rsa.gif", "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXk=\n");
+             setBody(QString(), "<p>Hola</p><img src=\"" + url("id_rsa.gif") + "\" width=1 height=1>");
+         },
+         "id_rsa.gif» no es una imagen"},
+        {"text file as the background", SmtpFixture::Options(), "0", "0", "secreta",
+         [this] { setBody(" background=\"" + file("passwd", "root:x:0:0::/root:/bin/sh\n") + "\"", "<p>Hola</p>"); },
+         "passwd» no es una imagen"},
         {"bad escape", SmtpFixture::Options(), "0", "0", "secreta",
          [this] { setBody(QString(), "<img src=\"" + url("x.gif").replace("x.gif", "mal%zz.gif") + "\">"); },
          "mal%zz.gif"},

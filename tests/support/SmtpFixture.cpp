@@ -82,6 +82,14 @@ SmtpFixture::SmtpFixture(const Options& options)
         arguments << QStringLiteral("--reject-data");
     if (options.stallData)
         arguments << QStringLiteral("--stall-data");
+    if (options.delayDataSeconds > 0)
+        arguments << QStringLiteral("--delay-data") << QString::number(options.delayDataSeconds);
+    if (options.dropData)
+        arguments << QStringLiteral("--drop-data");
+    if (options.sizeLimit >= 0)
+        arguments << QStringLiteral("--size-limit") << QString::number(options.sizeLimit);
+    if (options.smtpUtf8)
+        arguments << QStringLiteral("--smtputf8");
 
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.start(kPython, arguments);
@@ -127,6 +135,16 @@ QList<SmtpFixture::Received> SmtpFixture::received() const
         messages << message;
     }
     return messages;
+}
+
+QStringList SmtpFixture::commands() const
+{
+    QFile log(QDir(folder_.path()).filePath(QStringLiteral("commands.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    return lines;
 }
 
 QString SmtpFixture::caFile()

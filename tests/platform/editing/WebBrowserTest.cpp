@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QTimer>
+#include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -256,17 +257,28 @@ TEST_F(WebBrowserTest, TypedKeysReachTheWindowAndChangeTheDocument)
     EXPECT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("document.body.innerText")).toString() == QStringLiteral("hola"); }, 5000));
 }
 
-TEST_F(WebBrowserTest, RefusesDroppedFilesWhenNotADropTarget)
+TEST_F(WebBrowserTest, DroppedFilesThatAreNotPicturesAreNeitherOpenedNorInserted)
 {
+    QTemporaryDir dir;
+    QFile page(dir.filePath(QStringLiteral("dropped.htm")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<p>otra página</p>");
+    page.close();
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/dropped.htm"))});
+    data.setUrls({QUrl::fromLocalFile(page.fileName())});
+    const QUrl shown = browser->url();
     for (const bool target : {true, false}) {
         browser->setRegisterAsDropTarget(target);
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(browser.get(), &enter);
-        EXPECT_EQ(enter.isAccepted(), target);
+        EXPECT_FALSE(enter.isAccepted());
+        QDragMoveEvent move(QPoint(12, 12), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(browser.get(), &move);
+        EXPECT_FALSE(move.isAccepted());
         QDragLeaveEvent leave;
         QCoreApplication::sendEvent(browser.get(), &leave);
+        EXPECT_EQ(browser->url(), shown);
+        EXPECT_EQ(eval(QStringLiteral("document.body.textContent.indexOf('otra')")), QVariant(-1));
     }
     EXPECT_FALSE(browser->RegisterAsDropTarget());
 }

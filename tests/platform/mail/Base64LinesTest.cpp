@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -26,7 +27,7 @@ TEST(Base64Lines, EncodesEveryLengthInLinesOf76)
         const int in = ::open(QFile::encodeName(input).constData(), O_RDONLY);
         const int out = ::open(QFile::encodeName(output).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         velmora::mail::OutputBuffer buffer(out);
-        ASSERT_TRUE(velmora::mail::writeBase64Lines(in, buffer));
+        ASSERT_TRUE(velmora::mail::writeBase64Lines(in, static_cast<std::uint64_t>(size), buffer));
         ASSERT_TRUE(buffer.flush());
         ::close(in);
         ::close(out);
@@ -46,5 +47,28 @@ TEST(Base64Lines, EncodesEveryLengthInLinesOf76)
             joined += lines[i].chopped(1);
         }
         EXPECT_EQ(joined, content.toBase64()) << size;
+        // The size announced before a send is that of what is written.
+        EXPECT_EQ(velmora::mail::base64LinesSize(static_cast<std::uint64_t>(size)), static_cast<std::uint64_t>(encoded.size()))
+            << size;
     }
+}
+
+TEST(Base64Lines, SizesByHand)
+{
+    // 1 byte: "AA==" + CR LF; 57 bytes: one full line of 76 + CR LF; 58: that and "AA==" + CR LF.
+    const std::pair<std::uint64_t, std::uint64_t> cases[] = {{0, 0}, {1, 6}, {3, 6}, {4, 10}, {57, 78}, {58, 84}, {114, 156}};
+    for (const auto& [bytes, characters] : cases)
+        EXPECT_EQ(velmora::mail::base64LinesSize(bytes), characters) << bytes;
+}
+
+TEST(Base64Lines, AFileShorterThanCountedFails)
+{
+    QTemporaryDir folder;
+    const QString input = writeFile(folder, QStringLiteral("in.bin"), QByteArray(100, 'x'));
+    const int in = ::open(QFile::encodeName(input).constData(), O_RDONLY);
+    velmora::mail::OutputBuffer counter(-1);
+    errno = 0;
+    EXPECT_FALSE(velmora::mail::writeBase64Lines(in, 101, counter));
+    EXPECT_EQ(errno, ENODATA);
+    ::close(in);
 }
