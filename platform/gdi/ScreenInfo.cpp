@@ -26,4 +26,10 @@ QRect screenGeometry()
     return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
 }
 
+bool screenCanBeSampled()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform == QLatin1String("windows") || platform == QLatin1String("cocoa");
+}
+
 } // namespace velmora::gdi

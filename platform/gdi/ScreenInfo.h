@@ -8,5 +8,7 @@ namespace velmora::gdi {
 int logicalDpi();
 int screenDepth();
 QRect screenGeometry();
+// The screen's pixels can be read (an X server); not on Wayland or the offscreen platform.
+bool screenCanBeSampled();
 
 } // namespace velmora::gdi
