@@ -32,13 +32,13 @@ HWND menuWindow(QMenu* menu)
 
 void sizeForShowing(QMenu* menu)
 {
-    const HWND hwnd = menuWindow(menu);
-    const WindowRecord* record = WindowRegistry::instance().find(hwnd);
-    if (!record)
-        return;
     // What Qt laid out: its size less the frame that the window had until now.
-    const QSize items = menu->size().shrunkBy(record->nonClient);
+    const WindowRecord* before = WindowRegistry::instance().findWidget(menu);
+    const QSize items = menu->size().shrunkBy(before ? before->nonClient : QMargins());
     const QPoint place = menu->pos();
+    const HWND hwnd = menuWindow(menu);
+    if (!hwnd)
+        return;
     SendMessageA(hwnd, MN_SIZEWINDOW, 0, 0);
     if (!IsWindow(hwnd) || widgetOf(hwnd) != menu)
         return;
