@@ -4,6 +4,7 @@
 #include "platform/core/Rounding.h"
 #include "platform/gdi/Raster.h"
 
+#include <algorithm>
 #include <array>
 
 namespace velmora::gdi {
@@ -24,10 +25,26 @@ double fadeIn(int position)
     return position <= 6 ? position - 2 : 4;
 }
 
-// Blends one RGB32 word towards black by weight a over 255.
-uint32_t darken(uint32_t value, int a)
+// What BlendColor(black, c, a) makes of a channel c, for every c of one weight a.
+using Channel = std::array<uint8_t, 256>;
+
+const Channel& darkening(int a)
 {
-    return raster::rgb32(BlendColor(0, raster::fromRgb32(value), a));
+    static std::array<Channel, 65> tables;
+    static std::array<bool, 65> made{};
+    const auto index = static_cast<size_t>(a);
+    if (!made[index]) {
+        for (int c = 0; c < 256; ++c)
+            tables[index][static_cast<size_t>(c)] = static_cast<uint8_t>(redOf(BlendColor(0, rgbValue(c, 0, 0), a)));
+        made[index] = true;
+    }
+    return tables[index];
+}
+
+uint32_t darken(uint32_t value, const Channel& table)
+{
+    return 0xFF000000u | (uint32_t(table[(value >> 16) & 0xFF]) << 16) | (uint32_t(table[(value >> 8) & 0xFF]) << 8)
+           | table[value & 0xFF];
 }
 
 } // namespace
@@ -56,18 +73,32 @@ BOOL DrawSoftShadow(HDC hdc, int right, int bottom, int bottomFrom, int bottomTo
     if (!surface || surface.oneBit)
         return 0;
     QImage& image = *surface.image;
-    const auto shade = [&](const QRect& area, bool bottomRow) {
-        raster::forEachDrawable(*dc, surface, area, [&](const QRect& part) {
-            for (int y = part.top(); y <= part.bottom(); ++y) {
-                auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-                for (int x = part.left(); x <= part.right(); ++x)
-                    row[x] = darken(row[x], softShadowWeight(right, bottom, x, y, bottomRow));
-            }
-        });
+    // The weight changes only where the shadow fades (positions up to 6, the last three
+    // columns of the bottom); elsewhere each row of the bottom and each column of the right
+    // has one strength, looked up once.
+    const auto tableAt = [&](int x, int y, bool bottomRow) -> const Channel& {
+        return darkening(softShadowWeight(right, bottom, x, y, bottomRow));
     };
-    // Right first, then bottom: the two never share a pixel.
-    shade(QRect(QPoint(right, 3), QPoint(right + kDepth - 1, bottom - 1)), false);
-    shade(QRect(QPoint(bottomFrom, bottom), QPoint(bottomTo, bottom + kDepth - 1)), true);
+    const QRect rightStrip(QPoint(right, 3), QPoint(right + kDepth - 1, bottom - 1));
+    raster::forEachDrawable(*dc, surface, rightStrip, [&](const QRect& part) {
+        std::array<const Channel*, kDepth> full{};
+        for (int j = 0; j < kDepth; ++j)
+            full[static_cast<size_t>(j)] = &tableAt(right + j, 7, false);
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+            for (int x = part.left(); x <= part.right(); ++x)
+                row[x] = darken(row[x], y <= 6 ? tableAt(x, y, false) : *full[static_cast<size_t>(x - right)]);
+        }
+    });
+    const QRect bottomStrip(QPoint(bottomFrom, bottom), QPoint(bottomTo, bottom + kDepth - 1));
+    raster::forEachDrawable(*dc, surface, bottomStrip, [&](const QRect& part) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+            const Channel& full = tableAt(7, y, true);
+            for (int x = part.left(); x <= part.right(); ++x)
+                row[x] = darken(row[x], x <= 6 || x >= right ? tableAt(x, y, true) : full);
+        }
+    });
     return 1;
 }
 
