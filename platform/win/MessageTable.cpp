@@ -51,6 +51,7 @@ namespace velmora {
 // | Move                | WM_MOVE* (sent)                         | 0                    | client origin [7]           |
 // | Show [5]            | WM_SHOWWINDOW* (sent)                   | 1                    | 0                           |
 // | Hide [5]            | WM_SHOWWINDOW* (sent)                   | 0                    | 0                           |
+// | ApplicationPaletteChange [5] | WM_SYSCOLORCHANGE* (sent)      | 0                    | 0                           |
 // | Close, from the window system (close box)                    |                      |                             |
 // |                     | WM_SYSCOMMAND* (sent) [8]               | SC_CLOSE             | screen x, y of the cursor   |
 // | Close, from the program                                      |                      |                             |
@@ -245,6 +246,13 @@ void visibility(const TranslationContext& context, QEvent* event, Translation& o
     out.add({WM_SHOWWINDOW, event->type() == QEvent::Show ? 1u : 0u, 0, kSent, true, false});
 }
 
+void systemColours(const TranslationContext& context, QEvent*, Translation& out)
+{
+    // The application palette stands for the system colours.
+    if (context.widget->isWindow())
+        out.add({WM_SYSCOLORCHANGE, 0, 0, kSent, true, false});
+}
+
 void close(const TranslationContext&, QEvent* event, Translation& out)
 {
     if (event->spontaneous())
@@ -278,6 +286,7 @@ constexpr Row kTable[] = {
     {QEvent::Move, move},
     {QEvent::Show, visibility},
     {QEvent::Hide, visibility},
+    {QEvent::ApplicationPaletteChange, systemColours},
     {QEvent::Close, close},
 };
 
