@@ -52,6 +52,7 @@ namespace velmora {
 // | Move                | WM_MOVE* (sent)                         | 0                    | client origin [7]           |
 // | Show [5]            | WM_SHOWWINDOW* (sent)                   | 1                    | 0                           |
 // | Hide [5]            | WM_SHOWWINDOW* (sent)                   | 0                    | 0                           |
+// | ApplicationPaletteChange [5] | WM_SYSCOLORCHANGE* (sent)      | 0                    | 0                           |
 // | Close, from the window system (close box)                    |                      |                             |
 // |                     | WM_SYSCOMMAND* (sent) [8]               | SC_CLOSE             | screen x, y of the cursor   |
 // | Close, from the program                                      |                      |                             |
@@ -250,6 +251,13 @@ void visibility(const TranslationContext& context, QEvent* event, Translation& o
     out.add({WM_SHOWWINDOW, event->type() == QEvent::Show ? 1u : 0u, 0, kSent, true, false});
 }
 
+void systemColours(const TranslationContext& context, QEvent*, Translation& out)
+{
+    // The application palette stands for the system colours.
+    if (context.widget->isWindow())
+        out.add({WM_SYSCOLORCHANGE, 0, 0, kSent, true, false});
+}
+
 void close(const TranslationContext&, QEvent* event, Translation& out)
 {
     if (event->spontaneous())
@@ -283,6 +291,7 @@ constexpr Row kTable[] = {
     {QEvent::Move, move},
     {QEvent::Show, visibility},
     {QEvent::Hide, visibility},
+    {QEvent::ApplicationPaletteChange, systemColours},
     {QEvent::Close, close},
 };
 

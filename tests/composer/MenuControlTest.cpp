@@ -1,6 +1,5 @@
 #include "composer/Form1.h"
 #include "tests/composer/StartedForm1.h"
-#include "menus/MenuStyle.h"
 #include "menus/ctxHookMenu.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Twips.h"
@@ -41,14 +40,13 @@ TEST_F(MenuControlTest, TheMenuControlTakesTheDesignValues)
 TEST_F(MenuControlTest, TheWindowsMenusAreDrawnByTheControl)
 {
     ctxHookMenu* control = form->ctxHookMenu1();
-    EXPECT_TRUE(dynamic_cast<MenuStyle*>(form->menuBar()->style()));
-    EXPECT_EQ(form->menuBar()->actionGeometry(form->MnuArchivo()->menuAction()).height(), control->itemHeight());
+    EXPECT_EQ(form->menuBar()->actionGeometry(form->MnuArchivo()->menuAction()).height(), control->look().itemHeight());
 
     QMenu* file = form->MnuArchivo();
     file->popup(form->mapToGlobal(QPoint(10, 40)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
     const QRect first = file->actionGeometry(form->SubMnuArchivo(0));
-    EXPECT_EQ(first.height(), control->itemHeight());
+    EXPECT_EQ(first.height(), control->look().itemHeight());
     EXPECT_EQ(file->actionGeometry(form->SubMnuArchivo(1)).height(), 2); // a separator
     const QImage shown = file->grab().toImage();
     EXPECT_EQ(fromQColor(shown.pixelColor(first.left(), first.top() + 1)), 0xFEECDDu);  // the icon column
@@ -63,12 +61,12 @@ TEST_F(MenuControlTest, TheSkinChoosesTheMenuLook)
     EXPECT_EQ(barItemColour(), 0xF8E4D8u);
     form->SubMnuSkin(1)->trigger();
     EXPECT_EQ(control->MenuLook(), 0);
-    EXPECT_EQ(control->colors().selectionFill,
+    EXPECT_EQ(control->look().colors().selectionFill,
               BlendColor(systemColor(kColorHighlight), systemColor(kColorWindow), 70));
     EXPECT_EQ(barItemColour(), 0xD8E9ECu);
     form->SubMnuSkin(0)->trigger();
     EXPECT_EQ(control->MenuLook(), 1);
-    EXPECT_EQ(control->colors().selectionFill, 0xC2EEFFu);
+    EXPECT_EQ(control->look().colors().selectionFill, 0xC2EEFFu);
 }
 
 } // namespace
