@@ -1,6 +1,7 @@
 #include "menus/MenuWindowTakeover.h"
 
 #include "drawing/cMemDC.h"
+#include "menus/MenuWindowSubclassers.h"
 #include "platform/controls/WindowPainting.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/ScreenInfo.h"
@@ -56,27 +57,17 @@ gdi::HDC contextOf(WPARAM wParam)
 
 } // namespace
 
-MenuWindowTakeover::MenuWindowTakeover(MenuWindowOwner& owner) : m_owner(owner) {}
-
-MenuWindowTakeover::~MenuWindowTakeover()
+MenuWindowTakeover::MenuWindowTakeover(MenuWindowOwner& owner, MenuWindowSubclassers& subclassers,
+                                       ISubclassingSink& sink)
+    : m_owner(owner), m_subclassers(subclassers), m_sink(sink)
 {
-    clear();
 }
+
+MenuWindowTakeover::~MenuWindowTakeover() = default;
 
 QString MenuWindowTakeover::keyOf(HWND hwnd)
 {
     return QLatin1Char('#') + QString::number(hwnd);
-}
-
-cSubclassingThunk* MenuWindowTakeover::subclasser(HWND hwnd) const
-{
-    const auto found = findKey(m_subclassers, keyOf(hwnd));
-    return found == m_subclassers.end() ? nullptr : found->second.get();
-}
-
-bool MenuWindowTakeover::isTakenOver(HWND hwnd) const
-{
-    return subclasser(hwnd) != nullptr;
 }
 
 bool MenuWindowTakeover::hasFrameImage(HWND hwnd) const
@@ -84,14 +75,8 @@ bool MenuWindowTakeover::hasFrameImage(HWND hwnd) const
     return findKey(m_frames, keyOf(hwnd)) != m_frames.end();
 }
 
-HWND MenuWindowTakeover::newest() const
+void MenuWindowTakeover::clearFrames()
 {
-    return m_subclassers.empty() ? 0 : m_subclassers.back().second->hwnd();
-}
-
-void MenuWindowTakeover::clear()
-{
-    m_subclassers.clear();
     m_frames.clear();
 }
 
@@ -99,15 +84,15 @@ void MenuWindowTakeover::HookMenuWindow(HWND hwnd)
 {
     if (!m_owner.inMenuLoop())
         return;
-    cSubclassingThunk* thunk = subclasser(hwnd);
+    cSubclassingThunk* thunk = m_subclassers.find(hwnd);
     if (!thunk) {
-        auto made = std::make_unique<cSubclassingThunk>();
-        if (!made->Subclass(hwnd, *this, true))
+        thunk = &m_subclassers.add(hwnd);
+        if (!thunk->Subclass(hwnd, m_sink, true)) {
+            m_subclassers.remove(hwnd);
             return;
-        made->AddBeforeMsgs({WM_ERASEBKGND, WM_NCCALCSIZE, WM_NCPAINT, WM_WINDOWPOSCHANGING, WM_PRINT,
-                             WM_SHOWWINDOW, WM_DESTROY});
-        thunk = made.get();
-        m_subclassers.emplace_back(keyOf(hwnd), std::move(made));
+        }
+        thunk->AddBeforeMsgs({WM_ERASEBKGND, WM_NCCALCSIZE, WM_NCPAINT, WM_WINDOWPOSCHANGING, WM_PRINT,
+                              WM_SHOWWINDOW, WM_DESTROY});
     }
     const auto style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
@@ -144,7 +129,7 @@ void MenuWindowTakeover::place(HWND hwnd, LPARAM lParam)
     auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
     if (!position || (position->flags & SWP_NOMOVE))
         return;
-    if (const std::optional<MenuWindowOwner::Selection> selection = m_owner.selection()) {
+    if (const std::optional<MenuWindowOwner::Selection> selection = m_owner.selection(hwnd)) {
         const int h = windowSize(hwnd).height();
         const RECT& item = selection->item;
         int step;
@@ -173,21 +158,15 @@ LRESULT MenuWindowTakeover::release(cSubclassingThunk& thunk, HWND hwnd, UINT uM
             SetWindowLongA(hwnd, GWL_EXSTYLE, static_cast<LONG_PTR>(saved[1].toUInt()));
         }
     }
-    const QString key = keyOf(hwnd);
-    if (const auto found = findKey(m_frames, key); found != m_frames.end())
+    if (const auto found = findKey(m_frames, keyOf(hwnd)); found != m_frames.end())
         m_frames.erase(found);
-    // Its block outlives this call, which it is running.
-    if (const auto found = findKey(m_subclassers, key); found != m_subclassers.end())
-        m_subclassers.erase(found);
+    m_subclassers.remove(hwnd);
     return result;
 }
 
-void MenuWindowTakeover::After(LRESULT&, HWND, UINT, WPARAM, LPARAM) {}
-
-void MenuWindowTakeover::Before(bool& bHandled, LRESULT& lReturn, HWND& hwnd, UINT& uMsg, WPARAM& wParam,
-                                LPARAM& lParam)
+void MenuWindowTakeover::Before(bool& bHandled, LRESULT& lReturn, HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    cSubclassingThunk* thunk = subclasser(hwnd);
+    cSubclassingThunk* thunk = m_subclassers.find(hwnd);
     if (!thunk)
         return;
     switch (uMsg) {

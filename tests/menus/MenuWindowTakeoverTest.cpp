@@ -1,4 +1,5 @@
 #include "drawing/cMemDC.h"
+#include "menus/MenuWindowSubclassers.h"
 #include "menus/MenuWindowTakeover.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Win.h"
@@ -27,7 +28,7 @@ ColorValue darkened(ColorValue c, int a)
 class Owner final : public MenuWindowOwner {
 public:
     bool inMenuLoop() const override { return menuLoop; }
-    std::optional<Selection> selection() const override { return selected; }
+    std::optional<Selection> selection(HWND) const override { return selected; }
     std::optional<MenuBarJoin> barJoin() const override { return std::nullopt; }
     MenuFrameLook frameLook() const override
     {
@@ -40,6 +41,17 @@ public:
 
     bool menuLoop = true;
     std::optional<Selection> selected;
+};
+
+// The menu control's side of the subclassers: their messages go to the takeover.
+class Sink final : public ISubclassingSink {
+public:
+    void After(LRESULT&, HWND, UINT, WPARAM, LPARAM) override {}
+    void Before(bool& bHandled, LRESULT& lReturn, HWND& hwnd, UINT& uMsg, WPARAM& wParam, LPARAM& lParam) override
+    {
+        takeover->Before(bHandled, lReturn, hwnd, uMsg, wParam, lParam);
+    }
+    MenuWindowTakeover* takeover = nullptr;
 };
 
 // Hands every menu window to the takeover at its creation and sizing, as the menu hook does.
@@ -69,6 +81,9 @@ class TakeoverTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        sink.takeover = &takeover;
+        // Another menu control of this run may have taken the class's shadow already.
+        setClassStyle("#32768", classStyle("#32768") | CS_DROPSHADOW);
         savedClassStyle = classStyle("#32768");
         before = gdi::liveObjectCounts();
         menu = std::make_unique<QMenu>();
@@ -79,7 +94,8 @@ protected:
     void TearDown() override
     {
         menu.reset();
-        takeover.clear();
+        subclassers.clear();
+        takeover.clearFrames();
         EXPECT_TRUE(gdi::liveObjectCounts() == before);
         setClassStyle("#32768", savedClassStyle);
     }
@@ -97,7 +113,9 @@ protected:
     DWORD savedClassStyle = 0;
     gdi::LiveObjectCounts before;
     Owner owner;
-    MenuWindowTakeover takeover{owner};
+    MenuWindowSubclassers subclassers;
+    Sink sink;
+    MenuWindowTakeover takeover{owner, subclassers, sink};
     Catcher catcher{takeover};
     std::unique_ptr<QMenu> menu;
     QSize items;
@@ -107,18 +125,18 @@ TEST_F(TakeoverTest, OutsideTheMenuLoopAMenuWindowKeepsTheSystemsLook)
 {
     owner.menuLoop = false;
     menu->popup(QPoint(50, 60));
-    EXPECT_FALSE(takeover.isTakenOver(hwnd()));
+    EXPECT_FALSE((subclassers.find(hwnd()) != nullptr));
     EXPECT_TRUE(style() & WS_BORDER);
     EXPECT_EQ(exStyle(), WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE);
-    EXPECT_TRUE(GetClassLongA(hwnd(), GCL_STYLE) & CS_DROPSHADOW);
+    EXPECT_EQ(GetClassLongA(hwnd(), GCL_STYLE), savedClassStyle);
     EXPECT_EQ(menu->actionGeometry(menu->actions()[0]).topLeft(), QPoint(3, 3));
 }
 
 TEST_F(TakeoverTest, TakeoverStripsTheBorderAndTheClassShadowAndRecalculatesTheFrame)
 {
     menu->popup(QPoint(50, 60));
-    ASSERT_TRUE(takeover.isTakenOver(hwnd()));
-    EXPECT_EQ(takeover.newest(), hwnd());
+    ASSERT_TRUE((subclassers.find(hwnd()) != nullptr));
+    EXPECT_EQ(subclassers.newest(), hwnd());
     EXPECT_FALSE(style() & WS_BORDER);
     EXPECT_TRUE(style() & WS_POPUP);
     EXPECT_EQ(exStyle(), 0u);
@@ -157,7 +175,7 @@ TEST_F(TakeoverTest, TheFrameImageIsPaintedAroundTheItemsAndDroppedOnHide)
 
     const HWND handle = hwnd();
     menu->hide();
-    EXPECT_FALSE(takeover.isTakenOver(handle));
+    EXPECT_FALSE((subclassers.find(handle) != nullptr));
     EXPECT_FALSE(takeover.hasFrameImage(handle));
     EXPECT_TRUE(gdi::liveObjectCounts() == before);
     // The styles stay as they were left: this system gives them back by itself.
@@ -169,13 +187,13 @@ TEST_F(TakeoverTest, ASecondTakeoverSavesTheStrippedStylesAndDestroyingReleases)
     menu->popup(QPoint(50, 60));
     menu->hide();
     menu->popup(QPoint(50, 60));
-    ASSERT_TRUE(takeover.isTakenOver(hwnd()));
+    ASSERT_TRUE((subclassers.find(hwnd()) != nullptr));
     // Sent to the window, the saved styles come back on release only on older systems; the
     // window goes on without a border.
     const HWND handle = hwnd();
     menu.reset();
-    EXPECT_FALSE(takeover.isTakenOver(handle));
-    EXPECT_EQ(takeover.newest(), 0u);
+    EXPECT_FALSE((subclassers.find(handle) != nullptr));
+    EXPECT_EQ(subclassers.newest(), 0u);
 }
 
 TEST_F(TakeoverTest, EraseAndPrintCopyTheFrameInPlace)
