@@ -5,11 +5,15 @@
 // (target: 20 ns at most).
 #include "drawing/cMemDC.h"
 #include "menus/MenuFrame.h"
+#include "menus/ctxHookMenu.h"
+#include "menus/mdGlobals.h"
 #include "platform/core/Color.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/win/Win.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cmath>
@@ -122,6 +126,35 @@ void MenuFrameFloor(benchmark::State& state)
 BENCHMARK(MenuFrame);
 BENCHMARK(MenuFrameFloor);
 
+constexpr UINT kProbe = WM_USER + 7;
+
+// A message to a window that is no menu window, before any menu hook exists...
+void SendMessage(benchmark::State& state)
+{
+    QWidget window;
+    const HWND hwnd = hwndOf(&window);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SendMessageA(hwnd, kProbe, 1, 2));
+}
+
+// ...and with the menu hook installed by a menu control, the current one, as in the composer.
+void SendMessageHooked(benchmark::State& state)
+{
+    static ctxHookMenu* control = [] {
+        auto* made = new ctxHookMenu;
+        mdGlobals::setCurrentMenuControl(made);
+        return made;
+    }();
+    QWidget window;
+    const HWND hwnd = hwndOf(&window);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SendMessageA(hwnd, kProbe, 1, 2));
+    benchmark::DoNotOptimize(control);
+}
+
+BENCHMARK(SendMessage);
+BENCHMARK(SendMessageHooked);
+
 // Prints each benchmark's time as a multiple of its floor's, from the best of the repetitions:
 // the machine is shared, and the best run is the one least disturbed.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -145,7 +178,10 @@ public:
         for (const auto& [name, time] : m_times) {
             const auto floor = m_times.find(name + "Floor");
             if (floor != m_times.end() && floor->second > 0)
-                std::printf("  %-16s %5.2fx\n", name.c_str(), time / floor->second);
+                std::printf("  %-18s %5.2fx\n", name.c_str(), time / floor->second);
+            const auto hooked = m_times.find(name + "Hooked");
+            if (hooked != m_times.end())
+                std::printf("  %-18s %+6.1f ns added by the menu hook\n", name.c_str(), hooked->second - time);
         }
     }
 

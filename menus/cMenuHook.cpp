@@ -6,13 +6,14 @@
 #include "platform/win/WindowLongs.h"
 #include "subclassing/cHookingThunk.h"
 
-#include <cstring>
+#include <algorithm>
+#include <string_view>
 
 namespace velmora {
 
 namespace {
 
-constexpr char kMenuClass[] = "#32768";
+constexpr std::string_view kMenuClass = "#32768";
 
 } // namespace
 
@@ -30,12 +31,13 @@ void cMenuHook::After(LRESULT&, int nCode, WPARAM, LPARAM lParam)
     if (!mdGlobals::g_hookingObject || !control || nCode != HC_ACTION)
         return;
     const CWPSTRUCT call = cHookingThunk::CWPSTRUCT(lParam);
-    // The class name is compared first: this runs for every message sent on the thread.
+    // The class name is compared first: this runs for every message sent on the thread. A
+    // failed read leaves the buffer empty.
     char name[128];
-    std::memset(name, 0, sizeof name);
+    name[0] = '\0';
     GetClassNameA(call.hwnd, name, sizeof name);
-    const void* end = std::memchr(name, '\0', sizeof name);
-    if (!end || std::strcmp(name, kMenuClass) != 0)
+    const char* const end = std::find(name, name + sizeof name, '\0');
+    if (end == name + sizeof name || std::string_view(name, static_cast<size_t>(end - name)) != kMenuClass)
         return;
     if (call.message == WM_CREATE || call.message == MN_SIZEWINDOW)
         control->HookMenuWindow(call.hwnd);
