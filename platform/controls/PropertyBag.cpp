@@ -126,7 +126,10 @@ QByteArray pngOf(const Picture& picture)
 {
     if (!picture || picture->type() != PictureObject::Bitmap)
         return {};
-    const QImage image = gdi::imageFromBitmap(gdi::HBITMAP(picture->handle()));
+    QImage image = gdi::imageFromBitmap(gdi::HBITMAP(picture->handle()));
+    // The same bytes for the same pixels, whatever screen the writer runs on.
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
