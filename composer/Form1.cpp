@@ -15,6 +15,7 @@
 #include "platform/controls/ListView.h"
 #include "platform/controls/MenuBar.h"
 #include "platform/controls/PopupMenu.h"
+#include "platform/controls/PropertyBag.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Rounding.h"
@@ -104,6 +105,9 @@ Form1::Form1(QWidget* parent)
     : QMainWindow(parent)
     , m_imageList1(QSize(16, 16))
 {
+    // The window exists before its parts: what they watch of it reaches them before the
+    // window's procedures (the menu control's among them) turn its events into messages.
+    hwndOf(this);
     setWindowTitle(QStringLiteral("Velmora"));
     setBackColor(this, kDesignBackColor);
     // The design's small dialog font: the row labels fit in front of their fields.
@@ -301,14 +305,11 @@ void Form1::nameMenuControls()
 
 void Form1::buildMenuControl()
 {
+    // Its design values and icons come from its stored properties; reading them attaches it.
     m_ctxHookMenu1 = new ctxHookMenu(this);
-    m_ctxHookMenu1->MenuLook(1);
-    m_ctxHookMenu1->UseSystemFont(false);
-    FontObject tahoma;
-    tahoma.setName(QStringLiteral("Tahoma"));
-    tahoma.setSize(8.25);
-    m_ctxHookMenu1->Font(tahoma);
-    m_ctxHookMenu1->Init(hwndOf(this));
+    PropertyBag stored;
+    stored.setContents(propertyStoreResource(QStringLiteral("ctxHookMenu1")));
+    m_ctxHookMenu1->ReadProperties(stored);
 }
 
 void Form1::Form_Load()

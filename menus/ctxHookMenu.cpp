@@ -1,8 +1,11 @@
 #include "menus/ctxHookMenu.h"
 
+#include "drawing/cMemDC.h"
 #include "menus/cMenuHook.h"
 #include "menus/mdGlobals.h"
 #include "platform/controls/ControlArray.h"
+#include "platform/gdi/Icons.h"
+#include "platform/gdi/Objects.h"
 #include "platform/gdi/SystemMetrics.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WindowHandles.h"
@@ -30,6 +33,57 @@ bool isMenuControl(const QAction* action)
     return std::any_of(holders.begin(), holders.end(), [](const QObject* holder) {
         return qobject_cast<const QMenu*>(holder) || qobject_cast<const QMenuBar*>(holder);
     });
+}
+
+StoredFont defaultFont()
+{
+    StoredFont font;
+    font.name = QStringLiteral("Tahoma");
+    font.size = 8;
+    return font;
+}
+
+// A whole number read from the bag (a Boolean among them); nothing for a value of another kind
+// or one that cannot be read.
+std::optional<qint64> wholeRead(const PropertyBag& bag, const QString& name, qint64 defaultValue)
+{
+    const QVariant value = bag.ReadProperty(name, defaultValue);
+    if (value.metaType().id() == QMetaType::Bool)
+        return value.toBool() ? -1 : 0;
+    if (value.metaType().id() != QMetaType::LongLong && value.metaType().id() != QMetaType::Int)
+        return std::nullopt;
+    return value.toLongLong();
+}
+
+// An icon is stored as a bag of its colour ("c") and mask ("m") bitmaps.
+QVariant storedPicture(const std::shared_ptr<PictureObject>& picture)
+{
+    if (!picture || picture->type() != PictureObject::Icon)
+        return QVariant::fromValue(picture);
+    gdi::ICONINFO info;
+    if (!gdi::GetIconInfo(gdi::HICON(picture->handle()), info))
+        return QVariant();
+    PropertyBag bag;
+    bag.WriteProperty(QStringLiteral("c"), QVariant::fromValue(cMemDC::BitmapToPicture(info.hbmColor)));
+    bag.WriteProperty(QStringLiteral("m"), QVariant::fromValue(cMemDC::BitmapToPicture(info.hbmMask)));
+    return bag.Contents();
+}
+
+std::shared_ptr<PictureObject> pictureRead(const QVariant& value)
+{
+    if (value.metaType().id() != QMetaType::QByteArray)
+        return value.value<std::shared_ptr<PictureObject>>();
+    PropertyBag bag;
+    bag.setContents(value.toByteArray());
+    const auto colour = bag.ReadProperty(QStringLiteral("c")).value<std::shared_ptr<PictureObject>>();
+    const auto mask = bag.ReadProperty(QStringLiteral("m")).value<std::shared_ptr<PictureObject>>();
+    if (!colour || !mask)
+        return nullptr;
+    gdi::ICONINFO info;
+    info.fIcon = 1;
+    info.hbmColor = gdi::HBITMAP(colour->handle());
+    info.hbmMask = gdi::HBITMAP(mask->handle());
+    return cMemDC::IconToPicture(gdi::CreateIconIndirect(info));
 }
 
 } // namespace
@@ -130,6 +184,61 @@ void ctxHookMenu::pvFormDestroyed()
     m_menuWindows.clear();
     m_takeover.clearFrames();
     m_bitmaps.clear();
+}
+
+void ctxHookMenu::WriteProperties(PropertyBag& PropBag) const
+{
+    PropBag.WriteProperty(QStringLiteral("SelectDisabled"), m_selectDisabled, true);
+    PropBag.WriteProperty(QStringLiteral("BitmapSize"), m_bitmapSize, 16);
+    PropBag.WriteProperty(QStringLiteral("BmpCount"), static_cast<int>(m_bitmaps.size()));
+    PropBag.WriteProperty(QStringLiteral("MenuLook"), m_menuLook, 0);
+    for (qsizetype n = 0; n < m_bitmaps.size(); ++n) {
+        const IconEntry& entry = m_bitmaps[n];
+        const QString i = QString::number(n + 1);
+        PropBag.WriteProperty(QStringLiteral("Bmp:") + i, storedPicture(entry.picture));
+        PropBag.WriteProperty(QStringLiteral("Mask:") + i, static_cast<qint64>(entry.maskColor), 0);
+        PropBag.WriteProperty(QStringLiteral("Key:") + i, entry.key, QLatin1Char('#') + i);
+    }
+    PropBag.WriteProperty(QStringLiteral("UseSystemFont"), m_useSystemFont, true);
+    PropBag.WriteProperty(QStringLiteral("Font"), QVariant::fromValue(StoredFont::of(m_oFont)),
+                          QVariant::fromValue(defaultFont()));
+}
+
+void ctxHookMenu::ReadProperties(const PropertyBag& PropBag)
+{
+    if (const auto value = wholeRead(PropBag, QStringLiteral("SelectDisabled"), -1))
+        SelectDisabled(*value != 0);
+    if (const auto value = wholeRead(PropBag, QStringLiteral("BitmapSize"), 16))
+        BitmapSize(static_cast<int32_t>(*value));
+    if (const auto value = wholeRead(PropBag, QStringLiteral("MenuLook"), 0))
+        m_menuLook = static_cast<int32_t>(*value);
+    const int count = static_cast<int>(wholeRead(PropBag, QStringLiteral("BmpCount"), 0).value_or(0));
+    for (int i = 1; i <= count; ++i)
+        pvReadIcon(PropBag, i);
+    if (const auto value = wholeRead(PropBag, QStringLiteral("UseSystemFont"), -1))
+        UseSystemFont(*value != 0);
+    const QVariant font = PropBag.ReadProperty(QStringLiteral("Font"), QVariant::fromValue(defaultFont()));
+    if (font.metaType() == QMetaType::fromType<StoredFont>()) {
+        FontObject read;
+        font.value<StoredFont>().applyTo(read);
+        Font(read);
+    }
+    if (QWidget* form = container())
+        Init(hwndOf(form));
+}
+
+void ctxHookMenu::pvReadIcon(const PropertyBag& PropBag, int i)
+{
+    const QString n = QString::number(i);
+    const std::shared_ptr<PictureObject> picture = pictureRead(PropBag.ReadProperty(QStringLiteral("Bmp:") + n));
+    const std::optional<qint64> mask = wholeRead(PropBag, QStringLiteral("Mask:") + n, 0);
+    const QVariant keyRead = PropBag.ReadProperty(QStringLiteral("Key:") + n, QLatin1Char('#') + n);
+    const QString key = keyRead.metaType().id() == QMetaType::QString ? keyRead.toString() : QLatin1Char('#') + n;
+    if (!picture)
+        return;
+    const bool taken = std::any_of(m_bitmaps.begin(), m_bitmaps.end(), [&key](const IconEntry& e) { return e.key == key; });
+    if (!taken)
+        m_bitmaps.append({picture, static_cast<ColorValue>(mask.value_or(0)), key});
 }
 
 QString ctxHookMenu::pvGetMenuKey(const QAction* menu)

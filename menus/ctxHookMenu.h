@@ -7,6 +7,7 @@
 #include "menus/MenuWindowTakeover.h"
 #include "platform/controls/FontObject.h"
 #include "platform/controls/PictureObject.h"
+#include "platform/controls/PropertyBag.h"
 #include "platform/core/Color.h"
 #include "subclassing/ISubclassingSink.h"
 
@@ -67,6 +68,11 @@ public:
     void SetBitmaps(const IconTable& bitmaps);
     int bitmapCount() const { return static_cast<int>(m_bitmaps.size()); }
 
+    // The stored properties, defaults left out; reading ends with Init on the container form.
+    // A property that cannot be read keeps its value, an icon whose key is taken is skipped.
+    void WriteProperties(PropertyBag& PropBag) const;
+    void ReadProperties(const PropertyBag& PropBag);
+
     static QString pvGetMenuKey(const QAction* menu);
     // The icon of the first menu control in the form's order whose caption (up to a tab) is the
     // caption, exactly; null when that control has no icon or none matches.
@@ -99,6 +105,7 @@ Q_SIGNALS:
 
 private:
     QWidget* container() const;
+    void pvReadIcon(const PropertyBag& PropBag, int i);
 
     bool inMenuLoop() const override;
     std::optional<Selection> selection(HWND window) const override;

@@ -138,8 +138,11 @@ QSize OwnerDrawMenuStyle::sizeFromContents(ContentsType type, const QStyleOption
             GetMenuItemInfoA(menu, id, 0, &info);
             mis.itemData = info.dwItemData;
             const HWND owner = menuOwnerOf(const_cast<QWidget*>(widget));
-            if (SendMessageA(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis)))
-                return QSize(static_cast<int>(mis.itemWidth), static_cast<int>(mis.itemHeight));
+            if (SendMessageA(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis))) {
+                // As in Windows, an item of a pop-up menu gets room for a check mark besides.
+                const int extra = type == CT_MenuItem ? gdi::GetSystemMetrics(gdi::SM_CXMENUCHECK) - 1 : 0;
+                return QSize(static_cast<int>(mis.itemWidth) + extra, static_cast<int>(mis.itemHeight));
+            }
         }
     }
     return QProxyStyle::sizeFromContents(type, option, size, widget);

@@ -578,3 +578,69 @@ TEST_F(MenuTest, TheFormsMenusAreDrawnByTheControl)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MenuTest, TwoItemsWithTheSameCaptionAreEachDrawnWithTheirOwnState)
+{
+    control->MenuLook(1);
+    QAction* plain = file->addAction(QStringLiteral("Doble"));
+    QAction* ticked = file->addAction(QStringLiteral("Doble"));
+    ticked->setCheckable(true);
+    ticked->setChecked(true);
+    form->resize(400, 300);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    file->popup(form->mapToGlobal(QPoint(10, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    EXPECT_NE(itemData(plain), itemData(ticked));
+    const QImage image = file->grab().toImage();
+    const int ih = itemHeight();
+    const int bs = control->BitmapSize();
+    const int ox = (ih - bs - 1) / 2;
+    const int oy = (ih - bs - 5) / 2;
+    const QRect first = file->actionGeometry(plain);
+    const QRect second = file->actionGeometry(ticked);
+    EXPECT_EQ(fromQColor(image.pixelColor(second.left() + ox + 1, second.top() + oy + 1)), 0x6FC0FFu) << "checked";
+    EXPECT_NE(fromQColor(image.pixelColor(first.left() + ox + 1, first.top() + oy + 1)), 0x6FC0FFu) << "not checked";
+    file->hide();
+}
+
+TEST_F(MenuTest, ARightJustifiedItemIsDrawnMirrored)
+{
+    QAction* justified = file->addAction(QStringLiteral("Derecha"));
+    justified->setCheckable(true);
+    justified->setChecked(true);
+    MENUITEMINFOA type;
+    type.fMask = MIIM_FTYPE;
+    type.fType = MFT_RIGHTJUSTIFY;
+    SetMenuItemInfoA(menuHandleOf(file), static_cast<UINT>(file->actions().indexOf(justified)), 1, &type);
+    control->routing().pvInitMenu(menuHandleOf(file), false);
+    control->MenuLook(0);
+    const MenuColors& c = colors();
+    const int ih = itemHeight();
+    const int bs = control->BitmapSize();
+    const int R = kLeft + kWidth;
+    const QImage image = draw(justified, 0);
+    EXPECT_EQ(at(image, R - ih - 4, kTop + 1), translateColor(c.iconColumn)) << "the icon column on the right";
+    EXPECT_EQ(at(image, R - 2, kTop + 1), translateColor(c.iconColumn));
+    EXPECT_EQ(at(image, R - ih - 5, kTop + 1), sys(kColorWindow));
+    EXPECT_EQ(at(image, kLeft, kTop + 1), sys(kColorWindow));
+    const int ox = (ih - bs - 1) / 2;
+    const int oy = (ih - bs - 5) / 2;
+    EXPECT_EQ(at(image, R + ox - ih - 4, kTop + oy), translateColor(c.selectionBorder)) << "the check box's corner";
+    // The caption ends at the right of its rectangle, before the icon column.
+    int first = -1, last = -1;
+    for (int x = kLeft; x < R; ++x) {
+        for (int y = kTop + 1; y < kTop + ih - 1; ++y) {
+            if (x < R - ih - 4 && at(image, x, y) != sys(kColorWindow)) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+    }
+    EXPECT_GT(first, kLeft + ih + 20) << "right-aligned, not where an unmirrored caption starts";
+    EXPECT_LT(last, R - ih - 11);
+}
+
+} // namespace
