@@ -3,7 +3,9 @@
 #include "platform/core/Rounding.h"
 #include "platform/gdi/ScreenInfo.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
+#include <QHash>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cstring>
@@ -47,6 +49,25 @@ QFont fontFor(const LOGFONTA& logFont, const QString& face)
     return font;
 }
 
+// The shaped texts of each font description drawn lately.
+std::shared_ptr<ShapedTexts> shapedTextsOf(const LOGFONTA& logFont)
+{
+    // Past this many descriptions the table starts over, so odd fonts cannot grow it without end.
+    constexpr qsizetype kLimit = 64;
+    static QHash<QByteArray, std::shared_ptr<ShapedTexts>> table;
+    QByteArray key(reinterpret_cast<const char*>(&logFont), sizeof logFont);
+    key += QByteArray::number(logicalDpi());
+    std::shared_ptr<ShapedTexts>& shaped = table[key];
+    if (!shaped) {
+        if (table.size() > kLimit) {
+            table.clear();
+            return table[key] = std::make_shared<ShapedTexts>();
+        }
+        shaped = std::make_shared<ShapedTexts>();
+    }
+    return shaped;
+}
+
 } // namespace
 
 LogicalFont::LogicalFont(const LOGFONTA& logFont)
@@ -55,6 +76,7 @@ LogicalFont::LogicalFont(const LOGFONTA& logFont)
     , m_faceName(faceNameOf(logFont).isEmpty() ? defaultFont().family() : faceNameOf(logFont))
     , m_font(fontFor(logFont, m_faceName))
     , m_metrics(m_font)
+    , m_shaped(shapedTextsOf(logFont))
 {
     const int em = m_font.pixelSize();
     const int dpi = logicalDpi();

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QString>
+#include <memory>
 
 namespace velmora::gdi {
 
@@ -21,11 +22,11 @@ public:
     const QFontMetrics& metrics() const { return m_metrics; }
     const TEXTMETRICA& textMetrics() const { return m_textMetrics; }
     // The advance width of `text`, as metrics() gives it, remembered for the next time.
-    int advance(const QString& text) const { return m_shaped.advance(m_metrics, text); }
+    int advance(const QString& text) const { return m_shaped->advance(m_metrics, text); }
     // The glyphs of `text` on a baseline at y 0, remembered; empty when drawText must lay it out.
-    const QList<QGlyphRun>& glyphRuns(const QString& text) const { return m_shaped.glyphRuns(m_font, text); }
+    const QList<QGlyphRun>& glyphRuns(const QString& text) const { return m_shaped->glyphRuns(m_font, text); }
     // Those glyphs' coverage masks, rasterised once.
-    const std::vector<GlyphCoverage>& glyphCoverage(const QString& text) const { return m_shaped.coverage(m_font, text); }
+    const std::vector<GlyphCoverage>& glyphCoverage(const QString& text) const { return m_shaped->coverage(m_font, text); }
     // The face asked for, or the default face when none was named.
     const QString& faceName() const { return m_faceName; }
 
@@ -42,7 +43,9 @@ private:
     QFont m_font;
     QFontMetrics m_metrics;
     TEXTMETRICA m_textMetrics;
-    ShapedTexts m_shaped;
+    // Shared by every font made from the same LOGFONTA: a font made anew for each drawing
+    // (a menu item's, a surface's) still finds its texts shaped.
+    std::shared_ptr<ShapedTexts> m_shaped;
 };
 
 } // namespace velmora::gdi
