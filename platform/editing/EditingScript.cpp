@@ -90,11 +90,6 @@ QString editingScript()
         e.stopImmediatePropagation();
         notify('notifyPaste', [ownPictures()]);
     }, true);
-    // Drops are the program's too; one that still reaches the page inserts nothing.
-    document.addEventListener('drop', function (e) {
-        e.preventDefault();
-        e.stopImmediatePropagation();
-    }, true);
 
     function connect() {
         new QWebChannel(qt.webChannelTransport, function (channel) {

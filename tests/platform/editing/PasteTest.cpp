@@ -39,14 +39,15 @@ protected:
         paste(data);
     }
 
+    // Dropped where a drag from another program lands: on the engine's inner widget.
     void drop(QMimeData& data)
     {
         QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(browser.get(), &enter);
+        QCoreApplication::sendEvent(input(), &enter);
         EXPECT_TRUE(enter.isAccepted());
         QSignalSpy inserted(browser.get(), &WebBrowser::contentInserted);
         QDropEvent dropped(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(browser.get(), &dropped);
+        QCoreApplication::sendEvent(input(), &dropped);
         ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
     }
 
