@@ -35,7 +35,9 @@ using mail::MailError;
 
 namespace {
 constexpr int kConnectionTimeoutSeconds = 15;
+int testConnectionTimeoutSeconds = 0;
 const QString kBackgroundName = QStringLiteral("BackGround");
+const QString kDocumentUnreadable = QStringLiteral("No se pudo leer el documento del mensaje.");
 const QString kLocalPrefix = QStringLiteral("file:///");
 const QChar kPlaceholder(u'\0');
 
@@ -148,6 +150,11 @@ SendMail::SendMail(Form1& form)
 {
 }
 
+void SendMail::setConnectionTimeoutForTests(int seconds)
+{
+    testConnectionTimeoutSeconds = seconds;
+}
+
 SendMail::~SendMail()
 {
     if (m_worker) {
@@ -177,7 +184,8 @@ void SendMail::begin()
         fields.setItem(field::kSendUserName, account.usuario);
         fields.setItem(field::kSendPassword, account.password);
         fields.setItem(field::kSmtpUseSsl, account.ssl);
-        fields.setItem(field::kSmtpConnectionTimeout, kConnectionTimeoutSeconds);
+        fields.setItem(field::kSmtpConnectionTimeout,
+                       testConnectionTimeoutSeconds > 0 ? testConnectionTimeoutSeconds : kConnectionTimeoutSeconds);
         fields.setItem(field::kSmtpAuthenticate, account.aut);
         fields.Update();
 
@@ -193,8 +201,20 @@ void SendMail::begin()
         return;
     }
 
+    // A document whose renderer has died answers no script: without this the window would stay
+    // disabled for good.
+    QWebEnginePage* page = m_form->WebBrowser1()->page();
+    if (page->renderProcessPid() == 0) {
+        end(kDocumentUnreadable);
+        return;
+    }
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        if (!m_worker)
+            end(kDocumentUnreadable);
+    });
+
     QPointer<SendMail> self(this);
-    m_form->WebBrowser1()->page()->runJavaScript(kReadDocument, QWebEngineScript::ApplicationWorld,
+    page->runJavaScript(kReadDocument, QWebEngineScript::ApplicationWorld,
                                                  [self](const QVariant& state) {
                                                      if (self)
                                                          self->documentRead(state);
@@ -205,7 +225,7 @@ void SendMail::documentRead(const QVariant& state)
 {
     const QVariantMap document = state.toMap();
     if (!m_form || !document.contains(QStringLiteral("sources"))) {
-        end(QStringLiteral("No se pudo leer el documento del mensaje."));
+        end(kDocumentUnreadable);
         return;
     }
     QJsonObject changes{{QStringLiteral("background"), QJsonValue::Null}};
@@ -248,7 +268,7 @@ void SendMail::documentRead(const QVariant& state)
 void SendMail::copyWritten(const QVariant& markup)
 {
     if (!m_form || markup.typeId() != QMetaType::QString) {
-        end(QStringLiteral("No se pudo leer el documento del mensaje."));
+        end(kDocumentUnreadable);
         return;
     }
     try {
@@ -295,6 +315,9 @@ void SendMail::transfer()
 
 void SendMail::end(const QString& failure)
 {
+    if (m_ending)
+        return;
+    m_ending = true;
     // Always from the event loop, so that a caller of run() can follow even a send that fails at
     // once.
     QMetaObject::invokeMethod(this, [this, failure] { finish(failure); }, Qt::QueuedConnection);

@@ -57,4 +57,9 @@ QString gmailSmtpHost(const clsIni& ini, const QString& path_ini)
     return optionOrDefault(ini, path_ini, kKeyServidorGmail, QStringLiteral("smtp.gmail.com"));
 }
 
+bool spellCheckingOption(const clsIni& ini, const QString& path_ini)
+{
+    return optionOrDefault(ini, path_ini, kKeyRevisarOrtografia, QStringLiteral("1")).trimmed() != QLatin1String("0");
+}
+
 } // namespace velmora

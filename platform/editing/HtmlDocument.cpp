@@ -302,6 +302,11 @@ void HtmlDocument::bodyInnerText(Callback<QString> answer)
     call("bodyText", {}, [answer](const QVariant& v) { answer(toStringOrEmpty(v)); });
 }
 
+void HtmlDocument::markUnchanged(Callback<bool> done)
+{
+    call("markUnchanged", {}, boolAnswer(done));
+}
+
 void HtmlDocument::find(const QString& text, bool matchCase, bool backwards, bool wholeWord, Callback<bool> found)
 {
     call("find", {text, matchCase, backwards, wholeWord}, boolAnswer(found));
@@ -326,6 +331,11 @@ void HtmlDocument::notifyClick(const QString& tagName)
 void HtmlDocument::notifyPaste(const QStringList& ownPictures)
 {
     Q_EMIT onpaste(ownPictures);
+}
+
+void HtmlDocument::notifyChanged()
+{
+    Q_EMIT onchange();
 }
 
 } // namespace velmora

@@ -67,6 +67,8 @@ public:
     // background, and those copied or cut from it.
     void ownPictures(Callback<QStringList> answer);
     void bodyInnerText(Callback<QString> answer);
+    // From now on the document counts as unchanged, until its next change (onchange).
+    void markUnchanged(Callback<bool> done = {});
     // Selects the next match after the selection (before it, backwards); false past the last
     // one, and the following search starts over from the other end.
     void find(const QString& text, bool matchCase, bool backwards, bool wholeWord, Callback<bool> found);
@@ -79,6 +81,7 @@ public:
     Q_INVOKABLE void notifyKeyDown(int keyCode, int modifiers);
     Q_INVOKABLE void notifyClick(const QString& tagName);
     Q_INVOKABLE void notifyPaste(const QStringList& ownPictures);
+    Q_INVOKABLE void notifyChanged();
 
 Q_SIGNALS:
     // tagName: the element under the event, upper case ("IMG", "A", ...); pos in the view.
@@ -87,6 +90,8 @@ Q_SIGNALS:
     void onclick(const QString& tagName);
     // The user pasted; the document inserted nothing itself.
     void onpaste(const QStringList& ownPictures);
+    // The first change of the document's content since it loaded or was marked unchanged.
+    void onchange();
 
 private:
     void call(const char* operation, const QJsonArray& arguments, Callback<QVariant> answer);

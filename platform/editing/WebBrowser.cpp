@@ -5,18 +5,19 @@
 #include "platform/editing/HtmlDocument.h"
 #include "platform/editing/PastedContent.h"
 #include "platform/editing/ResourceSchemeHandler.h"
+#include "platform/editing/SpellingDictionary.h"
 
 #include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QWebChannel>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
-
 #include <utility>
 
 namespace velmora {
@@ -59,6 +60,12 @@ WebBrowser::WebBrowser(QWidget* parent)
     m_pasted = new PastedContent(m_document, this);
     connect(m_document, &HtmlDocument::onpaste, m_pasted, &PastedContent::paste);
     connect(m_pasted, &PastedContent::inserted, this, &WebBrowser::contentInserted);
+    connect(m_document, &HtmlDocument::oncontextmenu, this, [this](const QString& tagName, const QPoint& pos) {
+        m_pendingMenu.fromDocument = true;
+        m_pendingMenu.tagName = tagName;
+        m_pendingMenu.pos = pos;
+        emitContextMenuWhenComplete();
+    });
     m_channel = new QWebChannel(this);
     m_channel->registerObject(editingChannelObjectName(), m_document);
     m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
@@ -231,10 +238,42 @@ void WebBrowser::dropEvent(QDropEvent* e)
         QWebEngineView::dropEvent(e);
 }
 
+void WebBrowser::setSpellChecking(bool on)
+{
+    m_profile->setSpellCheckLanguages({spellingLanguage()});
+    m_profile->setSpellCheckEnabled(on);
+}
+
+bool WebBrowser::spellChecking() const
+{
+    return m_profile->isSpellCheckEnabled();
+}
+
+void WebBrowser::replaceMisspelledWord(const QString& replacement)
+{
+    m_page->replaceMisspelledWord(replacement);
+}
+
 void WebBrowser::contextMenuEvent(QContextMenuEvent* e)
 {
-    // The document reports its context menu event to the window, which shows its own menu.
+    // The window shows its own menu; the engine's request only tells what it knows of spelling.
     e->accept();
+    m_pendingMenu.fromEngine = true;
+    m_pendingMenu.misspelledWord.clear();
+    m_pendingMenu.suggestions.clear();
+    if (const QWebEngineContextMenuRequest* request = lastContextMenuRequest(); request && spellChecking()) {
+        m_pendingMenu.misspelledWord = request->misspelledWord();
+        m_pendingMenu.suggestions = request->spellCheckerSuggestions();
+    }
+    emitContextMenuWhenComplete();
+}
+
+void WebBrowser::emitContextMenuWhenComplete()
+{
+    if (!m_pendingMenu.fromDocument || !m_pendingMenu.fromEngine)
+        return;
+    const PendingContextMenu menu = std::exchange(m_pendingMenu, {});
+    Q_EMIT contextMenuRequested(menu.tagName, menu.pos, menu.misspelledWord, menu.suggestions);
 }
 
 } // namespace velmora

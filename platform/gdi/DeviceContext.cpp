@@ -194,6 +194,14 @@ COLORREF SetBkColor(HDC hdc, COLORREF colour)
     return exchange(hdc, &DeviceContextObject::backgroundColour, translateColor(colour), CLR_INVALID);
 }
 
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
+{
+    const DeviceContextObject* dc = raster::contextOf(hdc);
+    if (!dc || type != OBJ_BITMAP || dc->type != DeviceContextObject::Type::Memory)
+        return {};
+    return dc->bitmap;
+}
+
 COLORREF GetBkColor(HDC hdc)
 {
     return read(hdc, &DeviceContextObject::backgroundColour, CLR_INVALID);

@@ -26,6 +26,9 @@ HBRUSH SelectObject(HDC hdc, HBRUSH brush);
 HPEN SelectObject(HDC hdc, HPEN pen);
 HFONT SelectObject(HDC hdc, HFONT font);
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground);
+// The bitmap selected into a memory context (OBJ_BITMAP); 0 for other kinds and for contexts
+// that draw on an image or the screen.
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
 // True-colour screens map no palette entries.
 UINT RealizePalette(HDC hdc);
 

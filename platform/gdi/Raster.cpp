@@ -530,6 +530,20 @@ void rop2Point(const DeviceContextObject& dest, const Surface& surface, const QP
     }
 }
 
+void iconBlit(const DeviceContextObject& dest, const Surface& surface, const QRect& destRect, const QImage& colour,
+              const QImage& mask)
+{
+    const QRect target = destRect.intersected(QRect(destRect.topLeft(), colour.size()));
+    forEachRow(dest, surface, target, [&](int x, int y, int n, uint32_t* d) {
+        const int sx = x - destRect.left();
+        const int sy = y - destRect.top();
+        const uint32_t* c = reinterpret_cast<const uint32_t*>(colour.constScanLine(sy)) + sx;
+        const uchar* m = mask.constScanLine(sy) + sx;
+        for (int i = 0; i < n; ++i)
+            d[i] = (((m[i] & 1u) ? d[i] : 0u) ^ c[i]) | 0xFF000000u;
+    });
+}
+
 void transparentBlit(const DeviceContextObject& dest, const Surface& surface, const QRect& destRect, const Source& source,
                      const QPoint& sourceOrigin, COLORREF key)
 {

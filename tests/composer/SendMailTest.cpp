@@ -348,7 +348,7 @@ TEST_F(SendMailTest, HeadersFromTheComposersFieldsAndOptions)
         const char* xPriority;
         const char* importance;
         const char* priorityHeader;
-    } cases[] = {{2, "1", "high", "urgent"}, {0, "5", "low", "non-urgent"}};
+    } cases[] = {{2, "1", "high", "urgent"}, {1, "3", "normal", "normal"}, {0, "5", "low", "non-urgent"}};
     for (const auto& c : cases) {
         form->setPriorityIndex(c.priority);
         ASSERT_EQ(send(), QString());
@@ -383,6 +383,9 @@ TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
         std::function<void()> prepare;
         QString expected;
     };
+    // The server's refusals are described by the delivery layer, whose tests spell the texts
+    // out; each row here shows that one account setting or element of the message reaches it
+    // (login and password, TLS, the recipient, the attachments, the pictures).
     const std::vector<Case> cases = {
         {"wrong password", SmtpFixture::Options().withLogin("cuenta@ejemplo.com", "secreta"), "0", "1", "otra", {},
          "rechazó el usuario o la contraseña: 535"},
@@ -390,7 +393,6 @@ TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
          "destinatario «jose@ejemplo.es»: 550"},
         {"untrusted certificate", SmtpFixture::Options().secured(SmtpFixture::Security::StartTls), "1", "0", "secreta", {},
          "no es de confianza"},
-        {"STARTTLS not offered", SmtpFixture::Options(), "1", "0", "secreta", {}, "no ofrece STARTTLS"},
         {"missing attachment", SmtpFixture::Options(), "0", "0", "secreta",
          [this] { form->ListView1()->add(folder.filePath("falta.pdf"), "falta.pdf", QString()); },
          "falta.pdf"},
@@ -434,15 +436,7 @@ TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
     }
 }
 
-TEST_F(SendMailTest, NothingListening)
-{
-    writeAccount(SmtpFixture::unusedPort());
-    const QString before = markup();
-    EXPECT_TRUE(send().contains(QStringLiteral("rechazada")));
-    expectWindowAsBefore(before);
-}
-
-TEST_F(SendMailTest, AServerThatNeverGreetsFailsAfterTheTimeOutWhileTheWheelTurns)
+TEST_F(SendMailTest, TheWheelTurnsAndTheWindowStaysOpenWhileTheTransferRuns)
 {
     SilentListener silent;
     writeAccount(silent.port());
@@ -459,19 +453,41 @@ TEST_F(SendMailTest, AServerThatNeverGreetsFailsAfterTheTimeOutWhileTheWheelTurn
     // The transfer runs beside the window: its events go on and the wheel turns.
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->isVisible());
-    int frames = 0;
+    int turns = 0;
     int last = progress->shownFrame();
-    for (int i = 0; i < 20 && ended.isEmpty(); ++i) {
-        QTest::qWait(50);
+    const bool turned = QTest::qWaitFor([&] {
         if (progress && progress->shownFrame() != last) {
-            ++frames;
+            ++turns;
             last = progress->shownFrame();
         }
-    }
-    EXPECT_GE(frames, 3);
-    EXPECT_FALSE(form->close()); // a window that is sending does not close
+        return turns >= 3 || !ended.isEmpty();
+    }, 10000);
+    EXPECT_TRUE(turned && ended.isEmpty()) << "the wheel turned " << turns << " times before the send ended";
+    // The user closes the window meanwhile: it stays, the send goes on.
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    // A click on the sheet takes it away; the window stays disabled until the send ends.
+    QTest::mouseClick(progress, Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(progress.isNull());
+    EXPECT_FALSE(form->centralWidget()->isEnabled());
+    EXPECT_TRUE(ended.isEmpty());
 
+    silent.hangUp();
     ASSERT_TRUE(ended.wait(30000));
-    EXPECT_TRUE(ended.first().first().toString().contains(QStringLiteral("no respondió en 15 segundos")));
+    EXPECT_FALSE(ended.first().first().toString().isEmpty()) << "a server that hangs up sent nothing";
+    expectWindowAsBefore(before);
+    EXPECT_TRUE(form->close()) << "once the send is over the window closes";
+}
+
+TEST_F(SendMailTest, AServerThatNeverGreetsFailsAfterTheTimeOut)
+{
+    SilentListener silent;
+    writeAccount(silent.port());
+    SendMail::setConnectionTimeoutForTests(1);
+    const QString before = markup();
+    const QString failure = send();
+    SendMail::setConnectionTimeoutForTests(0);
+    EXPECT_TRUE(failure.contains(QStringLiteral("no respondió en 1 segundo"))) << failure.toStdString();
     expectWindowAsBefore(before);
 }
