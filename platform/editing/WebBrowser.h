@@ -54,10 +54,17 @@ Q_SIGNALS:
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void childEvent(QChildEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    // Settles a drag or drop event that receiver (this view or its inner widget) got; false
+    // leaves it to the engine.
+    bool takeDrag(QEvent* e, QWidget* receiver);
+    static bool isDragEvent(const QEvent* e);
     void showFindDialog();
     void setReadyState(int state);
     void installScripts();
@@ -83,6 +90,7 @@ private:
     int m_readyState = ReadyStateUninitialized;
     bool m_dropTarget = true;
     bool m_dragFromOutsideInserts = false;
+    bool m_dragTakenHere = false;
     PendingContextMenu m_pendingMenu;
 };
 
