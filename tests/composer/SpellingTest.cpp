@@ -7,7 +7,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QScreen>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -85,6 +88,21 @@ protected:
         }, 10000);
     }
 
+    // What the user sees with the menu open: the screen on a real display (Xvfb included),
+    // else the window with the menu drawn where it stands.
+    void keepScreenshot(const QString& name)
+    {
+        QImage shot;
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        } else {
+            shot = form->grab().toImage();
+            QPainter painter(&shot);
+            painter.drawPixmap(form->mapFromGlobal(form->PopUpEdicion()->pos()), form->PopUpEdicion()->grab());
+        }
+        EXPECT_TRUE(shot.save(buildDir() + QLatin1Char('/') + name));
+    }
+
     QStringList menuTexts()
     {
         QStringList texts;
@@ -110,6 +128,8 @@ TEST_F(SpellingTest, AMisspeltWordGetsSuggestionsAndChoosingOneReplacesIt)
     ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("la kasa y la caza ")));
     ASSERT_TRUE(reportedMisspelt(QStringLiteral("kasa")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->PopUpEdicion()->isVisible(); }, 5000));
+    QTest::qWaitForWindowExposed(form->PopUpEdicion());
+    keepScreenshot(QStringLiteral("velmora-spelling.png"));
     const QList<QAction*> items = spelling()->contextItems();
     ASSERT_GE(items.size(), 3) << "a suggestion, the word list item and the separator";
     EXPECT_LE(items.size(), 7) << "at most five suggestions";
