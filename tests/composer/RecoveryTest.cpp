@@ -85,8 +85,9 @@ protected:
         });
         QSignalSpy restored(&recovery(), &Recovery::restored);
         const bool back = recovery().offerAtStart();
-        if (back)
+        if (back) {
             EXPECT_TRUE(restored.wait(5000));
+        }
         return back;
     }
 

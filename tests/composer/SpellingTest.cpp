@@ -128,7 +128,7 @@ TEST_F(SpellingTest, AMisspeltWordGetsSuggestionsAndChoosingOneReplacesIt)
     ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("la kasa y la caza ")));
     ASSERT_TRUE(reportedMisspelt(QStringLiteral("kasa")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->PopUpEdicion()->isVisible(); }, 5000));
-    QTest::qWaitForWindowExposed(form->PopUpEdicion());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form->PopUpEdicion()));
     keepScreenshot(QStringLiteral("velmora-spelling.png"));
     const QList<QAction*> items = spelling()->contextItems();
     ASSERT_GE(items.size(), 3) << "a suggestion, the word list item and the separator";
