@@ -240,8 +240,16 @@ void WebBrowser::dropEvent(QDropEvent* e)
 
 void WebBrowser::setSpellChecking(bool on)
 {
-    m_profile->setSpellCheckLanguages({spellingLanguage()});
+    m_profile->setSpellCheckLanguages(spellingLanguages());
     m_profile->setSpellCheckEnabled(on);
+}
+
+void WebBrowser::reloadSpellingDictionaries()
+{
+    // The engine loads its dictionaries when the list of languages changes; an empty list would
+    // turn checking off.
+    m_profile->setSpellCheckLanguages({spellingLanguage()});
+    m_profile->setSpellCheckLanguages(spellingLanguages());
 }
 
 bool WebBrowser::spellChecking() const

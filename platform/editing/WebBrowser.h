@@ -38,6 +38,8 @@ public:
     // the text changes; off removes the underlines.
     void setSpellChecking(bool on);
     bool spellChecking() const;
+    // Reads the dictionaries again, after the user's own words changed.
+    void reloadSpellingDictionaries();
     // Puts replacement in place of the misspelt word of the last context menu.
     void replaceMisspelledWord(const QString& replacement);
 
