@@ -477,6 +477,12 @@ TEST_F(SendMailTest, TheWheelTurnsAndTheWindowStaysOpenWhileTheTransferRuns)
     ASSERT_TRUE(ended.wait(30000));
     EXPECT_FALSE(ended.first().first().toString().isEmpty()) << "a server that hangs up sent nothing";
     expectWindowAsBefore(before);
+    // Once the send is over the window closes, after the question about the typed message.
+    ScopedDialogResponder discard([](const DialogRequest&) {
+        DialogAnswer yes;
+        yes.result = kIdYes;
+        return yes;
+    });
     EXPECT_TRUE(form->close()) << "once the send is over the window closes";
 }
 
