@@ -34,7 +34,7 @@ protected:
     velmora::Form1& form() { return window.form(); }
 
     // Presses "Enviar" and waits until a message box is shown and the window is usable again;
-    // gives the boxes shown, or a description of what did not happen.
+    // gives the boxes shown.
     QList<DialogRequest> sendExpectingABox()
     {
         QList<DialogRequest> boxes;
