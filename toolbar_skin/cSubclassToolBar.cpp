@@ -243,8 +243,12 @@ void cSubclassToolBar::paintButton(HDC surface, int index, const RECT& window, i
     if (state == kStateHidden || state == kStateHiddenEnabled)
         return;
 
-    RECT r;
-    send(TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    // A hidden button with further state bits still has no room on the toolbar: painted into
+    // its empty rectangle, its picture would land on the first button.
+    RECT r{};
+    if (!send(TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)) || r.right <= r.left
+        || r.bottom <= r.top)
+        return;
     const int wb = r.right - r.left;
     const int hp = r.bottom - r.top - (m_secondKind ? 2 : 0);
 
@@ -317,9 +321,11 @@ void cSubclassToolBar::paintButton(HDC surface, int index, const RECT& window, i
     RECT captionRect;
     UINT format = 0;
     if (m_textAtRight) {
+        // The pressed offset is added after rounding: rounded with a half to even, it would move
+        // a pressed picture or caption by 0 or 2 rows instead of 1 on buttons of odd height.
         imageX = r.left + p + 4;
-        imageY = roundHalfEven((r.bottom - r.top) / 2.0 + r.top - cy / 2.0 + p - 1);
-        captionRect = RECT{r.left, roundHalfEven((r.bottom - r.top) / 2.0 + r.top - th / 2.0 + p),
+        imageY = roundHalfEven((r.bottom - r.top) / 2.0 + r.top - cy / 2.0 - 1) + p;
+        captionRect = RECT{r.left, roundHalfEven((r.bottom - r.top) / 2.0 + r.top - th / 2.0) + p,
                            r.right - 4 + aw + p, r.bottom};
         format = kCaptionRight;
     } else {

@@ -48,9 +48,9 @@ QString editingScript()
         return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
     }
 
-    // The document's own context menu is never shown: the window shows its own.
+    // Not prevented: the engine then looks at the word under the pointer for its spelling; the
+    // window shows its own menu in place of the engine's.
     document.addEventListener('contextmenu', function (e) {
-        e.preventDefault();
         selectPictureAt(e.target);
         notify('notifyContextMenu', [tagOf(e.target), e.clientX, e.clientY]);
     }, true);
@@ -61,6 +61,51 @@ QString editingScript()
         selectPictureAt(e.target);
         notify('notifyClick', [tagOf(e.target)]);
     }, true);
+
+    // Pictures copied or cut from this document: pasted back, they are the user's own, and keep
+    // their files.
+    var copiedPictures = [];
+    function rememberCopiedPictures() {
+        var range = selectionRange();
+        if (!range)
+            return;
+        Array.prototype.forEach.call(range.cloneContents().querySelectorAll('img'), function (picture) {
+            if (copiedPictures.indexOf(picture.src) < 0)
+                copiedPictures.push(picture.src);
+        });
+    }
+    function ownPictures() {
+        var own = Array.prototype.map.call(document.images, function (picture) { return picture.src; });
+        var b = body();
+        if (b && b.background)
+            own.push(b.background);
+        return own.concat(copiedPictures);
+    }
+    document.addEventListener('copy', rememberCopiedPictures, true);
+    document.addEventListener('cut', rememberCopiedPictures, true);
+    // What is pasted is read and cleaned by the program, which then inserts it; the engine's own
+    // paste would keep references to local files and frames.
+    document.addEventListener('paste', function (e) {
+        e.preventDefault();
+        e.stopImmediatePropagation();
+        notify('notifyPaste', [ownPictures()]);
+    }, true);
+    // Drops are the program's too; one that still reaches the page inserts nothing.
+    document.addEventListener('drop', function (e) {
+        e.preventDefault();
+        e.stopImmediatePropagation();
+    }, true);
+    // The first change of the document after it loaded, or after the window last took it as
+    // unchanged, is reported once: the window then asks before the message is discarded.
+    var changed = false;
+    window.addEventListener('load', function () {
+        new MutationObserver(function () {
+            if (changed)
+                return;
+            changed = true;
+            notify('notifyChanged', []);
+        }).observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
+    });
 
     function connect() {
         new QWebChannel(qt.webChannelTransport, function (channel) {
@@ -325,6 +370,21 @@ QString editingScript()
             image.src = value;
             return true;
         },
+        ownPictures: function () { return ownPictures(); },
+        // The caret goes where a drop happened, in the view's coordinates.
+        placeCaret: function (x, y) {
+            var range = document.caretRangeFromPoint(x, y);
+            if (!range)
+                return false;
+            var selection = getSelection();
+            selection.removeAllRanges();
+            selection.addRange(range);
+            return true;
+        },
+        insertText: function (text) {
+            ensureSelection();
+            return document.execCommand('insertText', false, text);
+        },
         pasteHtml: function (markup) {
             ensureSelection();
             return document.execCommand('insertHTML', false, markup);
@@ -332,6 +392,10 @@ QString editingScript()
         bodyText: function () {
             var b = body();
             return b ? b.innerText : '';
+        },
+        markUnchanged: function () {
+            changed = false;
+            return true;
         },
         restoreMarkup: function (markup) {
             // Replacing the root element keeps the document, its design mode and its listeners.

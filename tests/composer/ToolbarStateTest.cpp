@@ -59,9 +59,12 @@ TEST_F(ToolbarStateTest, BoldShowsItsNewStateOnlyAtTheNextClickOrKey)
     clickOn(QStringLiteral("#t"));
     select(QStringLiteral("#t"));
     EXPECT_FALSE(toolbar()->buttonValue(1));
+    QSignalSpy refreshedEarly(state(), &ToolbarState::refreshed);
     clickButton(1);
     ASSERT_TRUE(waitFor(QStringLiteral("!!document.querySelector('b')")));
-    QTest::qWait(100);
+    // The bold text is there, and one more round trip to the document has come back after it.
+    eval(QStringLiteral("true"));
+    EXPECT_EQ(refreshedEarly.count(), 0) << "no refresh for the button's own command";
     EXPECT_FALSE(toolbar()->buttonValue(1)) << "not at once";
 
     QSignalSpy refreshed(state(), &ToolbarState::refreshed);
