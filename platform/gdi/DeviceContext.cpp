@@ -303,6 +303,12 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
     return regionKind(dc->clip);
 }
 
+std::optional<QRegion> clipRegionOf(HDC hdc)
+{
+    const DeviceContextObject* dc = raster::contextOf(hdc);
+    return dc ? dc->clip : std::nullopt;
+}
+
 int GetDeviceCaps(HDC hdc, int index)
 {
     if (!raster::contextOf(hdc))

@@ -3,6 +3,8 @@
 #include "platform/gdi/GdiTypes.h"
 
 #include <QImage>
+#include <QRegion>
+#include <optional>
 
 namespace velmora::gdi {
 
@@ -54,6 +56,9 @@ BOOL GetViewportOrgEx(HDC hdc, POINT& origin);
 // kind of the clipping region that results (RGN_ERROR on error).
 int SelectClipRgn(HDC hdc, HRGN region);
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);
+// The clipping region in device coordinates; none when the whole surface may be drawn on (and
+// for an unknown context).
+std::optional<QRegion> clipRegionOf(HDC hdc);
 
 // LOGPIXELSX/Y, BITSPIXEL, PLANES, RASTERCAPS (no RC_PALETTE: screens are true-colour),
 // SIZEPALETTE (0), HORZRES, VERTRES.

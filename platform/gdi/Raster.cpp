@@ -413,7 +413,8 @@ void blit(const DeviceContextObject& dest, const Surface& surface, const QRect& 
     const bool usesPattern = ropUsesPattern(code);
     if (!surface || (usesSource && source.image.isNull()) || (usesPattern && pattern.isNull()))
         return;
-    QRect target = destRect;
+    // Clipped to the surface first: whether rows can run together depends on what is drawn.
+    QRect target = destRect.intersected(surface.bounds());
     const QPoint shift = sourceOrigin - source.offset - destRect.topLeft();
     if (usesSource)
         target = target.intersected(source.image.rect().translated(-shift));

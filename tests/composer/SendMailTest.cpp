@@ -477,7 +477,16 @@ TEST_F(SendMailTest, TheWheelTurnsAndTheWindowStaysOpenWhileTheTransferRuns)
     ASSERT_TRUE(ended.wait(30000));
     EXPECT_FALSE(ended.first().first().toString().isEmpty()) << "a server that hangs up sent nothing";
     expectWindowAsBefore(before);
+    // The message was not sent, so closing asks before discarding it; "Sí" closes.
+    QStringList asked;
+    ScopedDialogResponder discard([&](const DialogRequest& request) {
+        asked << request.text;
+        DialogAnswer answer;
+        answer.result = kIdYes;
+        return answer;
+    });
     EXPECT_TRUE(form->close()) << "once the send is over the window closes";
+    EXPECT_EQ(asked, QStringList{QStringLiteral("¿Descartar el mensaje?")});
 }
 
 TEST_F(SendMailTest, AServerThatNeverGreetsFailsAfterTheTimeOut)
