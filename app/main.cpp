@@ -2,13 +2,13 @@
 #include "composer/Form1.h"
 #include "composer/StartMessage.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Translations.h"
+#include "platform/gdi/DesignFonts.h"
 #include "platform/editing/ResourceSchemeHandler.h"
 #include "platform/editing/SpellingDictionary.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -23,11 +23,9 @@ int main(int argc, char** argv)
     velmora::useUserDictionaryFolder();
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(velmora::applicationIcon())));
+    velmora::gdi::registerDesignFonts();
 
-    // The program speaks Spanish, so Qt's own dialogs (colours, printing, files) do too.
-    QTranslator qtSpanish;
-    if (qtSpanish.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtSpanish);
+    velmora::installSpanishTranslations();
 
     velmora::Form1 window;
     window.Form_Load();

@@ -3,9 +3,11 @@
 #include "platform/editing/EditingScript.h"
 #include "platform/editing/FindDialog.h"
 #include "platform/editing/HtmlDocument.h"
+#include "platform/editing/PastedContent.h"
 #include "platform/editing/ResourceSchemeHandler.h"
 #include "platform/editing/SpellingDictionary.h"
 
+#include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -55,6 +57,9 @@ WebBrowser::WebBrowser(QWidget* parent)
         if (keyCode == 'F' && modifiers == kControlModifier)
             QMetaObject::invokeMethod(this, &WebBrowser::showFindDialog, Qt::QueuedConnection);
     });
+    m_pasted = new PastedContent(m_document, this);
+    connect(m_document, &HtmlDocument::onpaste, m_pasted, &PastedContent::paste);
+    connect(m_pasted, &PastedContent::inserted, this, &WebBrowser::contentInserted);
     connect(m_document, &HtmlDocument::oncontextmenu, this, [this](const QString& tagName, const QPoint& pos) {
         m_pendingMenu.fromDocument = true;
         m_pendingMenu.tagName = tagName;
@@ -70,6 +75,9 @@ WebBrowser::WebBrowser(QWidget* parent)
     // A failed load still ends: the surface then shows the engine's error page.
     connect(m_page, &QWebEnginePage::loadFinished, this, [this] { setReadyState(ReadyStateComplete); });
     setPage(m_page);
+    setAcceptDrops(true);
+    for (QWidget* inner : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        inner->installEventFilter(this);
 }
 
 WebBrowser::~WebBrowser()
@@ -138,7 +146,6 @@ bool WebBrowser::RegisterAsDropTarget() const
 void WebBrowser::setRegisterAsDropTarget(bool accept)
 {
     m_dropTarget = accept;
-    setAcceptDrops(accept);
 }
 
 void WebBrowser::setReadyState(int state)
@@ -149,28 +156,86 @@ void WebBrowser::setReadyState(int state)
     Q_EMIT readyStateChanged(state);
 }
 
+// A drag from outside the program is taken by the program, which cleans what it inserts; only a
+// drag within the program (moving a piece of the document) is left to the engine, and then only
+// while the surface is a drop target. The engine's inner widget takes drags itself, so its
+// events come here first too.
+bool WebBrowser::takeDrag(QEvent* e, QWidget* receiver)
+{
+    if (e->type() == QEvent::DragLeave)
+        return std::exchange(m_dragTakenHere, false);
+    auto* drag = static_cast<QDropEvent*>(e);
+    if (drag->source()) {
+        if (m_dropTarget)
+            return false;
+        drag->ignore();
+        return true;
+    }
+    m_dragTakenHere = true;
+    switch (e->type()) {
+    case QEvent::DragEnter:
+        m_dragFromOutsideInserts = !Transfer::from(*drag->mimeData()).isEmpty();
+        [[fallthrough]];
+    case QEvent::DragMove:
+        if (m_dragFromOutsideInserts)
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    default:
+        m_dragTakenHere = false;
+        drag->acceptProposedAction();
+        m_pasted->drop(*drag->mimeData(), receiver->mapTo(this, drag->position().toPoint()));
+        return true;
+    }
+}
+
+bool WebBrowser::isDragEvent(const QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::DragEnter: case QEvent::DragMove: case QEvent::DragLeave: case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool WebBrowser::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched->isWidgetType() && watched != this && isDragEvent(e) && takeDrag(e, static_cast<QWidget*>(watched)))
+        return true;
+    return QWebEngineView::eventFilter(watched, e);
+}
+
+void WebBrowser::childEvent(QChildEvent* e)
+{
+    if (e->added() && e->child()->isWidgetType())
+        e->child()->installEventFilter(this);
+    QWebEngineView::childEvent(e);
+}
+
 void WebBrowser::dragEnterEvent(QDragEnterEvent* e)
 {
-    if (m_dropTarget)
+    if (!takeDrag(e, this))
         QWebEngineView::dragEnterEvent(e);
-    else
-        e->ignore();
 }
 
 void WebBrowser::dragMoveEvent(QDragMoveEvent* e)
 {
-    if (m_dropTarget)
+    if (!takeDrag(e, this))
         QWebEngineView::dragMoveEvent(e);
-    else
-        e->ignore();
+}
+
+void WebBrowser::dragLeaveEvent(QDragLeaveEvent* e)
+{
+    if (!takeDrag(e, this))
+        QWebEngineView::dragLeaveEvent(e);
 }
 
 void WebBrowser::dropEvent(QDropEvent* e)
 {
-    if (m_dropTarget)
+    if (!takeDrag(e, this))
         QWebEngineView::dropEvent(e);
-    else
-        e->ignore();
 }
 
 void WebBrowser::setSpellChecking(bool on)

@@ -8,6 +8,7 @@ class QWebEngineProfile;
 namespace velmora {
 
 class HtmlDocument;
+class PastedContent;
 class ResourceSchemeHandler;
 
 // The editing surface: a web view whose document is edited in place. Scripts of the page itself
@@ -28,7 +29,9 @@ public:
     void Refresh();
 
     bool RegisterAsDropTarget() const;
-    // false: files dropped on the surface are refused instead of being opened in it.
+    // false: nothing dropped is ever opened in the surface, and pieces of the document are not
+    // moved by dragging. What is dropped from outside the program is inserted into the document
+    // either way, cleaned as a paste is.
     void setRegisterAsDropTarget(bool accept);
 
     // Underlines misspelt words of the focused document in spellingLanguage(), a moment after
@@ -42,6 +45,8 @@ public:
 
 Q_SIGNALS:
     void readyStateChanged(int state);
+    // A paste or a drop from outside has been inserted (or found to hold nothing to insert).
+    void contentInserted();
     // The document's context menu event (tagName and pos as HtmlDocument::oncontextmenu gives
     // them) together with the engine's word under the pointer when it is misspelt, and its
     // suggestions, best first; both empty elsewhere or with spelling off.
@@ -51,10 +56,17 @@ Q_SIGNALS:
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void childEvent(QChildEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    // Settles a drag or drop event that receiver (this view or its inner widget) got; false
+    // leaves it to the engine.
+    bool takeDrag(QEvent* e, QWidget* receiver);
+    static bool isDragEvent(const QEvent* e);
     void showFindDialog();
     void setReadyState(int state);
     void installScripts();
@@ -76,8 +88,11 @@ private:
     QWebEnginePage* m_page;
     QWebChannel* m_channel;
     HtmlDocument* m_document;
+    PastedContent* m_pasted;
     int m_readyState = ReadyStateUninitialized;
     bool m_dropTarget = true;
+    bool m_dragFromOutsideInserts = false;
+    bool m_dragTakenHere = false;
     PendingContextMenu m_pendingMenu;
 };
 
