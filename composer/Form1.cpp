@@ -353,8 +353,8 @@ void Form1::applySkin(int index)
     if (QAction* other = m_subMnuSkin.value(index == 1 ? 0 : 1))
         other->setChecked(false);
     m_ctxHookMenu1->MenuLook(look.menuLook);
-    m_fontName->setStyle(look.comboStyle);
-    m_fontSize->setStyle(look.comboStyle);
+    m_fontName->setLookStyle(look.comboStyle);
+    m_fontSize->setLookStyle(look.comboStyle);
     SetMenuBackColor(this, look.backColor, true);
     setBackColor(this, look.backColor);
     setBackColor(m_inner, look.backColor);
@@ -366,7 +366,7 @@ void Form1::applySkin(int index)
         setBackColor(panel, look.backColor);
     for (ButtonOffice* button : std::as_const(m_headerButtons)) {
         button->setBackColor(look.backColor);
-        button->setStyle(look.buttonStyle);
+        button->setLookStyle(look.buttonStyle);
     }
     if (QAction* item = m_subMnuSkin.value(index))
         item->setChecked(true);

@@ -85,7 +85,7 @@ ButtonOffice::ButtonOffice(QWidget* parent)
 
 ButtonOffice::~ButtonOffice() = default;
 
-void ButtonOffice::setStyle(int32_t New_Style)
+void ButtonOffice::setLookStyle(int32_t New_Style)
 {
     m_style = New_Style;
     DrawButton();

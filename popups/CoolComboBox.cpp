@@ -40,7 +40,7 @@ void CoolComboBox::setState(int32_t New_CbState)
     DrawCombo(m_state);
 }
 
-void CoolComboBox::setStyle(int32_t New_Style)
+void CoolComboBox::setLookStyle(int32_t New_Style)
 {
     m_style = New_Style;
     DrawCombo(m_state);
