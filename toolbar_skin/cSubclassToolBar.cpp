@@ -7,6 +7,7 @@
 #include "platform/controls/WindowPainting.h"
 #include "platform/core/Rounding.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/ScreenDC.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Messaging.h"
 #include "platform/win/Styles.h"
@@ -52,19 +53,6 @@ bool isDown(uint8_t state)
 {
     return state == kStateChecked || state == kStatePressed || state == kStateCheckedPressed;
 }
-
-// The screen's context, released when it goes.
-class ScreenDC {
-public:
-    ScreenDC() : m_hdc(GetDC()) {}
-    ~ScreenDC() { ReleaseDC(m_hdc); }
-    ScreenDC(const ScreenDC&) = delete;
-    ScreenDC& operator=(const ScreenDC&) = delete;
-    operator HDC() const { return m_hdc; }
-
-private:
-    HDC m_hdc;
-};
 
 } // namespace
 
@@ -148,8 +136,8 @@ HDC cSubclassToolBar::backgroundBand(int w, int h)
         return m_bandDC;
     deleteBackgroundBand();
     const ScreenDC screen;
-    m_bandDC = CreateCompatibleDC(screen);
-    m_band = CreateCompatibleBitmap(screen, w, h);
+    m_bandDC = CreateCompatibleDC(screen.hdc());
+    m_band = CreateCompatibleBitmap(screen.hdc(), w, h);
     m_bandWidth = w;
     m_bandHeight = h;
     SelectObject(m_bandDC, m_band);
@@ -209,8 +197,8 @@ void cSubclassToolBar::paintToolbar()
     const int h = window.bottom - window.top;
 
     const ScreenDC screen;
-    const HDC surface = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    const HDC surface = CreateCompatibleDC(screen.hdc());
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen.hdc(), w, h);
     SelectObject(surface, bitmap);
     SetStretchBltMode(surface, HALFTONE);
     SetBkMode(surface, TRANSPARENT);
@@ -337,8 +325,8 @@ void cSubclassToolBar::paintButton(HDC surface, int index, const RECT& window, i
 void cSubclassToolBar::drawPiece(HDC dest, int x, int y, int w, int h, int piece) const
 {
     const ScreenDC screen;
-    const HDC temp = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    const HDC temp = CreateCompatibleDC(screen.hdc());
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen.hdc(), w, h);
     SelectObject(temp, bitmap);
     SetStretchBltMode(temp, HALFTONE);
 
