@@ -15,7 +15,11 @@
 #include "composer/Spelling.h"
 #include "composer/ToolbarState.h"
 #include "menus/ctxHookMenu.h"
+#include "platform/controls/ControlArray.h"
 #include "platform/controls/ListView.h"
+#include "platform/controls/MenuBar.h"
+#include "platform/controls/PopupMenu.h"
+#include "platform/controls/PropertyBag.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Rounding.h"
@@ -84,6 +88,13 @@ QAction* addItem(QMenu* menu, QVector<QAction*>& items, const QString& caption)
     return action;
 }
 
+PopupMenu* addBarMenu(MenuBar* bar, const QString& title, QWidget* form)
+{
+    auto* menu = new PopupMenu(title, form);
+    bar->addMenu(menu);
+    return menu;
+}
+
 QAction* addCheckItem(QMenu* menu, QVector<QAction*>& items, const QString& caption, bool checked)
 {
     QAction* action = addItem(menu, items, caption);
@@ -98,6 +109,9 @@ Form1::Form1(QWidget* parent)
     : QMainWindow(parent)
     , m_imageList1(QSize(16, 16))
 {
+    // The window exists before its parts: what they watch of it reaches them before the
+    // window's procedures (the menu control's among them) turn its events into messages.
+    hwndOf(this);
     setWindowTitle(QStringLiteral("Velmora"));
     setBackColor(this, kDesignBackColor);
     // The design's small dialog font: the row labels fit in front of their fields.
@@ -143,6 +157,7 @@ void Form1::buildControls()
 
     // First, so that it lies beneath its neighbours where it overlaps them.
     m_webBrowser1 = new WebBrowser(m_inner);
+    loadTemplate();
 
     m_toolbar2 = new Toolbar(m_inner);
     for (int i = 0; i < 5; ++i) {
@@ -234,34 +249,36 @@ void Form1::buildToolbars()
 
 void Form1::buildMenus()
 {
-    QMenuBar* bar = menuBar();
-    m_mnuArchivo = bar->addMenu(QStringLiteral("&Archivo"));
+    auto* bar = new MenuBar(this);
+    setMenuBar(bar);
+    m_mnuArchivo = addBarMenu(bar, QStringLiteral("&Archivo"), this);
     for (const char* caption : {"Nuevo", "-", "Configurar Impresora", "Vista previa", "Imprimir", "-", "Salir"})
         addItem(m_mnuArchivo, m_subMnuArchivo, QString::fromUtf8(caption));
 
-    m_mnuVer = bar->addMenu(QStringLiteral("Ver"));
+    m_mnuVer = addBarMenu(bar, QStringLiteral("Ver"), this);
     addCheckItem(m_mnuVer, m_subMnuVer, QStringLiteral("Campo CC"), true);
     addCheckItem(m_mnuVer, m_subMnuVer, QStringLiteral("Campo CCO"), false);
     for (int i = 0; i < 2; ++i)
         connect(m_subMnuVer[i], &QAction::triggered, this, [this, i] { SubMnuVer_Click(i); });
 
-    // Hidden from the bar: shown only as a pop-up menu.
-    m_popUpAdjunto = new QMenu(QStringLiteral("PopUpAdjunto"), this);
+    // Hidden in the bar: shown only as a pop-up menu.
+    m_popUpAdjunto = addBarMenu(bar, QStringLiteral("PopUpAdjunto"), this);
+    m_popUpAdjunto->menuAction()->setVisible(false);
     for (const char* caption : {"Abrir", "Adjuntar", "Eliminar", "-", "Propiedades"})
         addItem(m_popUpAdjunto, m_subMnuAdjuntar, QString::fromUtf8(caption));
 
-    m_popUpEdicion = bar->addMenu(QStringLiteral("&Edición"));
+    m_popUpEdicion = addBarMenu(bar, QStringLiteral("&Edición"), this);
     for (const char* caption : {"Cortar", "Copiar", "Pegar", "Eliminar", "-", "Seleccionar Todo", "-", "Deshacer",
                                 "Rehacer", "-", "Buscar", "-", "Propiedades"})
         addItem(m_popUpEdicion, m_subMnuBrowser, QString::fromUtf8(caption));
 
-    m_mnuFormato = bar->addMenu(QStringLiteral("&Formato"));
-    m_subMnuFormato = m_mnuFormato->addMenu(QStringLiteral("Fondo"));
+    m_mnuFormato = addBarMenu(bar, QStringLiteral("&Formato"), this);
+    m_subMnuFormato = m_mnuFormato->addPopupMenu(QStringLiteral("Fondo"));
     addItem(m_subMnuFormato, m_subMnuFondo, QStringLiteral("Imagen"));
     addItem(m_subMnuFormato, m_subMnuFondo, QStringLiteral("Color"));
 
-    m_mnuOpciones = bar->addMenu(QStringLiteral("&Opciones"));
-    m_mnuSkin = m_mnuOpciones->addMenu(QStringLiteral("Skin"));
+    m_mnuOpciones = addBarMenu(bar, QStringLiteral("&Opciones"), this);
+    m_mnuSkin = m_mnuOpciones->addPopupMenu(QStringLiteral("Skin"));
     m_subMnuOpciones.append(m_mnuSkin->menuAction());
     addCheckItem(m_mnuSkin, m_subMnuSkin, QStringLiteral("Skin Azul"), true);
     addCheckItem(m_mnuSkin, m_subMnuSkin, QStringLiteral("Skin Gris"), false);
@@ -270,22 +287,46 @@ void Form1::buildMenus()
     addCheckItem(m_mnuOpciones, m_subMnuOpciones, QStringLiteral("Solicitar confirmación de lectura"), false);
     addCheckItem(m_mnuOpciones, m_subMnuOpciones, QStringLiteral("Revisar ortografía"), true);
 
-    m_mnuPrioridad = new QMenu(QStringLiteral("MnuPrioridad"), this);
+    m_mnuPrioridad = addBarMenu(bar, QStringLiteral("MnuPrioridad"), this);
+    m_mnuPrioridad->menuAction()->setVisible(false);
     addCheckItem(m_mnuPrioridad, m_subMnuPrioridad, QStringLiteral("Baja"), false);
     addCheckItem(m_mnuPrioridad, m_subMnuPrioridad, QStringLiteral("Normal"), true);
     addCheckItem(m_mnuPrioridad, m_subMnuPrioridad, QStringLiteral("Alta"), false);
+
+    nameMenuControls();
+}
+
+// The menu controls' names: a menu is named by its own action, the items of an array by their
+// index in it.
+void Form1::nameMenuControls()
+{
+    const std::pair<QMenu*, const char*> menus[] = {
+        {m_mnuArchivo, "MnuArchivo"},     {m_mnuVer, "MnuVer"},           {m_popUpAdjunto, "PopUpAdjunto"},
+        {m_popUpEdicion, "PopUpEdicion"}, {m_mnuFormato, "MnuFormato"},   {m_subMnuFormato, "SubMnuFormato"},
+        {m_mnuOpciones, "MnuOpciones"},   {m_mnuPrioridad, "MnuPrioridad"},
+    };
+    for (const auto& [menu, name] : menus)
+        menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    const std::pair<const QVector<QAction*>*, const char*> arrays[] = {
+        {&m_subMnuArchivo, "SubMnuArchivo"},   {&m_subMnuVer, "SubMnuVer"},       {&m_subMnuAdjuntar, "SubMnuAdjuntar"},
+        {&m_subMnuBrowser, "SubMnuBrowser"},   {&m_subMnuFondo, "SubMnuFondo"},   {&m_subMnuOpciones, "SubMnuOpciones"},
+        {&m_subMnuSkin, "SubMnuSkin"},         {&m_subMnuPrioridad, "SubMnuPrioridad"},
+    };
+    for (const auto& [items, name] : arrays) {
+        for (qsizetype i = 0; i < items->size(); ++i) {
+            (*items)[i]->setObjectName(QString::fromLatin1(name));
+            setControlIndex((*items)[i], static_cast<int>(i));
+        }
+    }
 }
 
 void Form1::buildMenuControl()
 {
+    // Its design values and icons come from its stored properties; reading them attaches it.
     m_ctxHookMenu1 = new ctxHookMenu(this);
-    m_ctxHookMenu1->MenuLook(1);
-    m_ctxHookMenu1->UseSystemFont(false);
-    FontObject tahoma;
-    tahoma.setName(QStringLiteral("Tahoma"));
-    tahoma.setSize(8.25);
-    m_ctxHookMenu1->Font(tahoma);
-    m_ctxHookMenu1->Init(this);
+    PropertyBag stored;
+    stored.setContents(propertyStoreResource(QStringLiteral("ctxHookMenu1")));
+    m_ctxHookMenu1->ReadProperties(stored);
 }
 
 void Form1::Form_Load()
@@ -320,10 +361,6 @@ void Form1::Form_Load()
     applySkin(0);
 
     m_webBrowser1->setRegisterAsDropTarget(false);
-    if (htmlResource(QStringLiteral("HTML_0")).isEmpty())
-        m_webBrowser1->Navigate(QUrl::fromLocalFile(programFolder() + QStringLiteral("/Nueva.htm")));
-    else
-        m_webBrowser1->Navigate(ResourceSchemeHandler::resourceUrl(QStringLiteral("HTML_0")));
     while (m_webBrowser1->ReadyState() != WebBrowser::ReadyStateComplete)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     m_webBrowser1->Document()->setDesignMode(QStringLiteral("On"));
@@ -334,6 +371,17 @@ void Form1::Form_Load()
     m_fontSize->setText(QStringLiteral("3"));
     m_priority = 1;
     m_changes->markUnchanged();
+}
+
+void Form1::loadTemplate()
+{
+    // The engine loads the template in its own processes while the rest of the window is
+    // built and Load's first steps run; Load then waits for it. Started any later, start-up
+    // would wait for the two one after the other.
+    if (htmlResource(QStringLiteral("HTML_0")).isEmpty())
+        m_webBrowser1->Navigate(QUrl::fromLocalFile(programFolder() + QStringLiteral("/Nueva.htm")));
+    else
+        m_webBrowser1->Navigate(ResourceSchemeHandler::resourceUrl(QStringLiteral("HTML_0")));
 }
 
 void Form1::connectDocument()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/ImageList.h"
+#include "platform/controls/PopupMenu.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -120,6 +121,7 @@ private:
     void buildControls();
     void buildToolbars();
     void buildMenus();
+    void nameMenuControls();
     void buildMenuControl();
     void Form_Resize();
     void alignControls();
@@ -130,6 +132,7 @@ private:
     void CoolComboBox1_DropDown();
     void CoolComboBox2_DropDown();
     QPoint fontPickerPlace(const CoolComboBox* box) const;
+    void loadTemplate();
     void connectDocument();
 
     std::unique_ptr<clsIni> m_settings;
@@ -166,15 +169,15 @@ private:
     ImageList m_imageList2;
     ImageList m_imageListSmyles;
 
-    QMenu* m_mnuArchivo = nullptr;
-    QMenu* m_mnuVer = nullptr;
-    QMenu* m_popUpAdjunto = nullptr;
-    QMenu* m_popUpEdicion = nullptr;
-    QMenu* m_mnuFormato = nullptr;
-    QMenu* m_subMnuFormato = nullptr;
-    QMenu* m_mnuOpciones = nullptr;
-    QMenu* m_mnuSkin = nullptr;
-    QMenu* m_mnuPrioridad = nullptr;
+    PopupMenu* m_mnuArchivo = nullptr;
+    PopupMenu* m_mnuVer = nullptr;
+    PopupMenu* m_popUpAdjunto = nullptr;
+    PopupMenu* m_popUpEdicion = nullptr;
+    PopupMenu* m_mnuFormato = nullptr;
+    PopupMenu* m_subMnuFormato = nullptr;
+    PopupMenu* m_mnuOpciones = nullptr;
+    PopupMenu* m_mnuSkin = nullptr;
+    PopupMenu* m_mnuPrioridad = nullptr;
     QVector<QAction*> m_subMnuArchivo;
     QVector<QAction*> m_subMnuVer;
     QVector<QAction*> m_subMnuAdjuntar;

@@ -1,34 +1,14 @@
 #include "composer/Skins.h"
 
+#include "platform/controls/MenuInfo.h"
 #include "platform/controls/PictureObject.h"
 #include "platform/core/Resources.h"
+#include "platform/gdi/Objects.h"
+#include "platform/win/WindowHandles.h"
 
 #include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 
 namespace velmora {
-
-namespace {
-
-void setMenuBarBackground(QMenuBar* bar, ColorValue colour)
-{
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, toQColor(colour));
-    bar->setPalette(palette);
-    bar->update();
-}
-
-void setMenuBackground(QMenu* menu, ColorValue colour)
-{
-    // The style paints menus from a lighter shade of their palette; a style sheet keeps the colour.
-    // Declaring the colour a feature the style can draw leaves the items to the window's style,
-    // the menu control's.
-    menu->setStyleSheet(QStringLiteral("QMenu { background-color: %1; -qt-style-features: background-color; }")
-                            .arg(toQColor(colour).name()));
-}
-
-} // namespace
 
 const SkinLook& skinLook(int index)
 {
@@ -44,12 +24,15 @@ std::shared_ptr<PictureObject> loadSkinPicture(const SkinLook& look)
 
 void SetMenuBackColor(QMainWindow* window, ColorValue colour, bool applyToSubmenus)
 {
-    setMenuBarBackground(window->menuBar(), colour);
-    if (!applyToSubmenus)
-        return;
-    // The window's menus, those hidden from the bar and used as pop-ups among them.
-    for (QMenu* menu : window->findChildren<QMenu*>())
-        setMenuBackground(menu, colour);
+    const HWND hwnd = hwndOf(window);
+    const gdi::HBRUSH brush = gdi::CreateSolidBrush(translateColor(colour));
+    MENUINFO info;
+    info.fMask = MIM_BACKGROUND | (applyToSubmenus ? MIM_APPLYTOSUBMENUS : 0);
+    info.hbrBack = brush;
+    SetMenuInfo(GetMenu(hwnd), &info);
+    // The menus keep the colour, not the brush.
+    gdi::DeleteObject(brush);
+    DrawMenuBar(hwnd);
 }
 
 } // namespace velmora

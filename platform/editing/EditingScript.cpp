@@ -146,12 +146,6 @@ QString editingScript()
             family = family.substring(1, family.length - 1);
         return family;
     }
-    function familyOf(element) {
-        return firstFamily(getComputedStyle(element).fontFamily).toLowerCase();
-    }
-    function sizeOf(element) {
-        return getComputedStyle(element).fontSize;
-    }
     // The first text node at or after a node, in document order; null when there is none.
     function firstTextFrom(node) {
         var b = body();
@@ -177,43 +171,62 @@ QString editingScript()
         return container.nodeType === 3 ? container : firstTextFrom(nodeAfter(container, offset));
     }
     // The engine answers for the start of a selection; whether the selected text has one face
-    // (or one size) all through it is found here, walking the text from the selection's start
-    // to its end. Blanks alone do not count.
-    function uniform(read) {
+    // and one size all through it is found here, in one walk over the text from the selection's
+    // start to its end, which ends once both are known to be mixed. Blanks alone do not count.
+    function uniformity() {
+        var result = { family: true, size: true };
         var range = selectionRange();
         var b = body();
         if (!b || !range || range.collapsed || range.commonAncestorContainer.nodeType !== 1)
-            return true;
-        var node = textAt(range.startContainer, range.startOffset);
-        var stop = range.endContainer.nodeType === 3 ? null : textAt(range.endContainer, range.endOffset);
+            return result;
+        // The range's ends are read once: each read is a call into the engine.
+        var start = range.startContainer;
+        var startOffset = range.startOffset;
+        var end = range.endContainer;
+        var endOffset = range.endOffset;
+        var node = textAt(start, startOffset);
+        var stop = end.nodeType === 3 ? null : textAt(end, endOffset);
         var walker = document.createTreeWalker(b, NodeFilter.SHOW_TEXT);
-        var seen = null;
-        var cache = new Map();
+        var family = null;
+        var familyName = null;
+        var size = null;
+        // Each element is read once (a paragraph's text comes back between its children), and a
+        // family list written as the first one is not taken apart.
+        var seen = new Set();
         for (walker.currentNode = node || b; node && node !== stop; node = walker.nextNode()) {
-            var from = node === range.startContainer ? range.startOffset : 0;
-            var to = node === range.endContainer ? range.endOffset : node.data.length;
-            if (to > from && node.data.substring(from, to).trim() !== '') {
-                var element = node.parentNode;
-                var value = cache.get(element);
-                if (value === undefined) {
-                    value = read(element);
-                    cache.set(element, value);
+            var data = node.data;
+            var from = node === start ? startOffset : 0;
+            var to = node === end ? endOffset : data.length;
+            var element = node.parentNode;
+            if (to > from && !seen.has(element)
+                && /\S/.test(from === 0 && to === data.length ? data : data.substring(from, to))) {
+                seen.add(element);
+                var style = getComputedStyle(element);
+                if (family === null) {
+                    family = style.fontFamily;
+                    familyName = firstFamily(family).toLowerCase();
+                    size = style.fontSize;
                 }
-                if (seen === null)
-                    seen = value;
-                else if (value !== seen)
-                    return false;
+                if (result.family) {
+                    var f = style.fontFamily;
+                    result.family = f === family || firstFamily(f).toLowerCase() === familyName;
+                }
+                if (result.size)
+                    result.size = style.fontSize === size;
+                if (!result.family && !result.size)
+                    break;
             }
-            if (node === range.endContainer)
+            if (node === end)
                 break;
         }
-        return true;
+        return result;
     }
-    function commandValue(name) {
+    // `uniform` gives the selection's uniformity, found at most once per query.
+    function commandValue(name, uniform) {
         var command = String(name).toLowerCase();
-        if (command === 'fontname' && !uniform(familyOf))
+        if (command === 'fontname' && !uniform().family)
             return null;
-        if (command === 'fontsize' && !uniform(sizeOf))
+        if (command === 'fontsize' && !uniform().size)
             return null;
         var value = document.queryCommandValue(name);
         if (value === 'true')
@@ -310,9 +323,15 @@ QString editingScript()
             return false;
         },
         query: function (queries) {
+            var known = null;
+            function uniform() {
+                if (known === null)
+                    known = uniformity();
+                return known;
+            }
             return queries.map(function (q) {
                 try {
-                    return q[0] === 'enabled' ? document.queryCommandEnabled(q[1]) : commandValue(q[1]);
+                    return q[0] === 'enabled' ? document.queryCommandEnabled(q[1]) : commandValue(q[1], uniform);
                 } catch (e) {
                     return null;
                 }

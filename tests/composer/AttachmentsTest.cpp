@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -275,6 +276,28 @@ TEST_F(AttachmentsTest, AbrirOnAFileThatWentAfterItWasListedTellsTheUser)
     window.form().SubMnuAdjuntar(0)->trigger();
     EXPECT_EQ(desktop.paths, QStringList{kept});
     EXPECT_TRUE(shown.isEmpty()) << "a file that is there opens without a word";
+}
+
+TEST_F(AttachmentsTest, AbrirOnAFileThatNoProgramOpensTellsTheUser)
+{
+    // Without a desktop, Qt has no program for any file.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        GTEST_SKIP() << "runs only on the offscreen platform, where no desktop program could open the file";
+    const QString path = write(QStringLiteral("informe.xyz"), "?");
+    choose({path});
+    QList<DialogRequest> shown;
+    ScopedDialogResponder answer([&](const DialogRequest& r) {
+        shown << r;
+        DialogAnswer ok;
+        ok.result = velmora::kIdOk;
+        return ok;
+    });
+    rightClick(list().visualItemRect(list().item(0)).center());
+    window.form().SubMnuAdjuntar(0)->trigger();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].style, velmora::kMbOk | velmora::kMbIconCritical);
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("«informe.xyz»"))) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("ningún programa"))) << shown[0].text.toStdString();
 }
 
 TEST_F(AttachmentsTest, AdjuntarFromTheMenuOpensTheDialog)

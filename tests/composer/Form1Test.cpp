@@ -59,6 +59,22 @@ protected:
 
     QWidget* inner() { return form->centralWidget(); }
 
+    // Resizes the window and waits until its inner area has had the resize that lays it out.
+    void resizeAndAwaitLayout(int width, int height)
+    {
+        struct ResizeSeen : QObject {
+            bool seen = false;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                seen = seen || event->type() == QEvent::Resize;
+                return false;
+            }
+        } resized;
+        inner()->installEventFilter(&resized);
+        form->resize(width, height);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return resized.seen; }, 5000)) << "the inner area was not resized";
+        inner()->removeEventFilter(&resized);
+    }
 };
 
 TEST_F(Form1Test, StartsOnTheBlankTemplateInDesignMode)
@@ -162,10 +178,12 @@ TEST_F(Form1Test, MenusHoldTheirItemsInOrder)
     EXPECT_EQ(form->SubMnuFormato()->title(), QStringLiteral("Fondo"));
     EXPECT_EQ(form->SubMnuArchivo(7), nullptr);
 
+    // The pop-up menus are hidden in the bar.
     QStringList bar;
     for (QAction* top : form->menuBar()->actions())
-        bar.append(top->text());
-    EXPECT_EQ(bar.join(QLatin1Char('|')), QStringLiteral("&Archivo|Ver|&Edición|&Formato|&Opciones"));
+        bar.append(top->isVisible() ? top->text() : QLatin1Char('(') + top->text() + QLatin1Char(')'));
+    EXPECT_EQ(bar.join(QLatin1Char('|')),
+              QStringLiteral("&Archivo|Ver|(PopUpAdjunto)|&Edición|&Formato|&Opciones|(MnuPrioridad)"));
     EXPECT_EQ(form->PopUpAdjunto()->title(), QStringLiteral("PopUpAdjunto"));
     EXPECT_EQ(form->MnuPrioridad()->title(), QStringLiteral("MnuPrioridad"));
 }
@@ -199,8 +217,7 @@ TEST_F(Form1Test, HeaderRowsHoldTheirControlsWhereTheDesignPutsThem)
 
 TEST_F(Form1Test, ResizingStacksTheHeaderAndOverlapsTheSurfaceBy30Twips)
 {
-    form->resize(900, 700);
-    QTest::qWait(50);
+    resizeAndAwaitLayout(900, 700);
     const int w = inner()->width();
     const int h = inner()->height();
     const struct {
@@ -244,8 +261,7 @@ TEST_F(Form1Test, HidingTheCcRowMovesTheRowsUpAndTheSurfaceFlush)
     EXPECT_EQ(form->PicConteiner(2)->y(), 77);
     EXPECT_EQ(form->Toolbar1()->y(), toolbarTop);
 
-    form->resize(form->width() + 30, form->height());
-    QTest::qWait(50);
+    resizeAndAwaitLayout(form->width() + 30, form->height());
     EXPECT_EQ(form->WebBrowser1()->x(), -2) << "the overlap comes back at the next resize";
 }
 
@@ -258,15 +274,13 @@ TEST_F(Form1Test, MinimisingChangesNoLayout)
     EXPECT_EQ(form->WebBrowser1()->geometry(), surface);
     EXPECT_EQ(form->TxtPara()->width(), surface.width() - 4 - 80);
     form->showNormal();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isMinimized(); }, 2000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isMinimized() && inner()->width() != 300; }, 5000));
     EXPECT_EQ(form->WebBrowser1()->width(), inner()->width() + 4) << "restoring lays out again";
 }
 
 TEST_F(Form1Test, ATinyWindowGivesNoNegativeSizes)
 {
-    form->resize(40, 40);
-    QTest::qWait(50);
+    resizeAndAwaitLayout(40, 40);
     for (QWidget* child : inner()->findChildren<QWidget*>()) {
         EXPECT_GE(child->width(), 0) << child->metaObject()->className();
         EXPECT_GE(child->height(), 0) << child->metaObject()->className();
@@ -399,7 +413,10 @@ TEST_F(Form1Test, SavesAScreenshotOfTheStartedWindow)
     focusBody();
     QTest::keyClicks(input(), QStringLiteral("Velmora"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("document.body.innerText")).toString() == QStringLiteral("Velmora"); }, 5000));
-    QTest::qWait(300);
+    // Two frames drawn since the text arrived: the surface shows it.
+    eval(QStringLiteral("window.drawn = false; requestAnimationFrame(function () {"
+                        " requestAnimationFrame(function () { window.drawn = true; }); }); true"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("window.drawn")).toBool(); }, 5000));
     const QString path = buildDir() + QStringLiteral("/velmora-started.png");
     const QImage shot = form->grab().toImage();
     ASSERT_TRUE(shot.save(path));

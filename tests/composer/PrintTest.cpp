@@ -350,6 +350,13 @@ TEST_F(PrintTest, PicturesAndTheBackgroundPictureArePrinted)
     // about 800 by 1100, a few hundredths of it.
     EXPECT_GT(shareOf(page, QColor(20, 40, 230)), 0.5) << "the background picture";
     EXPECT_GT(shareOf(page, QColor(230, 20, 20)), 0.01) << "the picture";
+
+    // A page colour without a picture is printed too.
+    window.eval(QStringLiteral("document.body.removeAttribute('background'); document.body.bgColor = '#20C040'; true"));
+    const QString coloured = output.filePath(QStringLiteral("color.pdf"));
+    printToFile(coloured);
+    ASSERT_TRUE(printNow());
+    EXPECT_GT(shareOf(printedPage(coloured), QColor(0x20, 0xC0, 0x40)), 0.5) << "the page colour";
 }
 
 } // namespace

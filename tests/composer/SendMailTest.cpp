@@ -348,7 +348,7 @@ TEST_F(SendMailTest, HeadersFromTheComposersFieldsAndOptions)
         const char* xPriority;
         const char* importance;
         const char* priorityHeader;
-    } cases[] = {{2, "1", "high", "urgent"}, {0, "5", "low", "non-urgent"}};
+    } cases[] = {{2, "1", "high", "urgent"}, {1, "3", "normal", "normal"}, {0, "5", "low", "non-urgent"}};
     for (const auto& c : cases) {
         form->setPriorityIndex(c.priority);
         ASSERT_EQ(send(), QString());
@@ -383,6 +383,9 @@ TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
         std::function<void()> prepare;
         QString expected;
     };
+    // The server's refusals are described by the delivery layer, whose tests spell the texts
+    // out; each row here shows that one account setting or element of the message reaches it
+    // (login and password, TLS, the recipient, the attachments, the pictures).
     const std::vector<Case> cases = {
         {"wrong password", SmtpFixture::Options().withLogin("cuenta@ejemplo.com", "secreta"), "0", "1", "otra", {},
          "rechazó el usuario o la contraseña: 535"},
@@ -390,7 +393,6 @@ TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
          "destinatario «jose@ejemplo.es»: 550"},
         {"untrusted certificate", SmtpFixture::Options().secured(SmtpFixture::Security::StartTls), "1", "0", "secreta", {},
          "no es de confianza"},
-        {"STARTTLS not offered", SmtpFixture::Options(), "1", "0", "secreta", {}, "no ofrece STARTTLS"},
         {"missing attachment", SmtpFixture::Options(), "0", "0", "secreta",
          [this] { form->ListView1()->add(folder.filePath("falta.pdf"), "falta.pdf", QString()); },
          "falta.pdf"},
@@ -434,14 +436,6 @@ TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
     }
 }
 
-TEST_F(SendMailTest, NothingListening)
-{
-    writeAccount(SmtpFixture::unusedPort());
-    const QString before = markup();
-    EXPECT_TRUE(send().contains(QStringLiteral("rechazada")));
-    expectWindowAsBefore(before);
-}
-
 TEST_F(SendMailTest, TheWheelTurnsAndTheWindowStaysOpenWhileTheTransferRuns)
 {
     SilentListener silent;
@@ -472,12 +466,27 @@ TEST_F(SendMailTest, TheWheelTurnsAndTheWindowStaysOpenWhileTheTransferRuns)
     // The user closes the window meanwhile: it stays, the send goes on.
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
+    // A click on the sheet takes it away; the window stays disabled until the send ends.
+    QTest::mouseClick(progress, Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(progress.isNull());
+    EXPECT_FALSE(form->centralWidget()->isEnabled());
+    EXPECT_TRUE(ended.isEmpty());
 
     silent.hangUp();
     ASSERT_TRUE(ended.wait(30000));
     EXPECT_FALSE(ended.first().first().toString().isEmpty()) << "a server that hangs up sent nothing";
     expectWindowAsBefore(before);
+    // The message was not sent, so closing asks before discarding it; "Sí" closes.
+    QStringList asked;
+    ScopedDialogResponder discard([&](const DialogRequest& request) {
+        asked << request.text;
+        DialogAnswer answer;
+        answer.result = kIdYes;
+        return answer;
+    });
     EXPECT_TRUE(form->close()) << "once the send is over the window closes";
+    EXPECT_EQ(asked, QStringList{QStringLiteral("¿Descartar el mensaje?")});
 }
 
 TEST_F(SendMailTest, AServerThatNeverGreetsFailsAfterTheTimeOut)

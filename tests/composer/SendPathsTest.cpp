@@ -90,6 +90,11 @@ TEST_F(SendPathsTest, AnAccountEnteredInTheDialogIsTheOneTheNextSendUses)
     const QByteArray stored = ini.readAll();
     EXPECT_FALSE(stored.contains("se\xF1""al 7")) << "the password is stored enciphered";
     EXPECT_TRUE(stored.contains("clave=OtraClave")) << "the installation's key is kept";
+    const velmora::clsIni settings;
+    const QString enciphered = settings.getValue(velmora::settingsFilePath(), velmora::kSectionDatos, velmora::kKeyPassword, QString());
+    EXPECT_EQ(settings.Encriptar(QStringLiteral("OtraClave"), enciphered, 2), QStringLiteral("señal 7"))
+        << "enciphered with the installation's key";
+    EXPECT_NE(settings.Encriptar(QStringLiteral("KorvTund"), enciphered, 2), QStringLiteral("señal 7"));
 
     ASSERT_EQ(window.send(server), QString());
     const QList<SmtpFixture::Received> received = server.received();

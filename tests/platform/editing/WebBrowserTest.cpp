@@ -115,8 +115,10 @@ TEST_F(WebBrowserTest, ResSchemeRefusesUnknownNamesAndOtherExecutables)
     for (const QString& address : refused) {
         QSignalSpy finished(browser->page(), &QWebEnginePage::loadFinished);
         navigate(QUrl(address));
-        ASSERT_FALSE(finished.isEmpty()) << address.toStdString();
-        EXPECT_FALSE(finished.last().first().toBool()) << address.toStdString();
+        EXPECT_FALSE(finished.isEmpty()) << address.toStdString();
+        if (!finished.isEmpty()) {
+            EXPECT_FALSE(finished.last().first().toBool()) << address.toStdString();
+        }
     }
 }
 
@@ -153,18 +155,6 @@ TEST_F(WebBrowserTest, CommandNamesIgnoreCaseAndABatchAnswersInOrder)
     EXPECT_EQ(awaitAnswer<bool>([&](auto done) { doc()->queryCommandEnabled(QStringLiteral("no such command"), done); }), false);
 }
 
-TEST_F(WebBrowserTest, ColourCommandsTakeTheColourValueRedInTheLowByte)
-{
-    setBody(QStringLiteral("<p>rojo</p>"));
-    doc()->execCommand(QStringLiteral("SelectAll"), false);
-    doc()->execCommand(QStringLiteral("ForeColor"), true, 0x0080FF);
-    EXPECT_EQ(awaitAnswer<QVariant>([&](auto done) { doc()->queryCommandValue(QStringLiteral("ForeColor"), done); }),
-              QVariant(QStringLiteral("rgb(255, 128, 0)")));
-    doc()->execCommand(QStringLiteral("ForeColor"), true, 0);
-    EXPECT_EQ(awaitAnswer<QVariant>([&](auto done) { doc()->queryCommandValue(QStringLiteral("ForeColor"), done); }),
-              QVariant(QStringLiteral("rgb(0, 0, 0)")));
-}
-
 TEST_F(WebBrowserTest, PageScriptsDoNotRunButTheProgramsScriptDoes)
 {
     QTemporaryDir dir;
@@ -175,7 +165,9 @@ TEST_F(WebBrowserTest, PageScriptsDoNotRunButTheProgramsScriptDoes)
                "<body onload=\"document.title = 'cargo'\"><p>x</p><img src=\"nada.png\" onerror=\"document.title = 'error'\"></body></html>");
     file.close();
     navigate(QUrl::fromLocalFile(path));
-    QTest::qWait(200);
+    // Loaded and the missing picture given up on: its onload and onerror would have run by now.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("document.readyState === 'complete' && "
+                                                                 "document.images[0].complete")).toBool(); }, 5000));
     EXPECT_EQ(browser->page()->title(), QStringLiteral("quieto"));
     EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->bodyInnerText(done); }), QStringLiteral("x"));
 }

@@ -1,6 +1,7 @@
 #include "platform/mail/Base64Lines.h"
 #include "platform/mail/OutputBuffer.h"
 #include "tests/platform/mail/TestAccount.h"
+#include "tests/support/RandomSeed.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -14,11 +15,12 @@
 TEST(Base64Lines, EncodesEveryLengthInLinesOf76)
 {
     QTemporaryDir folder;
+    QRandomGenerator random(randomSeed(57));
     // Around the line (57 bytes) and the read chunk (57 * 4096 bytes) boundaries.
     for (const qsizetype size : {0, 1, 2, 3, 56, 57, 58, 114, 57 * 4096, 57 * 4096 + 1, 57 * 4096 * 2 + 5}) {
         QByteArray content(size, Qt::Uninitialized);
         for (qsizetype i = 0; i < size; ++i)
-            content[i] = static_cast<char>(QRandomGenerator::global()->bounded(256));
+            content[i] = static_cast<char>(random.bounded(256));
         const QString input = writeFile(folder, QStringLiteral("in.bin"), content);
         const QString output = folder.filePath(QStringLiteral("out.txt"));
 

@@ -1,4 +1,5 @@
 #include "platform/profile/ProfileStrings.h"
+#include "tests/support/RandomSeed.h"
 
 #include <QDir>
 #include <QFile>
@@ -314,7 +315,7 @@ TEST_F(ProfileStrings, SeveralValuesFromOneRead)
 TEST_F(ProfileStrings, BinaryGarbageAndHugeFilesReadWithoutHarm)
 {
     QByteArray garbage(256 * 1024, Qt::Uninitialized);
-    QRandomGenerator random(1234);
+    QRandomGenerator random(randomSeed(1234));
     for (char& c : garbage)
         c = static_cast<char>(random.bounded(256));
     writeFile(garbage);
