@@ -105,12 +105,24 @@ int main(int argc, char** argv)
     form.menuBar()->setActiveAction(fileMenu->menuAction());
     fileMenu->setActiveAction(form.SubMnuArchivo(0));
     saved = save(settledPicture(form), folder, "menu-archivo.png") && saved;
-    fileMenu->hide();
+    // Closed as the user closes it, so that the menu loop is over before the next click.
+    QTest::keyClick(fileMenu, Qt::Key_Escape);
+    QTest::keyClick(form.menuBar(), Qt::Key_Escape);
+    if (!QTest::qWaitFor([&] { return !fileMenu->isVisible(); }) || !QTest::qWaitForWindowActive(&form)) {
+        std::fprintf(stderr, "the file menu did not close\n");
+        return 1;
+    }
 
+    bool pickerShown = false;
     withPickerOpen(form, kFontColorButton, [&] {
+        pickerShown = true;
         saved = save(settledPicture(form), folder, "picker-color.png") && saved;
         velmora::MdlSuperMenu::picker().hide();
     });
+    if (!pickerShown) {
+        std::fprintf(stderr, "the colour picker did not open\n");
+        return 1;
+    }
 
     form.SubMnuSkin(1)->trigger();
     saved = save(settledPicture(form), folder, "composer-grey.png") && saved;
