@@ -155,7 +155,7 @@ void MenuItemPainter::drawPopupItem(cMemDC& surface, const DRAWITEMSTRUCT& dis, 
 
     QString caption;
     QString shortcut;
-    std::unique_ptr<cMemDC> icon;
+    cMemDC* icon = nullptr;
     if (!separator) {
         const qsizetype tab = item.text.indexOf(QLatin1Char('\t'));
         caption = tab < 0 ? item.text : item.text.left(tab);
@@ -163,13 +163,13 @@ void MenuItemPainter::drawPopupItem(cMemDC& surface, const DRAWITEMSTRUCT& dis, 
         const IconEntry* entry = caption.isEmpty() ? nullptr : m_control.pvFindItemBitmap(caption);
         if (entry && entry->picture) {
             if (state & MF_DISABLED)
-                icon = pvMakeImage(IconKind::Disabled, *entry, pvGetLuminance(c.iconColumn));
+                icon = &iconImage(IconKind::Disabled, *entry, pvGetLuminance(c.iconColumn));
             else if (state & MF_CHECKED)
-                icon = pvMakeImage(IconKind::Checked, *entry, 0);
+                icon = &iconImage(IconKind::Checked, *entry, 0);
             else if (selected)
-                icon = pvMakeImage(IconKind::Selected, *entry, 0);
+                icon = &iconImage(IconKind::Selected, *entry, 0);
             else
-                icon = pvMakeImage(IconKind::Normal, *entry, 0);
+                icon = &iconImage(IconKind::Normal, *entry, 0);
         }
     }
 
@@ -256,6 +256,27 @@ void MenuItemPainter::drawPopupItem(cMemDC& surface, const DRAWITEMSTRUCT& dis, 
             surface.DrawLine(x, w - n, x, w + n + 1, textColour);
         }
     }
+}
+
+cMemDC& MenuItemPainter::iconImage(IconKind kind, const IconEntry& entry, int threshold) const
+{
+    // Everything the image is made from: the picture, the state, the size and the colours.
+    constexpr size_t kLimit = 128;
+    const MenuColors& c = m_control.look().colors();
+    const quint64 values[] = {reinterpret_cast<quintptr>(entry.picture.get()), static_cast<quint64>(kind),
+                              entry.maskColor, static_cast<quint64>(m_control.BitmapSize()),
+                              translateColor(c.iconColumn), translateColor(c.selectionFill),
+                              translateColor(sys(kColorButtonShadow)), static_cast<quint64>(threshold)};
+    const std::string key(reinterpret_cast<const char*>(values), sizeof values);
+    const auto kept = m_images.find(key);
+    if (kept != m_images.end())
+        return *kept->second.image;
+    if (m_images.size() >= kLimit)
+        m_images.clear();
+    KeptImage& added = m_images[key];
+    added.picture = entry.picture;
+    added.image = pvMakeImage(kind, entry, threshold);
+    return *added.image;
 }
 
 std::unique_ptr<cMemDC> MenuItemPainter::pvMakeImage(IconKind kind, const IconEntry& entry, int threshold) const

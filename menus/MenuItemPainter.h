@@ -2,10 +2,13 @@
 
 #include "platform/controls/OwnerDrawItems.h"
 
+#include <map>
 #include <memory>
+#include <string>
 
 namespace velmora {
 
+class PictureObject;
 class cMemDC;
 class ctxHookMenu;
 struct IconEntry;
@@ -27,13 +30,21 @@ public:
     enum class IconKind { Normal, Selected, Checked, Disabled };
     // The icon's image for the item state, on a magenta (bs + 2)-pixel square.
     std::unique_ptr<cMemDC> pvMakeImage(IconKind kind, const IconEntry& entry, int threshold) const;
+    // The same image, made once for the picture, state and colours and kept for the next paints.
+    cMemDC& iconImage(IconKind kind, const IconEntry& entry, int threshold) const;
 
 private:
+    struct KeptImage {
+        std::shared_ptr<PictureObject> picture; // held, so that its address names no other picture
+        std::unique_ptr<cMemDC> image;
+    };
+
     void drawBarItem(cMemDC& surface, const DRAWITEMSTRUCT& dis, const ItemRecord& record, UINT state) const;
     void drawPopupItem(cMemDC& surface, const DRAWITEMSTRUCT& dis, const ItemRecord& record, UINT state) const;
     bool isLastItem(const ItemRecord& record) const;
 
     const ctxHookMenu& m_control;
+    mutable std::map<std::string, KeptImage> m_images;
 };
 
 // (76 red + 150 green + 29 blue) / 255 of the colour.

@@ -6,6 +6,7 @@ and both times as min/median/max over the rounds of one process. A figure withou
 its own time over its repetitions.
 """
 import json
+import re
 import sys
 from collections import OrderedDict
 
@@ -48,7 +49,8 @@ def rows_of(path):
             if run.get("error_occurred"):
                 yield (program, run["name"], "FAILED: " + run.get("error_message", ""), "", "", "")
             continue
-        name = run.get("run_name", run["name"])
+        # The fixed round counts and the clock are the same for every row of a benchmark.
+        name = re.sub(r"/(iterations:\d+|real_time|manual_time)", "", run.get("run_name", run["name"]))
         if "ratio_median" in run:
             label = run.get("label", "")
             floor = label[len("floor: "):] if label.startswith("floor: ") else label

@@ -90,11 +90,6 @@ QString editingScript()
         e.stopImmediatePropagation();
         notify('notifyPaste', [ownPictures()]);
     }, true);
-    // Drops are the program's too; one that still reaches the page inserts nothing.
-    document.addEventListener('drop', function (e) {
-        e.preventDefault();
-        e.stopImmediatePropagation();
-    }, true);
     // The first change of the document after it loaded, or after the window last took it as
     // unchanged, is reported once: the window then asks before the message is discarded.
     var changed = false;

@@ -130,7 +130,8 @@ public:
     QJsonObject savedMessage(const std::function<bool(const QJsonObject&)>& complete)
     {
         QJsonObject message;
-        QTest::qWaitFor([&] {
+        // A program that never saves one leaves the last message read for the test to show.
+        (void)QTest::qWaitFor([&] {
             QFile file(recoveryFile());
             if (m_process.state() == QProcess::NotRunning || !file.open(QIODevice::ReadOnly))
                 return m_process.state() == QProcess::NotRunning;
