@@ -3,7 +3,7 @@
 #include "composer/Form1.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/core/Translations.h"
-#include "platform/editing/ResourceSchemeHandler.h"
+#include "platform/editing/EngineProcess.h"
 #include "platform/gdi/DesignFonts.h"
 #include "popups/FrmSuperMenu.h"
 #include "popups/MdlSuperMenu.h"
@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <cstdio>
 #include <functional>
-#include <unistd.h>
 
 namespace {
 
@@ -80,11 +79,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
         return 2;
     }
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    velmora::ResourceSchemeHandler::registerScheme();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    velmora::prepareEngineProcess();
     QApplication app(argc, argv);
+    // Carets that do not blink, so that the same look makes the same pictures.
+    QApplication::setCursorFlashTime(0);
     velmora::gdi::registerDesignFonts();
     velmora::installSpanishTranslations();
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
