@@ -97,7 +97,7 @@ ProfileWriteResult writePrivateProfileStrings(const QByteArray& section, std::sp
     ProfileDocument document(std::move(source.bytes));
     for (const auto& [key, value] : entries)
         document.setValue(view(section), view(key), view(value));
-    if (const std::optional<QString> error = replacePrivateFile(path, document.bytes()))
+    if (const std::optional<QString> error = replacePrivateFile(path, document.bytes(), source.owner))
         return failure(*error);
     return ProfileWriteResult{true, {}};
 }

@@ -157,6 +157,24 @@ TEST_F(RecoveryTest, EverythingComesBackExactlyAfterTheWindowWentWithoutClosing)
     EXPECT_TRUE(form().changes()->changed()) << "a recovered message is not discarded without a question";
 }
 
+TEST_F(RecoveryTest, AnAttachmentGoneSinceIsNamedAndLeftOut)
+{
+    const QString kept = writeFile(QStringLiteral("informe.txt"), "x");
+    const QString gone = writeFile(QStringLiteral("borrador.txt"), "y");
+    form().TxtAsunto()->setText(QStringLiteral("Informe"));
+    window->attachments().AddAttachmentItem(kept, *form().ListView1());
+    window->attachments().AddAttachmentItem(gone, *form().ListView1());
+    ASSERT_NO_FATAL_FAILURE(saveAndWait());
+    ASSERT_TRUE(QFile::remove(gone));
+    QStringList asked;
+    ASSERT_TRUE(startAgainAnswering(kIdYes, &asked));
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1], QStringLiteral("Estos adjuntos ya no existen y no se añadieron:\n") + gone);
+    ASSERT_EQ(form().ListView1()->count(), 1);
+    EXPECT_EQ(form().ListView1()->key(0), kept);
+    EXPECT_EQ(form().TxtAsunto()->text(), QStringLiteral("Informe"));
+}
+
 TEST_F(RecoveryTest, AnsweringNoRemovesTheFile)
 {
     form().TxtAsunto()->setText(QStringLiteral("Borrador"));

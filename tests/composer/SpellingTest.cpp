@@ -6,6 +6,8 @@
 #include "platform/editing/SpellingDictionary.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -196,6 +198,26 @@ TEST_F(SpellingTest, OffRemovesTheUnderlineAndTheItemsAndIsKeptInTheSettingsFile
     EXPECT_FALSE(form->WebBrowser1()->spellChecking());
     option()->trigger();
     EXPECT_TRUE(form->WebBrowser1()->spellChecking());
+}
+
+TEST_F(SpellingTest, AnEngineMenuWithoutItsDocumentEventPairsWithNoLaterClick)
+{
+    ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("kasa caza ")));
+    ASSERT_TRUE(reportedMisspelt(QStringLiteral("kasa")));
+    form->PopUpEdicion()->hide();
+    ASSERT_EQ(rightClickOn(QStringLiteral("caza")), QString());
+    form->PopUpEdicion()->hide();
+    // The engine alone asks for a menu (as on the surface's scroll bar), still about "caza":
+    // nothing is shown...
+    QSignalSpy menus(form.get(), &Form1::documentContextMenu);
+    QContextMenuEvent alone(QContextMenuEvent::Mouse, QPoint(5, 5), form->WebBrowser1()->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(form->WebBrowser1(), &alone);
+    EXPECT_TRUE(menus.isEmpty());
+    // ...and the next right clicks get their own words.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(rightClickOn(QStringLiteral("kasa")), QStringLiteral("kasa")) << i;
+        form->PopUpEdicion()->hide();
+    }
 }
 
 TEST_F(SpellingTest, AWordAddedToTheDictionaryIsKeptForTheUserAndNoLongerMarked)
