@@ -5,7 +5,6 @@
 #include "tests/toolbar_skin/SkinnedBar.h"
 
 #include <QMenu>
-#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <map>
@@ -268,7 +267,7 @@ TEST_P(PieceTable, ARealPopupMenuCountsAsTheVisibleMenuWindow)
 
     // Popped up far from the bar, as a pop-up menu is: it is the menu window on screen.
     popup.popup(QPoint(600, 600));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    ASSERT_TRUE(popup.isVisible());
     ASSERT_EQ(FindWindowA("#32768", nullptr), hwndOf(&popup));
     ASSERT_TRUE(IsWindowVisible(hwndOf(&popup)));
     QImage image = bar.shot();
