@@ -189,6 +189,7 @@ TEST_F(SkinnedToolbars, PrioridadLooksPressedWhileItsMenuIsOpenAndReleasedOnceIt
         // Shown pressed, the button is checked (state 5): under the pointer piece 3, the
         // picture one column right and one row down; the visible menu window changes nothing
         // for a button that is no drop-down.
+        EXPECT_EQ(bar->button(6).style, BTNS_BUTTON);
         EXPECT_EQ(bar->button(6).state, 5);
         QImage image = shot(bar);
         expectPiece(image, priority, skin.piece[3]);
