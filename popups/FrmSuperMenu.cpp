@@ -148,6 +148,13 @@ void FrmSuperMenu::hide()
         m_window->hide();
 }
 
+void FrmSuperMenu::cancel()
+{
+    TablaX = 0;
+    TablaY = 0;
+    hide();
+}
+
 void FrmSuperMenu::ShowPopMenu(int32_t sMenuType, HWND hwndOwner, int X, int Y, const ImageList* Imagelist)
 {
     load();
