@@ -1,6 +1,6 @@
 # velmora_fuzzer(<name> SOURCES ... [QT] [LIBS ...]): a libFuzzer target built with clang directly
 # (libFuzzer comes with clang; the project itself may build with another compiler), registered
-# with CTest to run for a few seconds from the seed corpus in the calling folder's corpus/<name>
+# with CTest to run a fixed number of inputs from the seed corpus in the calling folder's corpus/<name>
 # or corpus/. With QT it is compiled against Qt Core. Every sanitizer report stops the run.
 find_program(VELMORA_CLANGXX NAMES clang++ clang++-14)
 
@@ -33,8 +33,11 @@ function(velmora_fuzzer name)
     set(scratch ${CMAKE_CURRENT_BINARY_DIR}/corpus_${name})
     file(MAKE_DIRECTORY ${scratch})
     set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
+    # A fixed seed and a count of runs rather than a time, so that a run of the suite does the same
+    # work whatever the machine's load (libFuzzer prints the seed); longer hunts run the fuzzer
+    # by hand with -seed and -max_total_time of their own.
     add_test(NAME ${name}
-        COMMAND ${fuzzer} -max_total_time=5 -timeout=10 -rss_limit_mb=1024
+        COMMAND ${fuzzer} -seed=1 -runs=20000 -timeout=10 -rss_limit_mb=1024
                 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}- ${scratch} ${seeds}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
