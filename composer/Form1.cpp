@@ -1,11 +1,13 @@
 #include "composer/Form1.h"
 
 #include "composer/Attachments.h"
+#include "composer/BackColor.h"
 #include "composer/BackgroundMenu.h"
 #include "composer/DiscardQuestion.h"
 #include "composer/EditMenu.h"
 #include "composer/Emoticons.h"
 #include "composer/FileMenuActions.h"
+#include "composer/FontBoxes.h"
 #include "composer/FormatToolbar.h"
 #include "composer/MainToolbarActions.h"
 #include "composer/MessageChanges.h"
@@ -13,12 +15,16 @@
 #include "composer/Recovery.h"
 #include "composer/Skins.h"
 #include "composer/Spelling.h"
+#include "composer/StatusStrip.h"
 #include "composer/ToolbarState.h"
 #include "menus/ctxHookMenu.h"
+#include "platform/controls/ControlArray.h"
 #include "platform/controls/ListView.h"
+#include "platform/controls/MenuBar.h"
+#include "platform/controls/PopupMenu.h"
+#include "platform/controls/PropertyBag.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/core/ProgramFolder.h"
-#include "platform/core/Rounding.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Twips.h"
 #include "platform/dialogs/Dialogs.h"
@@ -29,7 +35,6 @@
 #include "platform/win/WindowHandles.h"
 #include "popups/ButtonOffice.h"
 #include "popups/CoolComboBox.h"
-#include "popups/MdlSuperMenu.h"
 #include "settings/clsIni.h"
 #include "toolbar_skin/cSubclassToolBar.h"
 
@@ -38,7 +43,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 
 namespace velmora {
 
@@ -68,20 +72,18 @@ void placeTwips(QWidget* widget, double left, double top, double width, double h
                         twipsToPixels(std::max(0.0, height)));
 }
 
-void setBackColor(QWidget* widget, ColorValue color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, toQColor(color));
-    palette.setColor(QPalette::Button, toQColor(color));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 QAction* addItem(QMenu* menu, QVector<QAction*>& items, const QString& caption)
 {
     QAction* action = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
     items.append(action);
     return action;
+}
+
+PopupMenu* addBarMenu(MenuBar* bar, const QString& title, QWidget* form)
+{
+    auto* menu = new PopupMenu(title, form);
+    bar->addMenu(menu);
+    return menu;
 }
 
 QAction* addCheckItem(QMenu* menu, QVector<QAction*>& items, const QString& caption, bool checked)
@@ -98,6 +100,9 @@ Form1::Form1(QWidget* parent)
     : QMainWindow(parent)
     , m_imageList1(QSize(16, 16))
 {
+    // The window exists before its parts: what they watch of it reaches them before the
+    // window's procedures (the menu control's among them) turn its events into messages.
+    hwndOf(this);
     setWindowTitle(QStringLiteral("Velmora"));
     setBackColor(this, kDesignBackColor);
     // The design's small dialog font: the row labels fit in front of their fields.
@@ -123,6 +128,7 @@ Form1::Form1(QWidget* parent)
     new PriorityMenu(*this);
     // The editing commands: format toolbar and its mirror of the document, edit menu, background.
     new FormatToolbar(*this);
+    new FontBoxes(*this);
     new ToolbarState(*this);
     // Before the edit menu: its spelling items are in place when the menu pops up.
     new Spelling(*this);
@@ -134,6 +140,11 @@ Form1::Form1(QWidget* parent)
 
 Form1::~Form1() = default;
 
+QWidget* Form1::Picture1() const
+{
+    return m_picture1;
+}
+
 void Form1::buildControls()
 {
     m_inner = new QWidget(this);
@@ -143,6 +154,7 @@ void Form1::buildControls()
 
     // First, so that it lies beneath its neighbours where it overlaps them.
     m_webBrowser1 = new WebBrowser(m_inner);
+    loadTemplate();
 
     m_toolbar2 = new Toolbar(m_inner);
     for (int i = 0; i < 5; ++i) {
@@ -151,9 +163,7 @@ void Form1::buildControls()
         m_panels.append(panel);
     }
     m_toolbar1 = new Toolbar(m_inner);
-    m_picture1 = new QWidget(m_inner);
-    m_picture1->installEventFilter(this);
-    m_statusStrip = statusStripPicture();
+    m_picture1 = new StatusStrip(m_inner);
 
     const QString captions[] = {QStringLiteral("Para:"), QStringLiteral("CC:"), QStringLiteral("CCO:")};
     QLineEdit** fields[] = {&m_txtPara, &m_txtCC, &m_txtCCO, &m_txtAsunto};
@@ -213,8 +223,6 @@ void Form1::buildToolbars()
     m_fontSize->setToolTip(QStringLiteral("Tamaño de Fuente"));
     placeTwips(m_fontName, 6840, 60, 2175, 255);
     placeTwips(m_fontSize, 9120, 60, 615, 255);
-    connect(m_fontName, &CoolComboBox::DropDown, this, &Form1::CoolComboBox1_DropDown);
-    connect(m_fontSize, &CoolComboBox::DropDown, this, &Form1::CoolComboBox2_DropDown);
 
     // Captions padded with blanks so that the buttons come out alike in width.
     const struct {
@@ -234,58 +242,85 @@ void Form1::buildToolbars()
 
 void Form1::buildMenus()
 {
-    QMenuBar* bar = menuBar();
-    m_mnuArchivo = bar->addMenu(QStringLiteral("&Archivo"));
+    auto* bar = new MenuBar(this);
+    setMenuBar(bar);
+    m_mnuArchivo = addBarMenu(bar, QStringLiteral("&Archivo"), this);
     for (const char* caption : {"Nuevo", "-", "Configurar Impresora", "Vista previa", "Imprimir", "-", "Salir"})
         addItem(m_mnuArchivo, m_subMnuArchivo, QString::fromUtf8(caption));
 
-    m_mnuVer = bar->addMenu(QStringLiteral("Ver"));
+    m_mnuVer = addBarMenu(bar, QStringLiteral("Ver"), this);
     addCheckItem(m_mnuVer, m_subMnuVer, QStringLiteral("Campo CC"), true);
     addCheckItem(m_mnuVer, m_subMnuVer, QStringLiteral("Campo CCO"), false);
     for (int i = 0; i < 2; ++i)
         connect(m_subMnuVer[i], &QAction::triggered, this, [this, i] { SubMnuVer_Click(i); });
 
-    // Hidden from the bar: shown only as a pop-up menu.
-    m_popUpAdjunto = new QMenu(QStringLiteral("PopUpAdjunto"), this);
+    // Hidden in the bar: shown only as a pop-up menu.
+    m_popUpAdjunto = addBarMenu(bar, QStringLiteral("PopUpAdjunto"), this);
+    m_popUpAdjunto->menuAction()->setVisible(false);
     for (const char* caption : {"Abrir", "Adjuntar", "Eliminar", "-", "Propiedades"})
         addItem(m_popUpAdjunto, m_subMnuAdjuntar, QString::fromUtf8(caption));
 
-    m_popUpEdicion = bar->addMenu(QStringLiteral("&Edición"));
+    m_popUpEdicion = addBarMenu(bar, QStringLiteral("&Edición"), this);
     for (const char* caption : {"Cortar", "Copiar", "Pegar", "Eliminar", "-", "Seleccionar Todo", "-", "Deshacer",
                                 "Rehacer", "-", "Buscar", "-", "Propiedades"})
         addItem(m_popUpEdicion, m_subMnuBrowser, QString::fromUtf8(caption));
 
-    m_mnuFormato = bar->addMenu(QStringLiteral("&Formato"));
-    m_subMnuFormato = m_mnuFormato->addMenu(QStringLiteral("Fondo"));
+    m_mnuFormato = addBarMenu(bar, QStringLiteral("&Formato"), this);
+    m_subMnuFormato = m_mnuFormato->addPopupMenu(QStringLiteral("Fondo"));
     addItem(m_subMnuFormato, m_subMnuFondo, QStringLiteral("Imagen"));
     addItem(m_subMnuFormato, m_subMnuFondo, QStringLiteral("Color"));
 
-    m_mnuOpciones = bar->addMenu(QStringLiteral("&Opciones"));
-    m_mnuSkin = m_mnuOpciones->addMenu(QStringLiteral("Skin"));
+    m_mnuOpciones = addBarMenu(bar, QStringLiteral("&Opciones"), this);
+    m_mnuSkin = m_mnuOpciones->addPopupMenu(QStringLiteral("Skin"));
     m_subMnuOpciones.append(m_mnuSkin->menuAction());
     addCheckItem(m_mnuSkin, m_subMnuSkin, QStringLiteral("Skin Azul"), true);
     addCheckItem(m_mnuSkin, m_subMnuSkin, QStringLiteral("Skin Gris"), false);
+    m_picture1->followSkinItem(m_subMnuSkin[0]);
     for (int i = 0; i < 2; ++i)
         connect(m_subMnuSkin[i], &QAction::triggered, this, [this, i] { applySkin(i); });
     addCheckItem(m_mnuOpciones, m_subMnuOpciones, QStringLiteral("Solicitar confirmación de lectura"), false);
     addCheckItem(m_mnuOpciones, m_subMnuOpciones, QStringLiteral("Revisar ortografía"), true);
 
-    m_mnuPrioridad = new QMenu(QStringLiteral("MnuPrioridad"), this);
+    m_mnuPrioridad = addBarMenu(bar, QStringLiteral("MnuPrioridad"), this);
+    m_mnuPrioridad->menuAction()->setVisible(false);
     addCheckItem(m_mnuPrioridad, m_subMnuPrioridad, QStringLiteral("Baja"), false);
     addCheckItem(m_mnuPrioridad, m_subMnuPrioridad, QStringLiteral("Normal"), true);
     addCheckItem(m_mnuPrioridad, m_subMnuPrioridad, QStringLiteral("Alta"), false);
+
+    nameMenuControls();
+}
+
+// The menu controls' names: a menu is named by its own action, the items of an array by their
+// index in it.
+void Form1::nameMenuControls()
+{
+    const std::pair<QMenu*, const char*> menus[] = {
+        {m_mnuArchivo, "MnuArchivo"},     {m_mnuVer, "MnuVer"},           {m_popUpAdjunto, "PopUpAdjunto"},
+        {m_popUpEdicion, "PopUpEdicion"}, {m_mnuFormato, "MnuFormato"},   {m_subMnuFormato, "SubMnuFormato"},
+        {m_mnuOpciones, "MnuOpciones"},   {m_mnuPrioridad, "MnuPrioridad"},
+    };
+    for (const auto& [menu, name] : menus)
+        menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    const std::pair<const QVector<QAction*>*, const char*> arrays[] = {
+        {&m_subMnuArchivo, "SubMnuArchivo"},   {&m_subMnuVer, "SubMnuVer"},       {&m_subMnuAdjuntar, "SubMnuAdjuntar"},
+        {&m_subMnuBrowser, "SubMnuBrowser"},   {&m_subMnuFondo, "SubMnuFondo"},   {&m_subMnuOpciones, "SubMnuOpciones"},
+        {&m_subMnuSkin, "SubMnuSkin"},         {&m_subMnuPrioridad, "SubMnuPrioridad"},
+    };
+    for (const auto& [items, name] : arrays) {
+        for (qsizetype i = 0; i < items->size(); ++i) {
+            (*items)[i]->setObjectName(QString::fromLatin1(name));
+            setControlIndex((*items)[i], static_cast<int>(i));
+        }
+    }
 }
 
 void Form1::buildMenuControl()
 {
+    // Its design values and icons come from its stored properties; reading them attaches it.
     m_ctxHookMenu1 = new ctxHookMenu(this);
-    m_ctxHookMenu1->MenuLook(1);
-    m_ctxHookMenu1->UseSystemFont(false);
-    FontObject tahoma;
-    tahoma.setName(QStringLiteral("Tahoma"));
-    tahoma.setSize(8.25);
-    m_ctxHookMenu1->Font(tahoma);
-    m_ctxHookMenu1->Init(this);
+    PropertyBag stored;
+    stored.setContents(propertyStoreResource(QStringLiteral("ctxHookMenu1")));
+    m_ctxHookMenu1->ReadProperties(stored);
 }
 
 void Form1::Form_Load()
@@ -320,10 +355,6 @@ void Form1::Form_Load()
     applySkin(0);
 
     m_webBrowser1->setRegisterAsDropTarget(false);
-    if (htmlResource(QStringLiteral("HTML_0")).isEmpty())
-        m_webBrowser1->Navigate(QUrl::fromLocalFile(programFolder() + QStringLiteral("/Nueva.htm")));
-    else
-        m_webBrowser1->Navigate(ResourceSchemeHandler::resourceUrl(QStringLiteral("HTML_0")));
     while (m_webBrowser1->ReadyState() != WebBrowser::ReadyStateComplete)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     m_webBrowser1->Document()->setDesignMode(QStringLiteral("On"));
@@ -334,6 +365,17 @@ void Form1::Form_Load()
     m_fontSize->setText(QStringLiteral("3"));
     m_priority = 1;
     m_changes->markUnchanged();
+}
+
+void Form1::loadTemplate()
+{
+    // The engine loads the template in its own processes while the rest of the window is
+    // built and Load's first steps run; Load then waits for it. Started any later, start-up
+    // would wait for the two one after the other.
+    if (htmlResource(QStringLiteral("HTML_0")).isEmpty())
+        m_webBrowser1->Navigate(QUrl::fromLocalFile(programFolder() + QStringLiteral("/Nueva.htm")));
+    else
+        m_webBrowser1->Navigate(ResourceSchemeHandler::resourceUrl(QStringLiteral("HTML_0")));
 }
 
 void Form1::connectDocument()
@@ -349,29 +391,7 @@ void Form1::connectDocument()
 
 void Form1::applySkin(int index)
 {
-    const SkinLook& look = skinLook(index);
-    if (QAction* other = m_subMnuSkin.value(index == 1 ? 0 : 1))
-        other->setChecked(false);
-    m_ctxHookMenu1->MenuLook(look.menuLook);
-    m_fontName->setStyle(look.comboStyle);
-    m_fontSize->setStyle(look.comboStyle);
-    SetMenuBackColor(this, look.backColor, true);
-    setBackColor(this, look.backColor);
-    setBackColor(m_inner, look.backColor);
-    if (m_skinner1 && m_skinner2) {
-        m_skinner1->SetSkinPicture(loadSkinPicture(look));
-        m_skinner2->SetSkinPicture(loadSkinPicture(look));
-    }
-    for (QWidget* panel : std::as_const(m_panels))
-        setBackColor(panel, look.backColor);
-    for (ButtonOffice* button : std::as_const(m_headerButtons)) {
-        button->setBackColor(look.backColor);
-        button->setStyle(look.buttonStyle);
-    }
-    if (QAction* item = m_subMnuSkin.value(index))
-        item->setChecked(true);
-    // The status strip paints the column of the skin now checked.
-    m_picture1->update();
+    velmora::applySkin(*this, index);
 }
 
 void Form1::alignControls()
@@ -435,60 +455,10 @@ void Form1::ButtonOffice1_Click(int index)
     messageBox(this, QStringLiteral("No implementado"), kMbOk);
 }
 
-void Form1::Picture1_Paint()
-{
-    // One column of the strip picture stretched over the whole strip: blue or grey by the skin.
-    if (m_statusStrip.isNull())
-        return;
-    const int column = m_subMnuSkin[0]->isChecked() ? 0 : 1;
-    QPainter painter(m_picture1);
-    painter.drawImage(m_picture1->rect(), m_statusStrip, QRect(column, 0, 1, m_statusStrip.height()));
-}
-
-// Just below the box, 30 twips down, in twips of the window's client area, where the menu bar
-// lies above the inner area.
-QPoint Form1::fontPickerPlace(const CoolComboBox* box) const
-{
-    const QPoint corner = box->mapTo(this, QPoint(0, box->height()));
-    return QPoint(roundHalfEven(pixelsToTwips(corner.x())), roundHalfEven(pixelsToTwips(corner.y()) + 30));
-}
-
-void Form1::CoolComboBox1_DropDown()
-{
-    m_fontName->setState(2);
-    const QPoint place = fontPickerPlace(m_fontName);
-    const QString name = MdlSuperMenu::ShowFontNamePicker(hwndOf(this), place.x(), place.y());
-    if (!name.isEmpty()) {
-        m_fontName->setText(name);
-        if (m_html)
-            m_html->execCommand(QStringLiteral("FontName"), true, name);
-        m_webBrowser1->setFocus();
-    }
-    m_fontName->setState(0);
-}
-
-void Form1::CoolComboBox2_DropDown()
-{
-    m_fontSize->setState(2);
-    const QPoint place = fontPickerPlace(m_fontSize);
-    const int32_t size = MdlSuperMenu::ShowFontSizePicker(hwndOf(this), place.x(), place.y());
-    if (size != 0) {
-        m_fontSize->setText(QString::number(size));
-        if (m_html)
-            m_html->execCommand(QStringLiteral("FontSize"), true, static_cast<int16_t>(size));
-        m_webBrowser1->setFocus();
-    }
-    m_fontSize->setState(0);
-}
-
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_inner && event->type() == QEvent::Resize)
         Form_Resize();
-    else if (watched == m_picture1 && event->type() == QEvent::Paint) {
-        Picture1_Paint();
-        return true;
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/ImageList.h"
+#include "platform/controls/PopupMenu.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -21,6 +22,7 @@ class DiscardQuestion;
 class DocumentPrinter;
 class HtmlDocument;
 class ListView;
+class StatusStrip;
 class MessageChanges;
 class Recovery;
 class Toolbar;
@@ -78,7 +80,7 @@ public:
     CoolComboBox* CoolComboBox1() const { return m_fontName; }
     CoolComboBox* CoolComboBox2() const { return m_fontSize; }
     WebBrowser* WebBrowser1() const { return m_webBrowser1; }
-    QWidget* Picture1() const { return m_picture1; }
+    QWidget* Picture1() const;
     ImageList& ImageList1() { return m_imageList1; }
     ImageList& ImageList2() { return m_imageList2; }
     ImageList& ImageListSmyles() { return m_imageListSmyles; }
@@ -120,16 +122,14 @@ private:
     void buildControls();
     void buildToolbars();
     void buildMenus();
+    void nameMenuControls();
     void buildMenuControl();
     void Form_Resize();
     void alignControls();
     double toolbar1Bottom() const;
     void SubMnuVer_Click(int index);
     void ButtonOffice1_Click(int index);
-    void Picture1_Paint();
-    void CoolComboBox1_DropDown();
-    void CoolComboBox2_DropDown();
-    QPoint fontPickerPlace(const CoolComboBox* box) const;
+    void loadTemplate();
     void connectDocument();
 
     std::unique_ptr<clsIni> m_settings;
@@ -160,21 +160,20 @@ private:
     CoolComboBox* m_fontName = nullptr;
     CoolComboBox* m_fontSize = nullptr;
     WebBrowser* m_webBrowser1 = nullptr;
-    QWidget* m_picture1 = nullptr;
-    QImage m_statusStrip;
+    StatusStrip* m_picture1 = nullptr;
     ImageList m_imageList1;
     ImageList m_imageList2;
     ImageList m_imageListSmyles;
 
-    QMenu* m_mnuArchivo = nullptr;
-    QMenu* m_mnuVer = nullptr;
-    QMenu* m_popUpAdjunto = nullptr;
-    QMenu* m_popUpEdicion = nullptr;
-    QMenu* m_mnuFormato = nullptr;
-    QMenu* m_subMnuFormato = nullptr;
-    QMenu* m_mnuOpciones = nullptr;
-    QMenu* m_mnuSkin = nullptr;
-    QMenu* m_mnuPrioridad = nullptr;
+    PopupMenu* m_mnuArchivo = nullptr;
+    PopupMenu* m_mnuVer = nullptr;
+    PopupMenu* m_popUpAdjunto = nullptr;
+    PopupMenu* m_popUpEdicion = nullptr;
+    PopupMenu* m_mnuFormato = nullptr;
+    PopupMenu* m_subMnuFormato = nullptr;
+    PopupMenu* m_mnuOpciones = nullptr;
+    PopupMenu* m_mnuSkin = nullptr;
+    PopupMenu* m_mnuPrioridad = nullptr;
     QVector<QAction*> m_subMnuArchivo;
     QVector<QAction*> m_subMnuVer;
     QVector<QAction*> m_subMnuAdjuntar;

@@ -1,34 +1,21 @@
 #include "composer/Skins.h"
 
+#include "composer/BackColor.h"
+#include "composer/Form1.h"
+#include "menus/ctxHookMenu.h"
+#include "platform/controls/MenuInfo.h"
 #include "platform/controls/PictureObject.h"
 #include "platform/core/Resources.h"
+#include "platform/gdi/Objects.h"
+#include "platform/win/WindowHandles.h"
+#include "popups/ButtonOffice.h"
+#include "popups/CoolComboBox.h"
+#include "toolbar_skin/cSubclassToolBar.h"
 
+#include <QAction>
 #include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 
 namespace velmora {
-
-namespace {
-
-void setMenuBarBackground(QMenuBar* bar, ColorValue colour)
-{
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, toQColor(colour));
-    bar->setPalette(palette);
-    bar->update();
-}
-
-void setMenuBackground(QMenu* menu, ColorValue colour)
-{
-    // The style paints menus from a lighter shade of their palette; a style sheet keeps the colour.
-    // Declaring the colour a feature the style can draw leaves the items to the window's style,
-    // the menu control's.
-    menu->setStyleSheet(QStringLiteral("QMenu { background-color: %1; -qt-style-features: background-color; }")
-                            .arg(toQColor(colour).name()));
-}
-
-} // namespace
 
 const SkinLook& skinLook(int index)
 {
@@ -44,12 +31,44 @@ std::shared_ptr<PictureObject> loadSkinPicture(const SkinLook& look)
 
 void SetMenuBackColor(QMainWindow* window, ColorValue colour, bool applyToSubmenus)
 {
-    setMenuBarBackground(window->menuBar(), colour);
-    if (!applyToSubmenus)
-        return;
-    // The window's menus, those hidden from the bar and used as pop-ups among them.
-    for (QMenu* menu : window->findChildren<QMenu*>())
-        setMenuBackground(menu, colour);
+    const HWND hwnd = hwndOf(window);
+    const gdi::HBRUSH brush = gdi::CreateSolidBrush(translateColor(colour));
+    MENUINFO info;
+    info.fMask = MIM_BACKGROUND | (applyToSubmenus ? MIM_APPLYTOSUBMENUS : 0);
+    info.hbrBack = brush;
+    SetMenuInfo(GetMenu(hwnd), &info);
+    // The menus keep the colour, not the brush.
+    gdi::DeleteObject(brush);
+    DrawMenuBar(hwnd);
+}
+
+void applySkin(Form1& form, int index)
+{
+    const SkinLook& look = skinLook(index);
+    if (QAction* other = form.SubMnuSkin(index == 1 ? 0 : 1))
+        other->setChecked(false);
+    form.ctxHookMenu1()->MenuLook(look.menuLook);
+    form.CoolComboBox1()->setLookStyle(look.comboStyle);
+    form.CoolComboBox2()->setLookStyle(look.comboStyle);
+    SetMenuBackColor(&form, look.backColor, true);
+    setBackColor(&form, look.backColor);
+    setBackColor(form.centralWidget(), look.backColor);
+    cSubclassToolBar* skinner1 = form.ToolbarSkinner1();
+    cSubclassToolBar* skinner2 = form.ToolbarSkinner2();
+    if (skinner1 && skinner2) {
+        skinner1->SetSkinPicture(loadSkinPicture(look));
+        skinner2->SetSkinPicture(loadSkinPicture(look));
+    }
+    for (int i = 0; QWidget* panel = form.PicConteiner(i); ++i)
+        setBackColor(panel, look.backColor);
+    for (int i = 0; ButtonOffice* button = form.ButtonOffice1(i); ++i) {
+        button->setBackColor(look.backColor);
+        button->setLookStyle(look.buttonStyle);
+    }
+    if (QAction* item = form.SubMnuSkin(index))
+        item->setChecked(true);
+    // The status strip paints the column of the skin now checked.
+    form.Picture1()->update();
 }
 
 } // namespace velmora

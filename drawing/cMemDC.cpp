@@ -3,8 +3,10 @@
 #include "drawing/ScratchSurface.h"
 #include "platform/core/Rounding.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/ScreenDC.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace velmora {
@@ -12,19 +14,6 @@ namespace velmora {
 using namespace gdi;
 
 namespace {
-
-// The screen's context for the time of one call.
-class ScreenContext {
-public:
-    ScreenContext() : m_hdc(GetDC()) {}
-    ~ScreenContext() { ReleaseDC(m_hdc); }
-    ScreenContext(const ScreenContext&) = delete;
-    ScreenContext& operator=(const ScreenContext&) = delete;
-    HDC hdc() const { return m_hdc; }
-
-private:
-    HDC m_hdc;
-};
 
 // The halftone palette that a copy makes for itself when it is given none.
 class CopyPalette {
@@ -47,6 +36,43 @@ private:
 RECT rectOf(int left, int top, int right, int bottom)
 {
     return RECT{left, top, right, bottom};
+}
+
+// The size and depth of the bitmap a memory context draws on; none for other contexts.
+std::optional<BITMAP> selectedBitmap(HDC hdc)
+{
+    const HBITMAP bitmap(GetCurrentObject(hdc, OBJ_BITMAP));
+    BITMAP info;
+    if (!bitmap || !GetObjectA(bitmap, info))
+        return std::nullopt;
+    return info;
+}
+
+// Whether the copies' steps, which pass the destination through a colour copy and back, leave
+// it as one direct copy would: they do unless it is one bit deep.
+bool colourDestination(HDC hdc)
+{
+    const auto bitmap = selectedBitmap(hdc);
+    return !bitmap || bitmap->bmBitsPixel != 1;
+}
+
+// Whether the rectangle lies inside the bitmap of the source context: the steps' copies of it
+// read black outside, where a direct copy reads nothing.
+bool sourceHolds(HDC hdc, int x, int y, int width, int height)
+{
+    const auto bitmap = selectedBitmap(hdc);
+    POINT origin;
+    if (!bitmap || width <= 0 || height <= 0 || !GetViewportOrgEx(hdc, origin))
+        return false;
+    x += origin.x;
+    y += origin.y;
+    return x >= 0 && y >= 0 && x + width <= bitmap->bmWidth && y + height <= bitmap->bmHeight;
+}
+
+RGBQUAD quadOf(ColorValue colour)
+{
+    return RGBQUAD{static_cast<BYTE>(blueOf(colour)), static_cast<BYTE>(greenOf(colour)),
+                   static_cast<BYTE>(redOf(colour)), 0};
 }
 
 TRIVERTEX vertexOf(int x, int y, ColorValue colour)
@@ -636,7 +662,7 @@ std::unique_ptr<FontObject> cMemDC::pvFontOf(HDC hdc) const
 
 std::unique_ptr<FontObject> cMemDC::pvFontOf(const LOGFONTA& logFont)
 {
-    const ScreenContext screen;
+    const ScreenDC screen;
     auto font = std::make_unique<FontObject>();
     font->setName(logFontFaceName(logFont));
     font->setCharset(logFont.lfCharSet);
@@ -651,9 +677,21 @@ std::unique_ptr<FontObject> cMemDC::pvFontOf(const LOGFONTA& logFont)
 void cMemDC::pvMaskedCopy(HDC hdcDest, int xDest, int yDest, int nWidth, int nHeight, HDC hdcSrc, int xSrc, int ySrc,
                           ColorValue clrMask, HPALETTE hPal) const
 {
-    const CopyPalette palette(hPal);
     const ColorValue mask = TranslateColor(clrMask);
-    const ScreenContext screen;
+    // Where the steps below come to one transparent copy, it is made directly: the same pixels
+    // without three scratch bitmaps and seven passes. A one-bit source shows in its own
+    // context's colours, as the steps' colour copy of it does. Screens are never palette
+    // devices here, so the palette changes nothing either way.
+    if (colourDestination(hdcDest) && sourceHolds(hdcSrc, xSrc, ySrc, nWidth, nHeight)) {
+        const COLORREF text = SetTextColor(hdcDest, GetTextColor(hdcSrc));
+        const COLORREF back = SetBkColor(hdcDest, GetBkColor(hdcSrc));
+        TransparentBlt(hdcDest, xDest, yDest, nWidth, nHeight, hdcSrc, xSrc, ySrc, nWidth, nHeight, mask);
+        SetTextColor(hdcDest, text);
+        SetBkColor(hdcDest, back);
+        return;
+    }
+    const CopyPalette palette(hPal);
+    const ScreenDC screen;
     // The destination as it was, the image, and a one-bit mask that is 1 where the image is
     // the mask colour.
     const ScratchSurface background(screen.hdc(), CreateCompatibleBitmap(screen.hdc(), nWidth, nHeight),
@@ -684,7 +722,7 @@ void cMemDC::pvEmbossedCopy(HDC hdcDest, int xDest, int yDest, int nWidth, int n
     const CopyPalette palette(hPal);
     const ColorValue highlight = TranslateColor(clrHighlight);
     const ColorValue shadow = TranslateColor(clrShadow);
-    const ScreenContext screen;
+    const ScreenDC screen;
 
     // The shape: a black-and-white DIB section in which the image's dark pixels come out black.
     BITMAPINFO shapeInfo;
@@ -705,16 +743,29 @@ void cMemDC::pvEmbossedCopy(HDC hdcDest, int xDest, int yDest, int nWidth, int n
         gdi::BitBlt(shape.hdc(), 0, 0, nWidth, nHeight, white.hdc(), 0, 0, SRCCOPY);
     }
 
-    const ScratchSurface result(screen.hdc(), CreateCompatibleBitmap(screen.hdc(), nWidth, nHeight),
-                                ScratchSurface::Bitmap::Owned, palette.handle());
-    gdi::BitBlt(result.hdc(), 0, 0, nWidth, nHeight, hdcDest, xDest, yDest, SRCCOPY);
-
     ColorValue spare = 0;
     for (ColorValue candidate : {0x000000u, 0x0000FFu, 0xFF0000u}) {
         spare = TranslateColor(candidate);
         if (spare != highlight && spare != shadow)
             break;
     }
+
+    // On a colour destination the shape image itself can carry each colour: with its table
+    // made the colour (for the shape's 0s) and the spare colour, one transparent copy draws the
+    // shape as the steps below do through the result, the monochrome image and two masked
+    // copies. The highlight stays inside the rectangle, as it does in the result.
+    if (colourDestination(hdcDest) && nWidth > 0 && nHeight > 0) {
+        for (const auto& [colour, offset] : {std::pair{highlight, 1}, std::pair{shadow, 0}}) {
+            SetDIBColorTable(shape.hdc(), 0, std::array<RGBQUAD, 2>{quadOf(colour), quadOf(spare)});
+            TransparentBlt(hdcDest, xDest + offset, yDest + offset, nWidth - offset, nHeight - offset, shape.hdc(), 0, 0,
+                           nWidth - offset, nHeight - offset, spare);
+        }
+        return;
+    }
+
+    const ScratchSurface result(screen.hdc(), CreateCompatibleBitmap(screen.hdc(), nWidth, nHeight),
+                                ScratchSurface::Bitmap::Owned, palette.handle());
+    gdi::BitBlt(result.hdc(), 0, 0, nWidth, nHeight, hdcDest, xDest, yDest, SRCCOPY);
 
     // With the table swapped the shape reads white, which a one-bit copy turns into 1s; the
     // one-bit image then shows as the background colour on the spare colour.

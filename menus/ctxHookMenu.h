@@ -1,54 +1,45 @@
 #pragma once
 
-#include "menus/MenuItemStructs.h"
+#include "menus/MenuItemPainter.h"
+#include "menus/MenuLook.h"
+#include "menus/MenuRouting.h"
+#include "menus/MenuWindowSubclassers.h"
+#include "menus/MenuWindowTakeover.h"
 #include "platform/controls/FontObject.h"
 #include "platform/controls/PictureObject.h"
+#include "platform/controls/PropertyBag.h"
 #include "platform/core/Color.h"
+#include "subclassing/ISubclassingSink.h"
 
-#include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <memory>
 
 class QAction;
-class QEvent;
 class QWidget;
 
 namespace velmora {
 
-class cMemDC;
-class MenuStyle;
-
-// The colour roles of the menus, computed for the current look.
-struct MenuColors {
-    ColorValue selectionBorder = 0;
-    ColorValue selectionFill = 0;
-    ColorValue selectedText = 0;
-    ColorValue checkFillSelected = 0;
-    ColorValue border = 0;
-    ColorValue iconColumn = 0;
-    ColorValue text = 0;
-    ColorValue checkFill = 0;
-    ColorValue checkMark = 0;
-    ColorValue disabledSelectionBorder = 0;
-    ColorValue disabledSelectionFill = 0;
-    ColorValue disabledText = 0;
-    ColorValue menuBarBackground = 0;
-    ColorValue menuBackground = 0;
-    ColorValue gradientFirst = 0;
-    ColorValue gradientSecond = 0;
+// One icon of the table: the picture, its transparent colour (for bitmaps) and its key, "#"
+// followed by the menu key of the menu control it belongs to.
+struct IconEntry {
+    std::shared_ptr<PictureObject> picture;
+    ColorValue maskColor = 0;
+    QString key;
 };
+
+// The icon table, in order of addition; looked up by key only.
+using IconTable = QVector<IconEntry>;
 
 // The Office-look menu control of a form: once attached, every item of the form's menu bar and
 // of its menus is measured and drawn here, with an icon column, per-item icons chosen by
 // caption, coloured selection boxes and flat borders.
 //
-// A menu control of the form is a QAction whose object name is its name, followed by ":" and
-// its index when it is an element of an array ("SubMnuArchivo:6"); its icon is filed under that
-// key.
-class ctxHookMenu : public QObject {
+// A menu control of the form is a named QAction of one of its menus (a menu's own action for a
+// menu); an element of a control array carries its index (ControlArray.h). Its menu key is its
+// name, followed by ":" and the index for an array element ("SubMnuArchivo:6").
+class ctxHookMenu : public QObject, public ISubclassingSink, private MenuWindowOwner {
     Q_OBJECT
 public:
     explicit ctxHookMenu(QObject* parent = nullptr);
@@ -63,67 +54,63 @@ public:
     bool UseSystemFont() const { return m_useSystemFont; }
     void UseSystemFont(bool value);
     FontObject* Font() { return &m_oFont; }
+    const FontObject& font() const { return m_oFont; }
     void Font(const FontObject& font);
 
-    // Attaches the control to the form: its menu bar and every menu it holds.
-    void Init(QWidget* form);
+    // Attaches the control to the form: its menu bar and every menu it opens.
+    void Init(HWND hwnd);
     void SetBitmap(const QAction* menu, std::shared_ptr<PictureObject> Pic, ColorValue MaskColor);
     void SetBitmapByCaption(const QString& sCtlName, std::shared_ptr<PictureObject> Pic, ColorValue MaskColor);
-    int bitmapCount() const { return m_bitmaps.size(); }
+    // Every menu control of the container form, in the form's order.
+    QVector<QAction*> GetMenuControls() const;
+    // A copy of the icon table; SetBitmaps replaces it.
+    IconTable GetBitmaps() const { return m_bitmaps; }
+    void SetBitmaps(const IconTable& bitmaps);
+    int bitmapCount() const { return static_cast<int>(m_bitmaps.size()); }
 
-    const MenuColors& colors() const { return m_colors; }
-    bool plainLook() const { return m_plainLook; }
-    int textRowHeight() const { return m_textRowHeight; }
-    int itemHeight() const { return m_itemHeight; }
+    // The stored properties, defaults left out; reading ends with Init on the container form.
+    // A property that cannot be read keeps its value, an icon whose key is taken is skipped.
+    void WriteProperties(PropertyBag& PropBag) const;
+    void ReadProperties(const PropertyBag& PropBag);
 
-    // Converts the items of a menu or menu bar: each gets an item record holding its text, once
-    // (again when its text has changed since). The record number of an item is itemData(action)
-    // afterwards.
-    void pvInitMenu(QWidget* menu, bool bar);
-    // 0 for an item not converted.
-    uintptr_t itemData(const QAction* action) const { return m_itemData.value(action, 0); }
-    UINT itemId(const QAction* action) const { return m_itemIds.value(action, 0); }
+    static QString pvGetMenuKey(const QAction* menu);
+    // The icon of the first menu control in the form's order whose caption (up to a tab) is the
+    // caption, exactly; null when that control has no icon or none matches.
+    const IconEntry* pvFindItemBitmap(const QString& caption) const;
 
-    // An item's text as the menu holds it: the caption, then a tab and the shortcut when it has one.
-    static QString itemText(const QAction* action);
+    const class MenuLook& look() const { return m_look; }
+    const MenuRouting& routing() const { return m_routing; }
+    MenuRouting& routing() { return m_routing; }
+    const MenuWindowSubclassers& menuWindows() const { return m_menuWindows; }
+    MenuWindowSubclassers& menuWindows() { return m_menuWindows; }
 
-    bool pvMeasureItem(MEASUREITEMSTRUCT& mis) const;
-    bool pvDrawItem(const DRAWITEMSTRUCT& dis) const;
+    // The look and metrics again, then the bar converted again.
+    void pvRefreshLook();
+    bool pvMeasureItem(MEASUREITEMSTRUCT& mis) const { return m_painter.pvMeasureItem(mis); }
+    bool pvDrawItem(const DRAWITEMSTRUCT& dis) const { return m_painter.pvDrawItem(dis); }
+    // The form's window is going: what the control keeps for it goes too.
+    void pvFormDestroyed();
+
+    // A menu window, new or sized for showing, from the menu hook: taken over while the form's
+    // menu loop runs.
+    void HookMenuWindow(HWND hwnd) { m_takeover.HookMenuWindow(hwnd); }
+    const MenuWindowTakeover& menuWindowTakeover() const { return m_takeover; }
+
+    void After(LRESULT& lReturn, HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void Before(bool& bHandled, LRESULT& lReturn, HWND& hwnd, UINT& uMsg, WPARAM& wParam, LPARAM& lParam) override;
 
 Q_SIGNALS:
     // The persisted state changed.
     void propertyChanged(const QString& name);
 
 private:
-    struct IconEntry {
-        std::shared_ptr<PictureObject> picture;
-        ColorValue maskColor = 0;
-        QString key;
-    };
-    struct ItemRecord {
-        HMENU menu = 0;
-        QPointer<QWidget> menuWidget;
-        QString text;
-        UINT fType = 0;
-        bool bar = false;
-        UINT wID = 0;
-        QPointer<QAction> action;
-    };
-    enum class IconKind { Normal, Selected, Checked, Disabled };
+    QWidget* container() const;
+    void pvReadIcon(const PropertyBag& PropBag, int i);
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void pvRefreshLook();
-    void pvSetLookColors(bool highContrast);
-    void pvSelectFont(cMemDC& surface) const;
-    void pvRefreshMenus();
-    void attachMenu(QWidget* menu);
-    const ItemRecord* record(uintptr_t itemData) const;
-    const IconEntry* pvFindItemBitmap(const QString& caption) const;
-    std::unique_ptr<cMemDC> pvMakeImage(IconKind kind, const IconEntry& entry, int threshold) const;
-    UINT pvGetMenuState(const ItemRecord& record) const;
-    bool isLastItem(const ItemRecord& record) const;
-    void drawBarItem(cMemDC& surface, const DRAWITEMSTRUCT& dis, const ItemRecord& item, UINT state) const;
-    void drawPopupItem(cMemDC& surface, const DRAWITEMSTRUCT& dis, const ItemRecord& record, UINT state) const;
+    bool inMenuLoop() const override;
+    std::optional<Selection> selection(HWND window) const override;
+    std::optional<MenuBarJoin> barJoin() const override;
+    MenuFrameLook frameLook() const override;
 
     int32_t m_menuLook = 0;
     bool m_selectDisabled = true;
@@ -131,19 +118,12 @@ private:
     bool m_useSystemFont = true;
     FontObject m_oFont;
 
-    MenuColors m_colors;
-    bool m_plainLook = false;
-    int m_textRowHeight = 0;
-    int m_itemHeight = 0;
-
-    QPointer<QWidget> m_form;
-    QVector<QPointer<QWidget>> m_attached;
-    std::unique_ptr<MenuStyle> m_style;
-    QVector<IconEntry> m_bitmaps;
-    QVector<ItemRecord> m_records;
-    QHash<const QAction*, uintptr_t> m_itemData;
-    QHash<const QAction*, UINT> m_itemIds;
-    UINT m_nextId = 1;
+    class MenuLook m_look;
+    IconTable m_bitmaps;
+    MenuWindowSubclassers m_menuWindows;
+    MenuRouting m_routing;
+    MenuItemPainter m_painter;
+    MenuWindowTakeover m_takeover;
 };
 
 } // namespace velmora

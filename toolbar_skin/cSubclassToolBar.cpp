@@ -1,5 +1,6 @@
 #include "toolbar_skin/cSubclassToolBar.h"
 
+#include "drawing/ScratchSurface.h"
 #include "platform/controls/ImageListCalls.h"
 #include "platform/controls/PictureObject.h"
 #include "platform/controls/ToolbarButton.h"
@@ -7,6 +8,7 @@
 #include "platform/controls/WindowPainting.h"
 #include "platform/core/Rounding.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/ScreenDC.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Messaging.h"
 #include "platform/win/Styles.h"
@@ -52,19 +54,6 @@ bool isDown(uint8_t state)
 {
     return state == kStateChecked || state == kStatePressed || state == kStateCheckedPressed;
 }
-
-// The screen's context, released when it goes.
-class ScreenDC {
-public:
-    ScreenDC() : m_hdc(GetDC()) {}
-    ~ScreenDC() { ReleaseDC(m_hdc); }
-    ScreenDC(const ScreenDC&) = delete;
-    ScreenDC& operator=(const ScreenDC&) = delete;
-    operator HDC() const { return m_hdc; }
-
-private:
-    HDC m_hdc;
-};
 
 } // namespace
 
@@ -133,6 +122,7 @@ void cSubclassToolBar::SetSkinPicture(std::shared_ptr<PictureObject> picture)
 void cSubclassToolBar::deleteSkinContext()
 {
     deleteBackgroundBand();
+    m_pieces.clear();
     // The bitmap is given back to its picture, not deleted.
     if (m_skinDC)
         DeleteDC(m_skinDC);
@@ -148,8 +138,8 @@ HDC cSubclassToolBar::backgroundBand(int w, int h)
         return m_bandDC;
     deleteBackgroundBand();
     const ScreenDC screen;
-    m_bandDC = CreateCompatibleDC(screen);
-    m_band = CreateCompatibleBitmap(screen, w, h);
+    m_bandDC = CreateCompatibleDC(screen.hdc());
+    m_band = CreateCompatibleBitmap(screen.hdc(), w, h);
     m_bandWidth = w;
     m_bandHeight = h;
     SelectObject(m_bandDC, m_band);
@@ -209,8 +199,8 @@ void cSubclassToolBar::paintToolbar()
     const int h = window.bottom - window.top;
 
     const ScreenDC screen;
-    const HDC surface = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    const HDC surface = CreateCompatibleDC(screen.hdc());
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen.hdc(), w, h);
     SelectObject(surface, bitmap);
     SetStretchBltMode(surface, HALFTONE);
     SetBkMode(surface, TRANSPARENT);
@@ -308,8 +298,10 @@ void cSubclassToolBar::paintButton(HDC surface, int index, const RECT& window, i
     }
 
     const QString text = caption(info.idCommand);
-    SIZE extent;
-    GetTextExtentPoint32A(surface, text, extent);
+    // Most buttons have no caption: nothing to measure or draw then.
+    SIZE extent{0, 0};
+    if (!text.isEmpty())
+        GetTextExtentPoint32A(surface, text, extent);
     const int th = extent.cy;
 
     int imageX = 0;
@@ -330,40 +322,55 @@ void cSubclassToolBar::paintButton(HDC surface, int index, const RECT& window, i
         captionRect = RECT{r.left + 2 * p, r.bottom - th - 6 + p, r.right + aw, r.bottom};
         format = kCaptionBelow;
     }
-    DrawTextExA(surface, text, captionRect, format, nullptr);
+    if (!text.isEmpty())
+        DrawTextExA(surface, text, captionRect, format, nullptr);
     drawImage(info.iImage, imageX, imageY, surface, hot ? kImageHot : form);
 }
 
-void cSubclassToolBar::drawPiece(HDC dest, int x, int y, int w, int h, int piece) const
+void cSubclassToolBar::drawPiece(HDC dest, int x, int y, int w, int h, int piece)
 {
-    const ScreenDC screen;
-    const HDC temp = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    SelectObject(temp, bitmap);
-    SetStretchBltMode(temp, HALFTONE);
-
-    if (piece == kSeparatorCell) {
-        BitBlt(temp, 0, 0, w, 7, m_skinDC, kSeparatorColumn, 0, SRCCOPY);
-        StretchBlt(temp, 0, 7, w, h - 14, m_skinDC, kSeparatorColumn, 7, w, 9, SRCCOPY);
-        BitBlt(temp, 0, h - 7, w, 7, m_skinDC, kSeparatorColumn, 16, SRCCOPY);
-    } else {
-        const int sx = kPieceWidth * piece;
-        BitBlt(temp, 0, 0, 5, 5, m_skinDC, sx, 0, SRCCOPY);
-        BitBlt(temp, w - 5, 0, 5, 5, m_skinDC, sx + 10, 0, SRCCOPY);
-        StretchBlt(temp, 5, 0, w - 10, 5, m_skinDC, sx + 5, 0, 5, 5, SRCCOPY);
-        StretchBlt(temp, 0, 5, 5, h - 10, m_skinDC, sx, 5, 5, 13, SRCCOPY);
-        StretchBlt(temp, 5, 5, w - 10, h - 10, m_skinDC, sx + 5, 5, 5, 13, SRCCOPY);
-        StretchBlt(temp, w - 5, 5, 5, h - 10, m_skinDC, sx + 10, 5, 5, 13, SRCCOPY);
-        BitBlt(temp, 0, h - 5, 5, 5, m_skinDC, sx, 18, SRCCOPY);
-        StretchBlt(temp, 5, h - 5, w - 10, 5, m_skinDC, sx + 5, 18, 5, 5, SRCCOPY);
-        BitBlt(temp, w - 5, h - 5, 5, 5, m_skinDC, sx + 10, 18, SRCCOPY);
-    }
-
-    TransparentBlt(dest, x, y, w, h, temp, 0, 0, w, h, m_keyColor);
+    QImage& assembled = assembledPiece(piece, w, h);
+    const HDC source = createImageDC(&assembled);
+    TransparentBlt(dest, x, y, w, h, source, 0, 0, w, h, m_keyColor);
+    ReleaseDC(source);
     if (piece == 8 || piece == 9)
         drawArrow(dest, x, y, w, h, true);
-    DeleteDC(temp);
+}
+
+QImage& cSubclassToolBar::assembledPiece(int piece, int w, int h)
+{
+    QImage& kept = m_pieces[std::make_tuple(piece, w, h)];
+    if (!kept.isNull())
+        return kept;
+    const ScreenDC screen;
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen.hdc(), w, h);
+    {
+        const ScratchSurface assembly(screen.hdc(), bitmap, ScratchSurface::Bitmap::Borrowed);
+        const HDC temp = assembly.hdc();
+        SetStretchBltMode(temp, HALFTONE);
+
+        if (piece == kSeparatorCell) {
+            BitBlt(temp, 0, 0, w, 7, m_skinDC, kSeparatorColumn, 0, SRCCOPY);
+            StretchBlt(temp, 0, 7, w, h - 14, m_skinDC, kSeparatorColumn, 7, w, 9, SRCCOPY);
+            BitBlt(temp, 0, h - 7, w, 7, m_skinDC, kSeparatorColumn, 16, SRCCOPY);
+        } else {
+            const int sx = kPieceWidth * piece;
+            BitBlt(temp, 0, 0, 5, 5, m_skinDC, sx, 0, SRCCOPY);
+            BitBlt(temp, w - 5, 0, 5, 5, m_skinDC, sx + 10, 0, SRCCOPY);
+            StretchBlt(temp, 5, 0, w - 10, 5, m_skinDC, sx + 5, 0, 5, 5, SRCCOPY);
+            StretchBlt(temp, 0, 5, 5, h - 10, m_skinDC, sx, 5, 5, 13, SRCCOPY);
+            StretchBlt(temp, 5, 5, w - 10, h - 10, m_skinDC, sx + 5, 5, 5, 13, SRCCOPY);
+            StretchBlt(temp, w - 5, 5, 5, h - 10, m_skinDC, sx + 10, 5, 5, 13, SRCCOPY);
+            BitBlt(temp, 0, h - 5, 5, 5, m_skinDC, sx, 18, SRCCOPY);
+            StretchBlt(temp, 5, h - 5, w - 10, 5, m_skinDC, sx + 5, 18, 5, 5, SRCCOPY);
+            BitBlt(temp, w - 5, h - 5, 5, 5, m_skinDC, sx + 10, 18, SRCCOPY);
+        }
+    }
+    // Kept as pixels, not as a drawing object: the toolbar's objects stay the same few however
+    // many pieces it has shown.
+    kept = imageFromBitmap(bitmap);
     DeleteObject(bitmap);
+    return kept;
 }
 
 void cSubclassToolBar::drawArrow(HDC dest, int x, int y, int w, int h, bool enabled) const

@@ -38,4 +38,10 @@ QImage applicationIcon()
     return QImage(QStringLiteral(":/icons/velmora.png"));
 }
 
+QByteArray propertyStoreResource(const QString& control)
+{
+    QFile file(QStringLiteral(":/properties/%1.props").arg(control));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace velmora

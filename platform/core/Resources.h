@@ -15,5 +15,7 @@ QByteArray htmlResource(const QString& name);    // "HTML_0": the blank message 
 QImage statusStripPicture();                     // 2 x 23: blue column, grey column
 QVector<QImage> wheelFrames();                   // the 12 frames of the sending wheel, in order
 QImage applicationIcon();
+// The stored properties of a form's control, in the property store format (PropertyBag).
+QByteArray propertyStoreResource(const QString& control);
 
 } // namespace velmora

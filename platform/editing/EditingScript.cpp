@@ -90,11 +90,6 @@ QString editingScript()
         e.stopImmediatePropagation();
         notify('notifyPaste', [ownPictures()]);
     }, true);
-    // Drops are the program's too; one that still reaches the page inserts nothing.
-    document.addEventListener('drop', function (e) {
-        e.preventDefault();
-        e.stopImmediatePropagation();
-    }, true);
     // The first change of the document after it loaded, or after the window last took it as
     // unchanged, is reported once: the window then asks before the message is discarded.
     var changed = false;
@@ -146,12 +141,6 @@ QString editingScript()
             family = family.substring(1, family.length - 1);
         return family;
     }
-    function familyOf(element) {
-        return firstFamily(getComputedStyle(element).fontFamily).toLowerCase();
-    }
-    function sizeOf(element) {
-        return getComputedStyle(element).fontSize;
-    }
     // The first text node at or after a node, in document order; null when there is none.
     function firstTextFrom(node) {
         var b = body();
@@ -176,44 +165,109 @@ QString editingScript()
     function textAt(container, offset) {
         return container.nodeType === 3 ? container : firstTextFrom(nodeAfter(container, offset));
     }
+    // Tags to which the engine's own style sheet gives a face or a size of their own (the
+    // template is in quirks mode, where tables do not inherit sizes either).
+    var OWN_FONT_TAGS = /^(FONT|BIG|SMALL|SUB|SUP|H[1-6]|CODE|KBD|PRE|SAMP|TT|VAR|LISTING|PLAINTEXT|XMP|TEXTAREA|INPUT|SELECT|OPTION|OPTGROUP|BUTTON|LEGEND|TABLE|CAPTION|TH|TD|RT|MARQUEE)$/;
+    function rulesSetFonts(rules) {
+        for (var i = 0; i < rules.length; ++i) {
+            var rule = rules[i];
+            if (rule.type === CSSRule.IMPORT_RULE || (rule.cssRules && rulesSetFonts(rule.cssRules)))
+                return true;
+            var style = rule.style;
+            if (style && (style.fontFamily || style.fontSize || style.font || style.all))
+                return true;
+        }
+        return false;
+    }
+    // Whether a style sheet of the document may set a face or a size anywhere.
+    function sheetsSetFonts() {
+        try {
+            for (var i = 0; i < document.styleSheets.length; ++i) {
+                if (rulesSetFonts(document.styleSheets[i].cssRules))
+                    return true;
+            }
+            return false;
+        } catch (e) {
+            return true;
+        }
+    }
+    // An element's face list and size. Without style sheets that set fonts, an HTML element
+    // without a style attribute and of a tag without a font of its own has its parent's: the
+    // engine's style of every element is then not asked for, only that of the few that can
+    // differ. Once the faces are known to be mixed only sizes matter, and a FONT element
+    // without a size has its parent's. Found fonts are kept by element, and inheriting ones share
+    // their parent's.
+    function fontOf(element, cache, inheritsPlainly, faceNeeded) {
+        var font = cache.get(element);
+        if (font !== undefined)
+            return font;
+        var parent = element.parentElement;
+        if (inheritsPlainly && parent && element.namespaceURI === 'http://www.w3.org/1999/xhtml'
+            && !element.hasAttribute('style')
+            && (!OWN_FONT_TAGS.test(element.tagName)
+                || (!faceNeeded && element.tagName === 'FONT' && !element.hasAttribute('size')))) {
+            font = fontOf(parent, cache, inheritsPlainly, faceNeeded);
+        } else {
+            var style = getComputedStyle(element);
+            font = [style.fontFamily, style.fontSize];
+        }
+        cache.set(element, font);
+        return font;
+    }
     // The engine answers for the start of a selection; whether the selected text has one face
-    // (or one size) all through it is found here, walking the text from the selection's start
-    // to its end. Blanks alone do not count.
-    function uniform(read) {
+    // and one size all through it is found here, in one walk over the text from the selection's
+    // start to its end, which ends once both are known to be mixed. Blanks alone do not count.
+    function uniformity() {
+        var result = { family: true, size: true };
         var range = selectionRange();
         var b = body();
         if (!b || !range || range.collapsed || range.commonAncestorContainer.nodeType !== 1)
-            return true;
-        var node = textAt(range.startContainer, range.startOffset);
-        var stop = range.endContainer.nodeType === 3 ? null : textAt(range.endContainer, range.endOffset);
+            return result;
+        // The range's ends are read once: each read is a call into the engine.
+        var start = range.startContainer;
+        var startOffset = range.startOffset;
+        var end = range.endContainer;
+        var endOffset = range.endOffset;
+        var node = textAt(start, startOffset);
+        var stop = end.nodeType === 3 ? null : textAt(end, endOffset);
         var walker = document.createTreeWalker(b, NodeFilter.SHOW_TEXT);
-        var seen = null;
         var cache = new Map();
+        var inheritsPlainly = !sheetsSetFonts();
+        var first = null;
+        var familyName = null;
+        var last = null;
         for (walker.currentNode = node || b; node && node !== stop; node = walker.nextNode()) {
-            var from = node === range.startContainer ? range.startOffset : 0;
-            var to = node === range.endContainer ? range.endOffset : node.data.length;
-            if (to > from && node.data.substring(from, to).trim() !== '') {
-                var element = node.parentNode;
-                var value = cache.get(element);
-                if (value === undefined) {
-                    value = read(element);
-                    cache.set(element, value);
+            var data = node.data;
+            var from = node === start ? startOffset : 0;
+            var to = node === end ? endOffset : data.length;
+            if (to > from && /\S/.test(from === 0 && to === data.length ? data : data.substring(from, to))) {
+                var font = fontOf(node.parentNode, cache, inheritsPlainly, result.family);
+                // The same font as the text before (most text) needs no comparing.
+                if (font !== last) {
+                    last = font;
+                    if (first === null) {
+                        first = font;
+                        familyName = firstFamily(font[0]).toLowerCase();
+                    }
+                    if (result.family)
+                        result.family = font[0] === first[0] || firstFamily(font[0]).toLowerCase() === familyName;
+                    if (result.size)
+                        result.size = font[1] === first[1];
+                    if (!result.family && !result.size)
+                        break;
                 }
-                if (seen === null)
-                    seen = value;
-                else if (value !== seen)
-                    return false;
             }
-            if (node === range.endContainer)
+            if (node === end)
                 break;
         }
-        return true;
+        return result;
     }
-    function commandValue(name) {
+    // `uniform` gives the selection's uniformity, found at most once per query.
+    function commandValue(name, uniform) {
         var command = String(name).toLowerCase();
-        if (command === 'fontname' && !uniform(familyOf))
+        if (command === 'fontname' && !uniform().family)
             return null;
-        if (command === 'fontsize' && !uniform(sizeOf))
+        if (command === 'fontsize' && !uniform().size)
             return null;
         var value = document.queryCommandValue(name);
         if (value === 'true')
@@ -310,9 +364,15 @@ QString editingScript()
             return false;
         },
         query: function (queries) {
+            var known = null;
+            function uniform() {
+                if (known === null)
+                    known = uniformity();
+                return known;
+            }
             return queries.map(function (q) {
                 try {
-                    return q[0] === 'enabled' ? document.queryCommandEnabled(q[1]) : commandValue(q[1]);
+                    return q[0] === 'enabled' ? document.queryCommandEnabled(q[1]) : commandValue(q[1], uniform);
                 } catch (e) {
                     return null;
                 }

@@ -3,7 +3,10 @@
 #include "platform/core/Rounding.h"
 #include "platform/gdi/ScreenInfo.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cstring>
@@ -47,31 +50,58 @@ QFont fontFor(const LOGFONTA& logFont, const QString& face)
     return font;
 }
 
+// The rendering of each font description drawn lately.
+std::shared_ptr<const LogicalFont::Rendering> renderingOf(const LOGFONTA& logFont)
+{
+    // Past this many descriptions the table starts over, so odd fonts cannot grow it without end.
+    constexpr qsizetype kLimit = 64;
+    static QHash<QByteArray, std::shared_ptr<const LogicalFont::Rendering>> table;
+    // Fonts added or removed may render a description another way from then on.
+    static const bool watching = qGuiApp
+        && QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { table.clear(); });
+    Q_UNUSED(watching);
+    QByteArray key(reinterpret_cast<const char*>(&logFont), sizeof logFont);
+    key += QByteArray::number(logicalDpi());
+    const auto known = table.constFind(key);
+    if (known != table.constEnd())
+        return known.value();
+    if (table.size() >= kLimit)
+        table.clear();
+    auto rendering = std::make_shared<const LogicalFont::Rendering>(logFont);
+    table.insert(key, rendering);
+    return rendering;
+}
+
 } // namespace
 
 LogicalFont::LogicalFont(const LOGFONTA& logFont)
     : GdiObject(ObjectKind::Font)
     , m_logFont(logFont)
-    , m_faceName(faceNameOf(logFont).isEmpty() ? defaultFont().family() : faceNameOf(logFont))
-    , m_font(fontFor(logFont, m_faceName))
-    , m_metrics(m_font)
+    , m_rendering(renderingOf(logFont))
 {
-    const int em = m_font.pixelSize();
+}
+
+LogicalFont::Rendering::Rendering(const LOGFONTA& logFont)
+    : faceName(faceNameOf(logFont).isEmpty() ? defaultFont().family() : faceNameOf(logFont))
+    , font(fontFor(logFont, faceName))
+    , metrics(font)
+{
+    const int em = font.pixelSize();
     const int dpi = logicalDpi();
-    m_textMetrics.tmAscent = m_metrics.ascent();
-    m_textMetrics.tmDescent = m_metrics.descent();
-    m_textMetrics.tmHeight = std::max(m_metrics.ascent() + m_metrics.descent(), em);
-    m_textMetrics.tmInternalLeading = m_textMetrics.tmHeight - em;
-    m_textMetrics.tmExternalLeading = std::max(0, m_metrics.leading());
-    m_textMetrics.tmAveCharWidth = m_metrics.averageCharWidth();
-    m_textMetrics.tmMaxCharWidth = m_metrics.maxWidth();
-    m_textMetrics.tmWeight = logFont.lfWeight == 0 ? FW_NORMAL : logFont.lfWeight;
-    m_textMetrics.tmDigitizedAspectX = dpi;
-    m_textMetrics.tmDigitizedAspectY = dpi;
-    m_textMetrics.tmItalic = logFont.lfItalic ? 1 : 0;
-    m_textMetrics.tmUnderlined = logFont.lfUnderline ? 1 : 0;
-    m_textMetrics.tmStruckOut = logFont.lfStrikeOut ? 1 : 0;
-    m_textMetrics.tmCharSet = logFont.lfCharSet;
+    textMetrics.tmAscent = metrics.ascent();
+    textMetrics.tmDescent = metrics.descent();
+    textMetrics.tmHeight = std::max(metrics.ascent() + metrics.descent(), em);
+    textMetrics.tmInternalLeading = textMetrics.tmHeight - em;
+    textMetrics.tmExternalLeading = std::max(0, metrics.leading());
+    textMetrics.tmAveCharWidth = metrics.averageCharWidth();
+    textMetrics.tmMaxCharWidth = metrics.maxWidth();
+    textMetrics.tmWeight = logFont.lfWeight == 0 ? FW_NORMAL : logFont.lfWeight;
+    textMetrics.tmDigitizedAspectX = dpi;
+    textMetrics.tmDigitizedAspectY = dpi;
+    textMetrics.tmItalic = logFont.lfItalic ? 1 : 0;
+    textMetrics.tmUnderlined = logFont.lfUnderline ? 1 : 0;
+    textMetrics.tmStruckOut = logFont.lfStrikeOut ? 1 : 0;
+    textMetrics.tmCharSet = logFont.lfCharSet;
 }
 
 QString LogicalFont::faceNameOf(const LOGFONTA& logFont)

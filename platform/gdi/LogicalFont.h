@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QString>
+#include <memory>
 
 namespace velmora::gdi {
 
@@ -17,17 +18,20 @@ public:
     explicit LogicalFont(const LOGFONTA& logFont);
 
     const LOGFONTA& logFont() const { return m_logFont; }
-    const QFont& font() const { return m_font; }
-    const QFontMetrics& metrics() const { return m_metrics; }
-    const TEXTMETRICA& textMetrics() const { return m_textMetrics; }
+    const QFont& font() const { return m_rendering->font; }
+    const QFontMetrics& metrics() const { return m_rendering->metrics; }
+    const TEXTMETRICA& textMetrics() const { return m_rendering->textMetrics; }
     // The advance width of `text`, as metrics() gives it, remembered for the next time.
-    int advance(const QString& text) const { return m_shaped.advance(m_metrics, text); }
+    int advance(const QString& text) const { return m_rendering->shaped.advance(metrics(), text); }
     // The glyphs of `text` on a baseline at y 0, remembered; empty when drawText must lay it out.
-    const QList<QGlyphRun>& glyphRuns(const QString& text) const { return m_shaped.glyphRuns(m_font, text); }
+    const QList<QGlyphRun>& glyphRuns(const QString& text) const { return m_rendering->shaped.glyphRuns(font(), text); }
     // Those glyphs' coverage masks, rasterised once.
-    const std::vector<GlyphCoverage>& glyphCoverage(const QString& text) const { return m_shaped.coverage(m_font, text); }
+    const std::vector<GlyphCoverage>& glyphCoverage(const QString& text) const
+    {
+        return m_rendering->shaped.coverage(font(), text);
+    }
     // The face asked for, or the default face when none was named.
-    const QString& faceName() const { return m_faceName; }
+    const QString& faceName() const { return m_rendering->faceName; }
 
     static QString faceNameOf(const LOGFONTA& logFont);
     static void setFaceName(LOGFONTA& logFont, const QString& name);
@@ -36,13 +40,21 @@ public:
     static int pixelSizeOf(const QFont& font);
     static LOGFONTA logFontOf(const QFont& font);
 
+    // How a description renders: its Qt font, metrics and shaped texts. Shared by every font
+    // made from the same LOGFONTA, so that a font made anew for each drawing (a menu item's, a
+    // surface's) is made at once and finds its texts shaped.
+    struct Rendering {
+        explicit Rendering(const LOGFONTA& logFont);
+        QString faceName;
+        QFont font;
+        QFontMetrics metrics;
+        TEXTMETRICA textMetrics;
+        ShapedTexts shaped;
+    };
+
 private:
     LOGFONTA m_logFont;
-    QString m_faceName;
-    QFont m_font;
-    QFontMetrics m_metrics;
-    TEXTMETRICA m_textMetrics;
-    ShapedTexts m_shaped;
+    std::shared_ptr<const Rendering> m_rendering;
 };
 
 } // namespace velmora::gdi

@@ -201,6 +201,17 @@ BOOL GetObjectA(HBITMAP handle, BITMAP& info)
     return 1;
 }
 
+BOOL GetObjectA(HBRUSH handle, LOGBRUSH& info)
+{
+    const BrushObject* brush = table().find<BrushObject>(handle, ObjectKind::Brush);
+    if (!brush)
+        return 0;
+    info.lbStyle = brush->style;
+    info.lbColor = brush->colour;
+    info.lbHatch = brush->hatch;
+    return 1;
+}
+
 HBRUSH CreateSolidBrush(COLORREF colour)
 {
     return add<HBRUSH>(brushOf(BS_SOLID, colour));

@@ -24,6 +24,8 @@ UINT SetDIBColorTable(HDC hdc, UINT start, std::span<const RGBQUAD> colours);
 BOOL GetObjectA(HBITMAP bitmap, BITMAP& info);
 
 HBRUSH CreateSolidBrush(COLORREF colour);
+// The brush's style, colour and hatch.
+BOOL GetObjectA(HBRUSH brush, LOGBRUSH& info);
 HBRUSH CreateHatchBrush(int hatch, COLORREF colour);
 // Copies the bitmap, which may be deleted at once. A one-bit pattern is drawn in the text (0)
 // and background (1) colours of the context it fills.

@@ -166,6 +166,11 @@ private:
 
 void patternRow(const Pattern& pattern, int x, int y, int n, uint32_t* values, uint8_t* opaque)
 {
+    // A solid brush, the common case, is the same value everywhere.
+    if (pattern.values.size() == 1 && !opaque) {
+        std::fill(values, values + n, pattern.values.front());
+        return;
+    }
     const int row = wrap(y, pattern.height) * pattern.width;
     for (int i = 0; i < n; ++i) {
         const int at = row + wrap(x + i, pattern.width);
@@ -413,7 +418,8 @@ void blit(const DeviceContextObject& dest, const Surface& surface, const QRect& 
     const bool usesPattern = ropUsesPattern(code);
     if (!surface || (usesSource && source.image.isNull()) || (usesPattern && pattern.isNull()))
         return;
-    QRect target = destRect;
+    // Clipped to the surface first: whether rows can run together depends on what is drawn.
+    QRect target = destRect.intersected(surface.bounds());
     const QPoint shift = sourceOrigin - source.offset - destRect.topLeft();
     if (usesSource)
         target = target.intersected(source.image.rect().translated(-shift));
@@ -452,6 +458,15 @@ void blit(const DeviceContextObject& dest, const Surface& surface, const QRect& 
 void patternBlit(const DeviceContextObject& dest, const Surface& surface, const QRect& destRect, const Pattern& pattern,
                  uint8_t code)
 {
+    if (code == 0xF0 && surface && !surface.oneBit && pattern.values.size() == 1 && pattern.opaque.front() != 0) {
+        // One colour copied onto a colour surface: its value written along the drawable rows.
+        const uint32_t value = ColourFix()(pattern.values.front());
+        forEachDrawable(dest, surface, destRect, [&](const QRect& part) {
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                std::fill_n(reinterpret_cast<uint32_t*>(surface.image->scanLine(y)) + part.left(), part.width(), value);
+        });
+        return;
+    }
     blit(dest, surface, destRect, Source{}, QPoint(), pattern, code);
 }
 
@@ -528,6 +543,20 @@ void rop2Point(const DeviceContextObject& dest, const Surface& surface, const QP
         uint32_t* pixel = reinterpret_cast<uint32_t*>(surface.image->scanLine(point.y())) + point.x();
         *pixel = rop2(mode, pen, *pixel) | 0xFF000000u;
     }
+}
+
+void iconBlit(const DeviceContextObject& dest, const Surface& surface, const QRect& destRect, const QImage& colour,
+              const QImage& mask)
+{
+    const QRect target = destRect.intersected(QRect(destRect.topLeft(), colour.size()));
+    forEachRow(dest, surface, target, [&](int x, int y, int n, uint32_t* d) {
+        const int sx = x - destRect.left();
+        const int sy = y - destRect.top();
+        const uint32_t* c = reinterpret_cast<const uint32_t*>(colour.constScanLine(sy)) + sx;
+        const uchar* m = mask.constScanLine(sy) + sx;
+        for (int i = 0; i < n; ++i)
+            d[i] = (((m[i] & 1u) ? d[i] : 0u) ^ c[i]) | 0xFF000000u;
+    });
 }
 
 void transparentBlit(const DeviceContextObject& dest, const Surface& surface, const QRect& destRect, const Source& source,

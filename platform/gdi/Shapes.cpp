@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace velmora::gdi {
 
@@ -277,6 +278,25 @@ BOOL GradientFill(HDC hdc, std::span<const TRIVERTEX> vertices, std::span<const 
                                  QPoint(std::max(first.x, second.x) - 1, std::max(first.y, second.y) - 1));
         const int steps = vertical ? area.height() : area.width();
         const int startAt = vertical ? area.top() : area.left();
+        if (!target.surface.oneBit) {
+            // On a colour surface each step's value is written straight into the drawable rows.
+            std::vector<uint32_t> values(static_cast<size_t>(std::max(steps, 0)));
+            for (int i = 0; i < steps; ++i)
+                values[static_cast<size_t>(i)] = 0xFF000000u | raster::deviceValue(
+                    target.surface, rgbValue(channelAt(first.Red, second.Red, i, steps),
+                                             channelAt(first.Green, second.Green, i, steps),
+                                             channelAt(first.Blue, second.Blue, i, steps)));
+            const QRect device = area.translated(target.dc->viewportOrigin);
+            const int deviceStart = vertical ? device.top() : device.left();
+            raster::forEachDrawable(*target.dc, target.surface, device, [&](const QRect& part) {
+                for (int y = part.top(); y <= part.bottom(); ++y) {
+                    auto* row = reinterpret_cast<uint32_t*>(target.surface.image->scanLine(y));
+                    for (int x = part.left(); x <= part.right(); ++x)
+                        row[x] = values[static_cast<size_t>((vertical ? y : x) - deviceStart)];
+                }
+            });
+            continue;
+        }
         for (int i = 0; i < steps; ++i) {
             const COLORREF colour = rgbValue(channelAt(first.Red, second.Red, i, steps),
                                              channelAt(first.Green, second.Green, i, steps),

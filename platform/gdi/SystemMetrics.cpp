@@ -29,6 +29,7 @@ int GetSystemMetrics(int index)
     case SM_CYEDGE: return 2;
     case SM_CXDLGFRAME:
     case SM_CYDLGFRAME: return 3;
+    case SM_CXMENUCHECK: return 13;
     default: return 0;
     }
 }

@@ -5,7 +5,7 @@
 namespace velmora::gdi {
 
 // SM_CXSCREEN, SM_CYSCREEN (the primary screen), SM_CXEDGE, SM_CYEDGE (2), SM_CXDLGFRAME,
-// SM_CYDLGFRAME (3); 0 for anything else.
+// SM_CYDLGFRAME (3), SM_CXMENUCHECK (13, the check mark of menus); 0 for anything else.
 int GetSystemMetrics(int index);
 COLORREF GetSysColor(int index);
 

@@ -87,7 +87,16 @@ bool writeBase64Lines(int fileDescriptor, std::uint64_t size, OutputBuffer& outp
         if (output.failed())
             return false;
     }
-    return true;
+    // The file must end where it was measured: a file that grew, or that cannot be read at all
+    // (a size of 0 reads nothing above), fails here instead of going out short.
+    unsigned char beyond;
+    ssize_t got;
+    do
+        got = ::pread(fileDescriptor, &beyond, 1, static_cast<off_t>(size));
+    while (got < 0 && errno == EINTR);
+    if (got > 0)
+        errno = EFBIG;
+    return got == 0;
 }
 
 } // namespace velmora::mail

@@ -198,8 +198,12 @@ TEST_F(EditMenuTest, CortarCopiarPegarDeshacerAndRehacerActOnTheDocumentAndTheCl
         << QApplication::clipboard()->text().toStdString();
     EXPECT_EQ(bodyText(), QStringLiteral("uno dos"));
 
+    // The engine writes the clipboard apart from changing the document: wait for its write, or
+    // it could land on top of the text put there next.
+    QSignalSpy clipboardWrites(QApplication::clipboard(), &QClipboard::dataChanged);
     item(0); // Cortar
     ASSERT_TRUE(QTest::qWaitFor([&] { return bodyText().trimmed() == QStringLiteral("uno"); }, 5000)) << bodyText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !clipboardWrites.isEmpty(); }, 5000)) << "the cut never reached the clipboard";
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("dos"));
 
     QApplication::clipboard()->setText(QStringLiteral("tres"));

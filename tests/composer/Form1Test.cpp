@@ -178,10 +178,12 @@ TEST_F(Form1Test, MenusHoldTheirItemsInOrder)
     EXPECT_EQ(form->SubMnuFormato()->title(), QStringLiteral("Fondo"));
     EXPECT_EQ(form->SubMnuArchivo(7), nullptr);
 
+    // The pop-up menus are hidden in the bar.
     QStringList bar;
     for (QAction* top : form->menuBar()->actions())
-        bar.append(top->text());
-    EXPECT_EQ(bar.join(QLatin1Char('|')), QStringLiteral("&Archivo|Ver|&Edición|&Formato|&Opciones"));
+        bar.append(top->isVisible() ? top->text() : QLatin1Char('(') + top->text() + QLatin1Char(')'));
+    EXPECT_EQ(bar.join(QLatin1Char('|')),
+              QStringLiteral("&Archivo|Ver|(PopUpAdjunto)|&Edición|&Formato|&Opciones|(MnuPrioridad)"));
     EXPECT_EQ(form->PopUpAdjunto()->title(), QStringLiteral("PopUpAdjunto"));
     EXPECT_EQ(form->MnuPrioridad()->title(), QStringLiteral("MnuPrioridad"));
 }

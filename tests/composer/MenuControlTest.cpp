@@ -1,12 +1,16 @@
 #include "composer/Form1.h"
 #include "tests/composer/StartedForm1.h"
-#include "menus/MenuStyle.h"
+#include "drawing/cMemDC.h"
 #include "menus/ctxHookMenu.h"
+#include "platform/controls/PropertyBag.h"
+#include "platform/core/Rounding.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Twips.h"
 #include "tests/support/TestPaths.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -41,14 +45,13 @@ TEST_F(MenuControlTest, TheMenuControlTakesTheDesignValues)
 TEST_F(MenuControlTest, TheWindowsMenusAreDrawnByTheControl)
 {
     ctxHookMenu* control = form->ctxHookMenu1();
-    EXPECT_TRUE(dynamic_cast<MenuStyle*>(form->menuBar()->style()));
-    EXPECT_EQ(form->menuBar()->actionGeometry(form->MnuArchivo()->menuAction()).height(), control->itemHeight());
+    EXPECT_EQ(form->menuBar()->actionGeometry(form->MnuArchivo()->menuAction()).height(), control->look().itemHeight());
 
     QMenu* file = form->MnuArchivo();
     file->popup(form->mapToGlobal(QPoint(10, 40)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
     const QRect first = file->actionGeometry(form->SubMnuArchivo(0));
-    EXPECT_EQ(first.height(), control->itemHeight());
+    EXPECT_EQ(first.height(), control->look().itemHeight());
     EXPECT_EQ(file->actionGeometry(form->SubMnuArchivo(1)).height(), 2); // a separator
     const QImage shown = file->grab().toImage();
     EXPECT_EQ(fromQColor(shown.pixelColor(first.left(), first.top() + 1)), 0xFEECDDu);  // the icon column
@@ -63,12 +66,192 @@ TEST_F(MenuControlTest, TheSkinChoosesTheMenuLook)
     EXPECT_EQ(barItemColour(), 0xF8E4D8u);
     form->SubMnuSkin(1)->trigger();
     EXPECT_EQ(control->MenuLook(), 0);
-    EXPECT_EQ(control->colors().selectionFill,
+    EXPECT_EQ(control->look().colors().selectionFill,
               BlendColor(systemColor(kColorHighlight), systemColor(kColorWindow), 70));
     EXPECT_EQ(barItemColour(), 0xD8E9ECu);
     form->SubMnuSkin(0)->trigger();
     EXPECT_EQ(control->MenuLook(), 1);
-    EXPECT_EQ(control->colors().selectionFill, 0xC2EEFFu);
+    EXPECT_EQ(control->look().colors().selectionFill, 0xC2EEFFu);
+}
+
+} // namespace
+
+namespace {
+
+using velmora::Form1;
+
+// The key of every menu control of the window, in the window's order.
+TEST_F(MenuControlTest, EveryMenuControlHasItsMenuKey)
+{
+    QStringList keys;
+    for (const QAction* control : form->ctxHookMenu1()->GetMenuControls())
+        keys.append(ctxHookMenu::pvGetMenuKey(control));
+    QStringList expected{QStringLiteral("MnuArchivo")};
+    const auto array = [&expected](const char* name, int count) {
+        for (int i = 0; i < count; ++i)
+            expected.append(QStringLiteral("%1:%2").arg(QString::fromLatin1(name)).arg(i));
+    };
+    array("SubMnuArchivo", 7);
+    expected.append(QStringLiteral("MnuVer"));
+    array("SubMnuVer", 2);
+    expected.append(QStringLiteral("PopUpAdjunto"));
+    array("SubMnuAdjuntar", 5);
+    expected.append(QStringLiteral("PopUpEdicion"));
+    array("SubMnuBrowser", 13);
+    expected << QStringLiteral("MnuFormato") << QStringLiteral("SubMnuFormato");
+    array("SubMnuFondo", 2);
+    expected << QStringLiteral("MnuOpciones") << QStringLiteral("SubMnuOpciones:0");
+    array("SubMnuSkin", 2);
+    // The third item is the spelling option, which comes after the read receipt.
+    expected << QStringLiteral("SubMnuOpciones:1") << QStringLiteral("SubMnuOpciones:2") << QStringLiteral("MnuPrioridad");
+    array("SubMnuPrioridad", 3);
+    EXPECT_EQ(keys, expected);
+}
+
+TEST_F(MenuControlTest, TheStoredInstanceIsReadAtStart)
+{
+    ctxHookMenu* control = form->ctxHookMenu1();
+    EXPECT_EQ(control->bitmapCount(), 19);
+    EXPECT_EQ(control->MenuLook(), 1);
+    QStringList keys;
+    for (const IconEntry& entry : control->GetBitmaps())
+        keys.append(entry.key);
+    EXPECT_TRUE(keys.contains(QStringLiteral("#SubMnuFondo:1")));
+    EXPECT_TRUE(keys.contains(QStringLiteral("#SubMnuArchivo:0")));
+    // Written again, the control gives the committed store.
+    PropertyBag written;
+    control->WriteProperties(written);
+    QFile committed(sourceDir() + QStringLiteral("/resources/properties/ctxHookMenu1.props"));
+    ASSERT_TRUE(committed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.Contents(), committed.readAll());
+}
+
+class ComposerMenuDrawingTest : public MenuControlTest {
+protected:
+    // The menu open on its own, as the window shows it.
+    QImage shown(QMenu* menu)
+    {
+        menu->popup(form->mapToGlobal(QPoint(10, 40)));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        const QImage image = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        menu->hide();
+        return image;
+    }
+    static ColorValue at(const QImage& image, int x, int y) { return fromQColor(image.pixelColor(x, y)); }
+
+    // The last column that the caption inks, drawn from x = 0 with the menus' font.
+    int inkRight(const QString& caption) const
+    {
+        cMemDC reference;
+        reference.Init(400, 40);
+        reference.Cls(0xFFFFFF);
+        reference.Font(*form->ctxHookMenu1()->Font());
+        reference.ForeColor(0);
+        reference.BackStyle(gdi::TRANSPARENT);
+        int left = 0, top = 0, right = 400, bottom = 40;
+        reference.DrawText(caption, left, top, right, bottom, gdi::DT_SINGLELINE | gdi::DT_VCENTER);
+        int last = -1;
+        for (int x = 0; x < 400; ++x) {
+            for (int y = 0; y < 40; ++y) {
+                if (reference.GetPixel(x, y) != 0xFFFFFF)
+                    last = x;
+            }
+        }
+        return last;
+    }
+
+    QList<QMenu*> popups() const
+    {
+        return {form->MnuArchivo(), form->MnuVer(), form->PopUpAdjunto(), form->PopUpEdicion(), form->MnuFormato(),
+                form->SubMnuFormato(), form->MnuOpciones(), form->SubMnuOpciones(0)->menu(), form->MnuPrioridad()};
+    }
+};
+
+TEST_F(ComposerMenuDrawingTest, EveryCaptionIsDrawnWholeInBothSkins)
+{
+    for (int skin : {0, 1}) {
+        form->SubMnuSkin(skin)->trigger();
+        const ColorValue background = translateColor(form->ctxHookMenu1()->look().colors().menuBackground);
+        const int ih = form->ctxHookMenu1()->look().itemHeight();
+        for (QMenu* menu : popups()) {
+            const QImage image = shown(menu);
+            for (QAction* item : menu->actions()) {
+                if (item->isSeparator())
+                    continue;
+                const QRect place = menu->actionGeometry(item);
+                const int textLeft = place.left() + ih + 10;
+                int last = -1;
+                for (int x = textLeft; x < place.right() + 1 - ih; ++x) {
+                    for (int y = place.top() + 1; y < place.bottom(); ++y) {
+                        if (at(image, x, y) != background)
+                            last = x;
+                    }
+                }
+                EXPECT_EQ(last, textLeft + inkRight(item->text())) << skin << " " << item->text().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(ComposerMenuDrawingTest, NuevoShowsItsIconInTheIconColumn)
+{
+    ctxHookMenu* control = form->ctxHookMenu1();
+    const IconEntry& nuevo = control->GetBitmaps().front();
+    ASSERT_EQ(nuevo.key, QStringLiteral("#SubMnuArchivo:0"));
+    const QImage icon = gdi::imageFromBitmap(gdi::HBITMAP(nuevo.picture->handle()));
+    const QImage image = shown(form->MnuArchivo());
+    const QRect place = form->MnuArchivo()->actionGeometry(form->SubMnuArchivo(0));
+    const int ih = control->look().itemHeight();
+    const int o = (ih - control->BitmapSize() - 1) / 2 - 1;
+    // The icon's image starts at (L + o + 2, T + o); the picture sits one pixel in.
+    int compared = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const ColorValue pixel = fromQColor(icon.pixelColor(x, y));
+            if (pixel == 0xFF00FF)
+                continue;
+            ++compared;
+            EXPECT_EQ(at(image, place.left() + o + 3 + x, place.top() + o + 1 + y),
+                      BlendColor(control->look().colors().iconColumn, pixel, 70))
+                << x << "," << y;
+        }
+    }
+    EXPECT_GT(compared, 40);
+}
+
+TEST_F(ComposerMenuDrawingTest, TheOpenBarItemCastsItsShadowOnTheBar)
+{
+    QMenuBar* bar = form->menuBar();
+    const QRect item = bar->actionGeometry(form->MnuArchivo()->menuAction());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, item.center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->MnuArchivo()));
+    const QImage image = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const ColorValue background = form->ctxHookMenu1()->look().colors().menuBarBackground;
+    for (int i = 0; i < 3; ++i) {
+        const int alpha = roundHalfEven(64 - 64.0 * i / 3);
+        for (int y = item.top() + 3; y <= item.bottom(); ++y)
+            EXPECT_EQ(at(image, item.right() + 1 + i, y), BlendColor(0, background, alpha)) << i << "," << y;
+    }
+    form->MnuArchivo()->hide();
+}
+
+TEST_F(ComposerMenuDrawingTest, ADisabledItemUnderThePointerGetsTheDisabledSelection)
+{
+    ctxHookMenu* control = form->ctxHookMenu1();
+    ASSERT_TRUE(control->SelectDisabled());
+    QMenu* menu = form->PopUpAdjunto();
+    QAction* disabled = form->SubMnuAdjuntar(2);
+    disabled->setEnabled(false);
+    menu->popup(form->mapToGlobal(QPoint(10, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    menu->setActiveAction(disabled);
+    EXPECT_EQ(menu->activeAction(), disabled);
+    const QImage image = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect place = menu->actionGeometry(disabled);
+    const MenuColors& c = control->look().colors();
+    EXPECT_EQ(at(image, place.left() + 1, place.top()), translateColor(c.disabledSelectionBorder));
+    EXPECT_EQ(at(image, place.right() - 4, place.top() + 2), translateColor(c.disabledSelectionFill));
+    menu->hide();
 }
 
 } // namespace

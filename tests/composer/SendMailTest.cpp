@@ -275,11 +275,11 @@ TEST_F(SendMailTest, OnlyPicturesTheUserPutInLeaveWithTheMessage)
     QMimeData drop;
     drop.setUrls({QUrl::fromLocalFile(dropped)});
     QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &drop, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(form->WebBrowser1(), &enter);
+    QCoreApplication::sendEvent(form->WebBrowser1()->focusProxy(), &enter);
     ASSERT_TRUE(enter.isAccepted());
     QSignalSpy inserted(form->WebBrowser1(), &WebBrowser::contentInserted);
     QDropEvent event(QPointF(20, 20), Qt::CopyAction, &drop, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(form->WebBrowser1(), &event);
+    QCoreApplication::sendEvent(form->WebBrowser1()->focusProxy(), &event);
     ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
 
     EXPECT_FALSE(markup().contains(QStringLiteral("id_rsa")));
@@ -477,13 +477,16 @@ TEST_F(SendMailTest, TheWheelTurnsAndTheWindowStaysOpenWhileTheTransferRuns)
     ASSERT_TRUE(ended.wait(30000));
     EXPECT_FALSE(ended.first().first().toString().isEmpty()) << "a server that hangs up sent nothing";
     expectWindowAsBefore(before);
-    // Once the send is over the window closes, after the question about the typed message.
-    ScopedDialogResponder discard([](const DialogRequest&) {
-        DialogAnswer yes;
-        yes.result = kIdYes;
-        return yes;
+    // The message was not sent, so closing asks before discarding it; "Sí" closes.
+    QStringList asked;
+    ScopedDialogResponder discard([&](const DialogRequest& request) {
+        asked << request.text;
+        DialogAnswer answer;
+        answer.result = kIdYes;
+        return answer;
     });
     EXPECT_TRUE(form->close()) << "once the send is over the window closes";
+    EXPECT_EQ(asked, QStringList{QStringLiteral("¿Descartar el mensaje?")});
 }
 
 TEST_F(SendMailTest, AServerThatNeverGreetsFailsAfterTheTimeOut)

@@ -1,9 +1,14 @@
 #include "drawing/cMemDC.h"
-#include "menus/MenuStyle.h"
 #include "menus/ctxHookMenu.h"
 #include "platform/core/Rounding.h"
 #include "platform/core/Twips.h"
+#include "platform/controls/ControlArray.h"
+#include "platform/controls/MenuBar.h"
+#include "platform/controls/OwnerDrawMenuStyle.h"
+#include "platform/controls/PopupMenu.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/win/Menus.h"
+#include "platform/win/WindowHandles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,9 +38,11 @@ protected:
     {
         setLogicalDpiForTests(96);
         form = std::make_unique<QMainWindow>();
-        file = form->menuBar()->addMenu(QStringLiteral("&Archivo"));
+        form->setMenuBar(new MenuBar(form.get()));
+        file = new PopupMenu(QStringLiteral("&Archivo"), form.get());
+        form->menuBar()->addMenu(file);
         nuevo = file->addAction(QStringLiteral("Nuevo"));
-        nuevo->setObjectName(QStringLiteral("SubMnuArchivo:0"));
+        name(nuevo, "SubMnuArchivo", 0);
         separator = file->addSeparator();
         checked = file->addAction(QStringLiteral("Campo CC"));
         checked->setCheckable(true);
@@ -43,12 +50,12 @@ protected:
         disabled = file->addAction(QStringLiteral("Pegar"));
         disabled->setEnabled(false);
         copy = file->addAction(QStringLiteral("Copiar\tCtrl+C"));
-        sub = file->addMenu(QStringLiteral("Skin"));
+        sub = file->addPopupMenu(QStringLiteral("Skin"));
         sub->addAction(QStringLiteral("Skin Azul"));
         last = file->addAction(QStringLiteral("Salir"));
         control = std::make_unique<ctxHookMenu>();
-        control->Init(form.get());
-        control->pvInitMenu(file, false);
+        control->Init(hwndOf(form.get()));
+        control->routing().pvInitMenu(menuHandleOf(file), false);
         before = gdi::liveObjectCounts();
     }
     void TearDown() override
@@ -63,22 +70,44 @@ protected:
     QImage draw(QAction* action, UINT itemState, QWidget* menu = nullptr, int width = kWidth)
     {
         menu = menu ? menu : file;
-        const int height = action->isSeparator() ? 2 : control->itemHeight();
+        const int height = action->isSeparator() ? 2 : itemHeight();
         QImage image(kLeft + width + 10, kTop + height + 5, QImage::Format_RGB32);
         image.fill(toQColor(kBeneath));
         const gdi::HDC dc = gdi::createImageDC(&image);
         DRAWITEMSTRUCT dis;
         dis.CtlType = ODT_MENU;
-        dis.itemID = control->itemId(action);
+        dis.itemID = itemId(action);
         dis.itemState = itemState;
-        dis.hwndItem = reinterpret_cast<HMENU>(menu);
+        dis.hwndItem = menuHandleOf(menu);
         dis.hDC = dc;
         dis.rcItem = {kLeft, kTop, kLeft + width, kTop + height};
-        dis.itemData = control->itemData(action);
+        dis.itemData = itemData(action);
         EXPECT_TRUE(control->pvDrawItem(dis));
         gdi::ReleaseDC(dc);
         return image;
     }
+    static void name(QAction* action, const char* name, int index)
+    {
+        action->setObjectName(QString::fromLatin1(name));
+        setControlIndex(action, index);
+    }
+    static MENUITEMINFOA infoOf(QAction* action)
+    {
+        MENUITEMINFOA info;
+        info.fMask = MIIM_ID | MIIM_DATA | MIIM_FTYPE;
+        for (QObject* holder : action->associatedObjects()) {
+            auto* menu = qobject_cast<QWidget*>(holder);
+            if (menu && (qobject_cast<QMenu*>(menu) || qobject_cast<QMenuBar*>(menu))) {
+                GetMenuItemInfoA(menuHandleOf(menu), static_cast<UINT>(menu->actions().indexOf(action)), 1, &info);
+                break;
+            }
+        }
+        return info;
+    }
+    static UINT itemId(QAction* action) { return infoOf(action).wID; }
+    static uintptr_t itemData(QAction* action) { return infoOf(action).dwItemData; }
+    const MenuColors& colors() const { return control->look().colors(); }
+    int itemHeight() const { return control->look().itemHeight(); }
     static ColorValue at(const QImage& image, int x, int y) { return fromQColor(image.pixelColor(x, y)); }
 
     // A 16 x 16 red picture.
@@ -90,13 +119,13 @@ protected:
     }
 
     std::unique_ptr<QMainWindow> form;
-    QMenu* file = nullptr;
+    PopupMenu* file = nullptr;
     QAction* nuevo = nullptr;
     QAction* separator = nullptr;
     QAction* checked = nullptr;
     QAction* disabled = nullptr;
     QAction* copy = nullptr;
-    QMenu* sub = nullptr;
+    PopupMenu* sub = nullptr;
     QAction* last = nullptr;
     std::unique_ptr<ctxHookMenu> control;
     gdi::LiveObjectCounts before;
@@ -105,8 +134,8 @@ protected:
 TEST_F(MenuTest, BlueLookTakesItsFixedColours)
 {
     control->MenuLook(1);
-    const MenuColors& c = control->colors();
-    ASSERT_FALSE(control->plainLook());
+    const MenuColors& c = colors();
+    ASSERT_FALSE(control->look().plainLook());
     EXPECT_EQ(c.selectionBorder, 0xC66931u);
     EXPECT_EQ(c.selectionFill, 0xC2EEFFu);
     EXPECT_EQ(c.checkFillSelected, 0x3E80FEu);
@@ -123,7 +152,7 @@ TEST_F(MenuTest, FlatLookDerivesItsColoursFromTheSystemOnes)
 {
     control->MenuLook(1);
     control->MenuLook(0);
-    const MenuColors& c = control->colors();
+    const MenuColors& c = colors();
     const ColorValue s = BlendColor(systemColor(kColorHighlight), systemColor(kColorWindow), 70);
     const ColorValue i = BlendColor(0xD8E9EC, systemColor(kColorWindow), 214);
     EXPECT_EQ(c.selectionBorder, systemColor(kColorHighlight));
@@ -141,8 +170,8 @@ TEST_F(MenuTest, AnUnknownLookKeepsThePreviousColours)
 {
     control->MenuLook(1);
     control->MenuLook(5);
-    EXPECT_EQ(control->colors().selectionFill, 0xC2EEFFu);
-    EXPECT_EQ(control->colors().gradientSecond, 0xE7B592u);
+    EXPECT_EQ(colors().selectionFill, 0xC2EEFFu);
+    EXPECT_EQ(colors().gradientSecond, 0xE7B592u);
 }
 
 TEST_F(MenuTest, PropertyWritesAreReported)
@@ -168,11 +197,11 @@ TEST_F(MenuTest, ItemHeightFollowsTheFontAndTheBitmapSize)
     surface.Init(0, 0);
     surface.Font(font);
     const int th = surface.TextHeight(QStringLiteral("ABCH"));
-    EXPECT_EQ(control->textRowHeight(), th + 7);
+    EXPECT_EQ(control->look().textRowHeight(), th + 7);
     control->BitmapSize(24);
-    EXPECT_EQ(control->itemHeight(), std::max(th + 7, 31));
+    EXPECT_EQ(itemHeight(), std::max(th + 7, 31));
     control->BitmapSize(2);
-    EXPECT_EQ(control->itemHeight(), th + 7);
+    EXPECT_EQ(itemHeight(), th + 7);
 }
 
 TEST_F(MenuTest, ItemsAreMeasuredFromTheirWholeText)
@@ -188,12 +217,12 @@ TEST_F(MenuTest, ItemsAreMeasuredFromTheirWholeText)
     const auto measure = [this](QAction* action) {
         MEASUREITEMSTRUCT mis;
         mis.CtlType = ODT_MENU;
-        mis.itemID = control->itemId(action);
-        mis.itemData = control->itemData(action);
+        mis.itemID = itemId(action);
+        mis.itemData = itemData(action);
         EXPECT_TRUE(control->pvMeasureItem(mis));
         return mis;
     };
-    const int ih = control->itemHeight();
+    const int ih = itemHeight();
     const MEASUREITEMSTRUCT item = measure(copy);
     EXPECT_EQ(static_cast<int>(item.itemWidth), widthOf(QStringLiteral("Copiar\tCtrl+C")) + 2 * ih + 8);
     EXPECT_EQ(static_cast<int>(item.itemHeight), ih);
@@ -214,48 +243,48 @@ TEST_F(MenuTest, ItemsWithoutTheirRecordAreLeftToTheForm)
 
     DRAWITEMSTRUCT dis;
     dis.CtlType = ODT_MENU;
-    dis.itemID = control->itemId(nuevo);
-    dis.itemData = control->itemData(nuevo);
-    dis.hwndItem = reinterpret_cast<HMENU>(sub); // not the menu that holds it
+    dis.itemID = itemId(nuevo);
+    dis.itemData = itemData(nuevo);
+    dis.hwndItem = menuHandleOf(sub); // not the menu that holds it
     EXPECT_FALSE(control->pvDrawItem(dis));
 }
 
 TEST_F(MenuTest, ConvertingAMenuTwiceKeepsItsRecords)
 {
-    const uintptr_t data = control->itemData(nuevo);
-    control->pvInitMenu(file, false);
-    EXPECT_EQ(control->itemData(nuevo), data);
+    const uintptr_t data = itemData(nuevo);
+    control->routing().pvInitMenu(menuHandleOf(file), false);
+    EXPECT_EQ(itemData(nuevo), data);
     QAction* added = file->addAction(QStringLiteral("Nueva"));
-    EXPECT_EQ(control->itemData(added), 0u);
-    control->pvInitMenu(file, false);
-    EXPECT_NE(control->itemData(added), 0u);
+    EXPECT_EQ(itemData(added), 0u);
+    control->routing().pvInitMenu(menuHandleOf(file), false);
+    EXPECT_NE(itemData(added), 0u);
 }
 
 TEST_F(MenuTest, AnItemRewrittenByTheFormGetsANewRecordWithItsText)
 {
-    const uintptr_t data = control->itemData(nuevo);
+    const uintptr_t data = itemData(nuevo);
     nuevo->setText(QStringLiteral("Nuevo mensaje"));
-    control->pvInitMenu(file, false);
-    EXPECT_NE(control->itemData(nuevo), data);
+    control->routing().pvInitMenu(menuHandleOf(file), false);
+    EXPECT_NE(itemData(nuevo), data);
     MEASUREITEMSTRUCT mis;
     mis.CtlType = ODT_MENU;
-    mis.itemID = control->itemId(nuevo);
-    mis.itemData = control->itemData(nuevo);
+    mis.itemID = itemId(nuevo);
+    mis.itemData = itemData(nuevo);
     ASSERT_TRUE(control->pvMeasureItem(mis));
     cMemDC surface;
     surface.Init(0, 0);
     surface.Font(*surface.SystemMenuFont());
     int l = 0, t = 0, r = 0, b = 0;
     surface.DrawText(QStringLiteral("Nuevo mensaje"), l, t, r, b, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
-    EXPECT_EQ(static_cast<int>(mis.itemWidth), r - l + 2 * control->itemHeight() + 8);
+    EXPECT_EQ(static_cast<int>(mis.itemWidth), r - l + 2 * itemHeight() + 8);
 }
 
 TEST_F(MenuTest, NormalPopupItemInBothLooks)
 {
     for (int look : {0, 1}) {
         control->MenuLook(look);
-        const MenuColors& c = control->colors();
-        const int ih = control->itemHeight();
+        const MenuColors& c = colors();
+        const int ih = itemHeight();
         const QImage image = draw(nuevo, 0);
         const int R = kLeft + kWidth;
         const int B = kTop + ih;
@@ -275,7 +304,7 @@ TEST_F(MenuTest, NormalPopupItemInBothLooks)
 TEST_F(MenuTest, LastItemHasItsBottomRowInTheMenuBackground)
 {
     control->MenuLook(1);
-    const int B = kTop + control->itemHeight();
+    const int B = kTop + itemHeight();
     const QImage lastImage = draw(last, 0);
     EXPECT_EQ(at(lastImage, kLeft, B - 1), sys(kColorWindow));
     EXPECT_EQ(at(lastImage, kLeft + kWidth - 1, B - 1), 0xC66931u);
@@ -288,7 +317,7 @@ TEST_F(MenuTest, HighlightedItemGetsTheSelectionBox)
     control->MenuLook(1);
     const QImage image = draw(copy, ODS_SELECTED);
     const int R = kLeft + kWidth;
-    const int B = kTop + control->itemHeight();
+    const int B = kTop + itemHeight();
     EXPECT_EQ(at(image, kLeft + 1, kTop), 0xC66931u);
     EXPECT_EQ(at(image, R - 3, B - 2), 0xC66931u);
     EXPECT_EQ(at(image, kLeft + 2, kTop + 1), 0xC2EEFFu);
@@ -303,8 +332,8 @@ TEST_F(MenuTest, DisabledItemIsBoxedOnlyWhenSelectDisabled)
         control->SelectDisabled(selectDisabled);
         const QImage image = draw(disabled, ODS_SELECTED | ODS_GRAYED);
         const ColorValue border = selectDisabled ? 0xC66931 : sys(kColorWindow);
-        const ColorValue fill = selectDisabled ? translateColor(control->colors().disabledSelectionFill) : sys(kColorWindow);
-        EXPECT_EQ(at(image, kLeft + control->itemHeight() + 5, kTop), border) << selectDisabled;
+        const ColorValue fill = selectDisabled ? translateColor(colors().disabledSelectionFill) : sys(kColorWindow);
+        EXPECT_EQ(at(image, kLeft + itemHeight() + 5, kTop), border) << selectDisabled;
         EXPECT_EQ(at(image, kLeft + kWidth - 5, kTop + 2), fill) << selectDisabled;
     }
 }
@@ -312,7 +341,7 @@ TEST_F(MenuTest, DisabledItemIsBoxedOnlyWhenSelectDisabled)
 TEST_F(MenuTest, CheckedItemWithoutIconShowsBoxAndMark)
 {
     control->MenuLook(1);
-    const int ih = control->itemHeight();
+    const int ih = itemHeight();
     const int bs = control->BitmapSize();
     const QImage image = draw(checked, 0);
     const int ox = (ih - bs - 1) / 2;
@@ -337,7 +366,7 @@ TEST_F(MenuTest, SeparatorIsAOnePixelLine)
 {
     control->MenuLook(0);
     const QImage image = draw(separator, 0);
-    const int ih = control->itemHeight();
+    const int ih = itemHeight();
     const int m = (kTop + kTop + 2) / 2 - 1;
     const ColorValue border = sys(kColorButtonShadow);
     EXPECT_EQ(at(image, kLeft + ih + 10, m), border);
@@ -349,11 +378,11 @@ TEST_F(MenuTest, SeparatorIsAOnePixelLine)
 TEST_F(MenuTest, SubmenuItemGetsAnArrow)
 {
     control->MenuLook(1);
-    const int ih = control->itemHeight();
+    const int ih = itemHeight();
     const QImage image = draw(sub->menuAction(), 0);
     const int v = kLeft + kWidth - ih / 3;
     const int w = (kTop + kTop + ih - 1) / 2;
-    const int n = (control->textRowHeight() + 3) / 6;
+    const int n = (control->look().textRowHeight() + 3) / 6;
     EXPECT_EQ(at(image, v - 4, w), sys(kColorWindowText));
     EXPECT_EQ(at(image, v - n - 4, w - n), sys(kColorWindowText));
     EXPECT_EQ(at(image, v - n - 4, w + n), sys(kColorWindowText));
@@ -366,12 +395,12 @@ TEST_F(MenuTest, IconImagesPerState)
     control->SetBitmap(nuevo, redPicture(), 0x00FF00);
     control->SetBitmap(checked, redPicture(), 0x00FF00); // no menu key: no icon
     EXPECT_EQ(control->bitmapCount(), 1);
-    checked->setObjectName(QStringLiteral("SubMnuVer:0"));
+    name(checked, "SubMnuVer", 0);
     control->SetBitmap(checked, redPicture(), 0x00FF00);
-    disabled->setObjectName(QStringLiteral("SubMnuBrowser:2"));
+    name(disabled, "SubMnuBrowser", 2);
     control->SetBitmap(disabled, redPicture(), 0x00FF00);
-    const MenuColors& c = control->colors();
-    const int ih = control->itemHeight();
+    const MenuColors& c = colors();
+    const int ih = itemHeight();
     const int o = (ih - control->BitmapSize() - 1) / 2 - 1;
     const int x = kLeft + o + 2; // the image's corner; the picture sits one pixel in, or at it when shifted
     const int y = kTop + o;
@@ -393,7 +422,7 @@ TEST_F(MenuTest, IconsAreSetReplacedAndRemovedByMenuKey)
     control->SetBitmap(nuevo, redPicture(), 0x00FF00);
     EXPECT_EQ(control->bitmapCount(), 1);
     control->MenuLook(1);
-    const int o = (control->itemHeight() - control->BitmapSize() - 1) / 2 - 1;
+    const int o = (itemHeight() - control->BitmapSize() - 1) / 2 - 1;
     EXPECT_EQ(at(draw(nuevo, ODS_SELECTED), kLeft + o + 6, kTop + o + 4), kRed);
     control->SetBitmapByCaption(QStringLiteral("SubMnuArchivo:0"), nullptr, 0);
     EXPECT_EQ(control->bitmapCount(), 0);
@@ -404,10 +433,10 @@ TEST_F(MenuTest, SameCaptionTakesTheIconOfTheFirstControl)
 {
     control->MenuLook(1);
     QAction* twin = sub->addAction(QStringLiteral("Nuevo"));
-    twin->setObjectName(QStringLiteral("SubMnuSkin:1"));
-    control->pvInitMenu(sub, false);
+    name(twin, "SubMnuSkin", 1);
+    control->routing().pvInitMenu(menuHandleOf(sub), false);
     control->SetBitmap(twin, redPicture(), 0x00FF00);
-    const int o = (control->itemHeight() - control->BitmapSize() - 1) / 2 - 1;
+    const int o = (itemHeight() - control->BitmapSize() - 1) / 2 - 1;
     EXPECT_EQ(at(draw(twin, ODS_SELECTED, sub), kLeft + o + 6, kTop + o + 4), 0xC2EEFFu);
     control->SetBitmap(nuevo, redPicture(), 0x00FF00);
     EXPECT_EQ(at(draw(twin, ODS_SELECTED, sub), kLeft + o + 6, kTop + o + 4), kRed);
@@ -416,7 +445,7 @@ TEST_F(MenuTest, SameCaptionTakesTheIconOfTheFirstControl)
 TEST_F(MenuTest, OpenBarItemInTheBlueLook)
 {
     control->MenuLook(1);
-    const int ih = control->itemHeight();
+    const int ih = itemHeight();
     const QImage image = draw(file->menuAction(), ODS_SELECTED, form->menuBar(), 60);
     const int R = kLeft + 60;
     const int B = kTop + ih;
@@ -436,7 +465,7 @@ TEST_F(MenuTest, OpenBarItemInTheBlueLook)
 TEST_F(MenuTest, HotAndOpenBarItemsInTheFlatLook)
 {
     control->MenuLook(0);
-    const MenuColors& c = control->colors();
+    const MenuColors& c = colors();
     const QImage hot = draw(file->menuAction(), ODS_HOTLIGHT, form->menuBar(), 60);
     EXPECT_EQ(at(hot, kLeft, kTop), translateColor(c.selectionBorder));
     EXPECT_EQ(at(hot, kLeft + 1, kTop + 1), translateColor(c.selectionFill));
@@ -459,8 +488,8 @@ TEST_F(MenuTest, HighContrastGivesThePlainLookWhateverMenuLookSays)
     else
         qunsetenv("GTK_THEME");
 
-    const MenuColors& c = control->colors();
-    ASSERT_TRUE(control->plainLook());
+    const MenuColors& c = colors();
+    ASSERT_TRUE(control->look().plainLook());
     EXPECT_EQ(c.selectionBorder, systemColor(kColorButtonText));
     EXPECT_EQ(c.selectionFill, systemColor(kColorHighlight));
     EXPECT_EQ(c.selectedText, systemColor(kColorHighlightText));
@@ -474,7 +503,7 @@ TEST_F(MenuTest, HighContrastGivesThePlainLookWhateverMenuLookSays)
     // The open bar item still takes the blue look's box, with a solid shadow.
     const QImage image = draw(file->menuAction(), ODS_SELECTED, form->menuBar(), 60);
     const int R = kLeft + 60;
-    const int B = kTop + control->itemHeight();
+    const int B = kTop + itemHeight();
     EXPECT_EQ(at(image, kLeft, kTop), sys(kColorButtonText));
     EXPECT_EQ(at(image, R, kTop + 3), sys(kColorButtonShadow));
     EXPECT_EQ(at(image, R + 1, B - 1), sys(kColorButtonShadow));
@@ -485,9 +514,9 @@ TEST_F(MenuTest, HighContrastGivesThePlainLookWhateverMenuLookSays)
 TEST_F(MenuTest, AFontChangeMeasuresAgain)
 {
     control->UseSystemFont(false);
-    const int before = control->textRowHeight();
+    const int before = control->look().textRowHeight();
     control->Font()->setSize(20);
-    EXPECT_GT(control->textRowHeight(), before);
+    EXPECT_GT(control->look().textRowHeight(), before);
 }
 
 TEST_F(MenuTest, ASystemColourChangeRecomputesTheLook)
@@ -498,7 +527,7 @@ TEST_F(MenuTest, ASystemColourChangeRecomputesTheLook)
     palette.setColor(QPalette::Highlight, QColor(10, 20, 200));
     QApplication::setPalette(palette);
     QCoreApplication::processEvents();
-    const ColorValue fill = control->colors().selectionFill;
+    const ColorValue fill = colors().selectionFill;
     QApplication::setPalette(old);
     EXPECT_EQ(fill, BlendColor(fromQColor(QColor(10, 20, 200)), systemColor(kColorWindow), 70));
 }
@@ -510,17 +539,17 @@ TEST_F(MenuTest, NothingPaintsOverADrawnItemAfterwards)
     const gdi::HDC dc = gdi::createImageDC(&image);
     DRAWITEMSTRUCT dis;
     dis.CtlType = ODT_MENU;
-    dis.itemID = control->itemId(nuevo);
-    dis.hwndItem = reinterpret_cast<HMENU>(file);
+    dis.itemID = itemId(nuevo);
+    dis.hwndItem = menuHandleOf(file);
     dis.hDC = dc;
-    dis.rcItem = {kLeft, kTop, kLeft + kWidth, kTop + control->itemHeight()};
-    dis.itemData = control->itemData(nuevo);
+    dis.rcItem = {kLeft, kTop, kLeft + kWidth, kTop + itemHeight()};
+    dis.itemData = itemData(nuevo);
     ASSERT_TRUE(control->pvDrawItem(dis));
     const gdi::HBRUSH green = gdi::CreateSolidBrush(0x00FF00);
     gdi::FillRect(dc, RECT{0, 0, image.width(), image.height()}, green);
     gdi::DeleteObject(green);
     gdi::ReleaseDC(dc);
-    EXPECT_EQ(at(image, kLeft + kWidth - 1, kTop), translateColor(control->colors().border));
+    EXPECT_EQ(at(image, kLeft + kWidth - 1, kTop), translateColor(colors().border));
     EXPECT_EQ(at(image, kLeft + kWidth, kTop), 0x00FF00u);
 }
 
@@ -528,26 +557,90 @@ TEST_F(MenuTest, NothingPaintsOverADrawnItemAfterwards)
 TEST_F(MenuTest, TheFormsMenusAreDrawnByTheControl)
 {
     control->MenuLook(1);
-    EXPECT_TRUE(dynamic_cast<MenuStyle*>(form->menuBar()->style()));
-    EXPECT_TRUE(dynamic_cast<MenuStyle*>(file->style()));
     form->resize(400, 300);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     QMenuBar* bar = form->menuBar();
     const QRect item = bar->actionGeometry(file->menuAction());
-    EXPECT_EQ(item.height(), control->itemHeight());
+    EXPECT_EQ(item.height(), itemHeight());
     const QImage shown = bar->grab().toImage();
     EXPECT_EQ(fromQColor(shown.pixelColor(item.left() + 1, item.top() + 1)), 0xF8E4D8u);
 
     file->popup(form->mapToGlobal(QPoint(10, 40)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
     const QRect first = file->actionGeometry(nuevo);
-    EXPECT_EQ(first.height(), control->itemHeight());
+    EXPECT_EQ(first.height(), itemHeight());
     const QImage menu = file->grab().toImage();
     EXPECT_EQ(fromQColor(menu.pixelColor(first.left(), first.top() + 1)), 0xFEECDDu);
     EXPECT_EQ(fromQColor(menu.pixelColor(first.right(), first.top() + 1)), 0xC66931u);
     EXPECT_EQ(file->actionGeometry(separator).height(), 2);
     file->hide();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MenuTest, TwoItemsWithTheSameCaptionAreEachDrawnWithTheirOwnState)
+{
+    control->MenuLook(1);
+    QAction* plain = file->addAction(QStringLiteral("Doble"));
+    QAction* ticked = file->addAction(QStringLiteral("Doble"));
+    ticked->setCheckable(true);
+    ticked->setChecked(true);
+    form->resize(400, 300);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    file->popup(form->mapToGlobal(QPoint(10, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    EXPECT_NE(itemData(plain), itemData(ticked));
+    const QImage image = file->grab().toImage();
+    const int ih = itemHeight();
+    const int bs = control->BitmapSize();
+    const int ox = (ih - bs - 1) / 2;
+    const int oy = (ih - bs - 5) / 2;
+    const QRect first = file->actionGeometry(plain);
+    const QRect second = file->actionGeometry(ticked);
+    EXPECT_EQ(fromQColor(image.pixelColor(second.left() + ox + 1, second.top() + oy + 1)), 0x6FC0FFu) << "checked";
+    EXPECT_NE(fromQColor(image.pixelColor(first.left() + ox + 1, first.top() + oy + 1)), 0x6FC0FFu) << "not checked";
+    file->hide();
+}
+
+TEST_F(MenuTest, ARightJustifiedItemIsDrawnMirrored)
+{
+    QAction* justified = file->addAction(QStringLiteral("Derecha"));
+    justified->setCheckable(true);
+    justified->setChecked(true);
+    MENUITEMINFOA type;
+    type.fMask = MIIM_FTYPE;
+    type.fType = MFT_RIGHTJUSTIFY;
+    SetMenuItemInfoA(menuHandleOf(file), static_cast<UINT>(file->actions().indexOf(justified)), 1, &type);
+    control->routing().pvInitMenu(menuHandleOf(file), false);
+    control->MenuLook(0);
+    const MenuColors& c = colors();
+    const int ih = itemHeight();
+    const int bs = control->BitmapSize();
+    const int R = kLeft + kWidth;
+    const QImage image = draw(justified, 0);
+    EXPECT_EQ(at(image, R - ih - 4, kTop + 1), translateColor(c.iconColumn)) << "the icon column on the right";
+    EXPECT_EQ(at(image, R - 2, kTop + 1), translateColor(c.iconColumn));
+    EXPECT_EQ(at(image, R - ih - 5, kTop + 1), sys(kColorWindow));
+    EXPECT_EQ(at(image, kLeft, kTop + 1), sys(kColorWindow));
+    const int ox = (ih - bs - 1) / 2;
+    const int oy = (ih - bs - 5) / 2;
+    EXPECT_EQ(at(image, R + ox - ih - 4, kTop + oy), translateColor(c.selectionBorder)) << "the check box's corner";
+    // The caption ends at the right of its rectangle, before the icon column.
+    int first = -1, last = -1;
+    for (int x = kLeft; x < R; ++x) {
+        for (int y = kTop + 1; y < kTop + ih - 1; ++y) {
+            if (x < R - ih - 4 && at(image, x, y) != sys(kColorWindow)) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+    }
+    EXPECT_GT(first, kLeft + ih + 20) << "right-aligned, not where an unmirrored caption starts";
+    EXPECT_LT(last, R - ih - 11);
 }
 
 } // namespace

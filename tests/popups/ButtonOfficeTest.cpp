@@ -81,14 +81,14 @@ TEST_F(ButtonOfficeTest, StartsAsBoton1AndStoresOnlyWhatDiffersFromTheDefaults)
     ButtonOffice read;
     read.ReadProperties({});
     EXPECT_EQ(read.BackColor(), kFace) << "a button without a saved BackColor";
-    EXPECT_EQ(read.Style(), 0);
+    EXPECT_EQ(read.LookStyle(), 0);
     EXPECT_TRUE(read.Enabled());
     EXPECT_EQ(read.Caption(), QString());
     QVariantMap none;
     read.WriteProperties(none);
     EXPECT_TRUE(none.isEmpty());
 
-    button->setStyle(1);
+    button->setLookStyle(1);
     button->setEnabledProperty(false);
     button->setCaption(QStringLiteral("Para:"));
     button->setBackColor(0xF8E4D8);
@@ -96,7 +96,7 @@ TEST_F(ButtonOfficeTest, StartsAsBoton1AndStoresOnlyWhatDiffersFromTheDefaults)
     button->WriteProperties(bag);
     EXPECT_EQ(bag.keys(), (QStringList{"BackColor", "Caption", "Enabled", "Style"}));
     read.ReadProperties(bag);
-    EXPECT_EQ(read.Style(), 1);
+    EXPECT_EQ(read.LookStyle(), 1);
     EXPECT_FALSE(read.Enabled());
     EXPECT_EQ(read.Caption(), QStringLiteral("Para:"));
     EXPECT_EQ(read.BackColor(), 0xF8E4D8u);
@@ -120,7 +120,7 @@ TEST_F(ButtonOfficeTest, EachStyleAndStateHasItsLook)
     };
     button->setCaption(QString());
     for (const auto& c : cases) {
-        button->setStyle(c.style);
+        button->setLookStyle(c.style);
         moveTo(inside());
         if (c.state == 2)
             QTest::mousePress(host.windowHandle(), Qt::LeftButton, {}, inside());
@@ -176,7 +176,7 @@ TEST_F(ButtonOfficeTest, ClicksEvenWhenNotEnabled)
 
 TEST_F(ButtonOfficeTest, PictureStandsLeftOfTheCaptionAndRisesWhenHot)
 {
-    button->setStyle(1);
+    button->setLookStyle(1);
     const int plain = firstInkColumn(0);
     EXPECT_GE(plain, 10) << "the caption starts at x 10";
     EXPECT_LE(plain, 11);

@@ -3,6 +3,7 @@
 #include "tools/resgen/BlankTemplate.h"
 #include "tools/resgen/BmpFile.h"
 #include "tools/resgen/Emoticons.h"
+#include "tools/resgen/MenuControlStore.h"
 #include "tools/resgen/SkinBitmap.h"
 #include "tools/resgen/StatusStrip.h"
 #include "tools/resgen/ToolbarIcons.h"
@@ -44,6 +45,7 @@ QList<GeneratedFile> generateResources()
     files.append({QStringLiteral("icons/velmora.png"), pngBytes(applicationIconPicture()), true});
     for (const Emoticon& emoticon : emoticons())
         files.append({QStringLiteral("Smyles/") + emoticon.fileName, pngBytes(emoticon.picture), true});
+    files.append({QStringLiteral("properties/ctxHookMenu1.props"), menuControlStore(), false});
     return files;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/resgen/ToolbarIcons.h"
 
+#include "tools/resgen/IconPalette.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -9,32 +11,6 @@
 namespace velmora::resgen {
 
 namespace {
-
-// One small palette keeps the set consistent.
-const QColor kInk(0x20, 0x20, 0x20);
-const QColor kBlue(0x2B, 0x57, 0x97);
-const QColor kLightBlue(0x9D, 0xC3, 0xE6);
-const QColor kRed(0xD0, 0x20, 0x20);
-const QColor kYellow(0xFF, 0xD8, 0x3A);
-const QColor kGreen(0x3E, 0x9A, 0x3A);
-const QColor kGrey(0x80, 0x80, 0x80);
-const QColor kPaper(0xFF, 0xFF, 0xFF);
-
-QPen pen(const QColor& color, double width)
-{
-    return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
-void strokePath(QPainter& p, const QPainterPath& path, const QColor& color, double width)
-{
-    p.strokePath(path, pen(color, width));
-}
-
-void line(QPainter& p, double x1, double y1, double x2, double y2, const QColor& color, double width)
-{
-    p.setPen(QPen(color, width, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
-}
 
 void colourBar(QPainter& p, const QColor& color)
 {

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "platform/gdi/GdiTypes.h"
-
-#include <cstdint>
+#include "platform/win/Menus.h"
 
 namespace velmora {
 
-// What the window asks of an owner-drawn menu item: its size, then its painting. A menu handle
-// here is the address of the Qt menu or menu bar widget that holds the item.
-using HMENU = uintptr_t;
-
+// What a window is asked about its owner-drawn items (WM_MEASUREITEM, WM_DRAWITEM; lParam the
+// record's address): their size, then their painting. A menu's items give the menu handle as
+// hwndItem and their command identifier as itemID; a non-zero answer means the window took it.
 constexpr UINT ODT_MENU = 1;
 
 constexpr UINT ODA_DRAWENTIRE = 0x0001;
@@ -19,14 +17,6 @@ constexpr UINT ODS_GRAYED = 0x0002;
 constexpr UINT ODS_DISABLED = 0x0004;
 constexpr UINT ODS_CHECKED = 0x0008;
 constexpr UINT ODS_HOTLIGHT = 0x0040;
-
-constexpr UINT MFT_STRING = 0x0000;
-constexpr UINT MFT_SEPARATOR = 0x0800;
-
-constexpr UINT MF_GRAYED = 0x0001;
-constexpr UINT MF_DISABLED = 0x0002;
-constexpr UINT MF_CHECKED = 0x0008;
-constexpr UINT MF_POPUP = 0x0010;
 
 struct MEASUREITEMSTRUCT {
     UINT CtlType = 0;

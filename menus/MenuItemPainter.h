@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/controls/OwnerDrawItems.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace velmora {
+
+class PictureObject;
+class cMemDC;
+class ctxHookMenu;
+struct IconEntry;
+struct ItemRecord;
+
+// The measuring and drawing of a menu control's converted items: bar items as centred text with
+// a box when hot or open (and a soft shadow when open), popup items with the icon column, the
+// item's icon by its caption, check box or mark, caption, shortcut, submenu arrow and separator;
+// right-justified items mirrored. Each item is composed off-screen over what lies beneath it and
+// copied to the window in one step.
+class MenuItemPainter {
+public:
+    explicit MenuItemPainter(const ctxHookMenu& control);
+
+    // False for anything but an item whose record matches; then only the width is set (50).
+    bool pvMeasureItem(MEASUREITEMSTRUCT& mis) const;
+    bool pvDrawItem(const DRAWITEMSTRUCT& dis) const;
+
+    enum class IconKind { Normal, Selected, Checked, Disabled };
+    // The icon's image for the item state, on a magenta (bs + 2)-pixel square.
+    std::unique_ptr<cMemDC> pvMakeImage(IconKind kind, const IconEntry& entry, int threshold) const;
+    // The same image, made once for the picture, state and colours and kept for the next paints.
+    cMemDC& iconImage(IconKind kind, const IconEntry& entry, int threshold) const;
+
+private:
+    struct KeptImage {
+        std::shared_ptr<PictureObject> picture; // held, so that its address names no other picture
+        std::unique_ptr<cMemDC> image;
+    };
+
+    void drawBarItem(cMemDC& surface, const DRAWITEMSTRUCT& dis, const ItemRecord& record, UINT state) const;
+    void drawPopupItem(cMemDC& surface, const DRAWITEMSTRUCT& dis, const ItemRecord& record, UINT state) const;
+    bool isLastItem(const ItemRecord& record) const;
+
+    const ctxHookMenu& m_control;
+    mutable std::map<std::string, KeptImage> m_images;
+};
+
+// (76 red + 150 green + 29 blue) / 255 of the colour.
+int pvGetLuminance(ColorValue colour);
+
+} // namespace velmora

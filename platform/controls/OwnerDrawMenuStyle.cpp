@@ -1,0 +1,225 @@
+#include "platform/controls/OwnerDrawMenuStyle.h"
+
+#include "platform/controls/MenuInfo.h"
+#include "platform/controls/OwnerDrawItems.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/SystemMetrics.h"
+#include "platform/win/Menus.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Messaging.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleOptionMenuItem>
+
+namespace velmora {
+
+namespace {
+
+struct RememberedOption {
+    const QStyleOption* option = nullptr;
+    const QAction* action = nullptr;
+};
+
+RememberedOption& remembered()
+{
+    static RememberedOption slot;
+    return slot;
+}
+
+bool isMenuItem(QStyle::ContentsType type) { return type == QStyle::CT_MenuItem || type == QStyle::CT_MenuBarItem; }
+bool isMenuItem(QStyle::ControlElement element)
+{
+    return element == QStyle::CE_MenuItem || element == QStyle::CE_MenuBarItem;
+}
+
+// The owner-drawn item that the option stands for, with the menu that holds it.
+QAction* ownerDrawnItem(const QStyleOption* option, const QWidget* widget, HMENU& menu, UINT& id)
+{
+    auto* action = const_cast<QAction*>(OwnerDrawMenuStyle::actionOf(option));
+    if (!action || !widget)
+        return nullptr;
+    auto* holder = const_cast<QWidget*>(widget);
+    menu = menuHandleOf(holder);
+    const int position = static_cast<int>(holder->actions().indexOf(action));
+    MENUITEMINFOA info;
+    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA;
+    if (position < 0 || !GetMenuItemInfoA(menu, static_cast<UINT>(position), 1, &info) || !(info.fType & MFT_OWNERDRAW))
+        return nullptr;
+    id = info.wID;
+    return action;
+}
+
+// What the painter has already put where the item and its margin (three columns to the right,
+// one row below) go: the window's paint buffer when it can be read, else the menu's background.
+QImage whatIsBeneath(const QPainter* painter, const QRect& area, const QWidget* widget)
+{
+    QPaintDevice* device = painter->paintEngine() ? painter->paintEngine()->paintDevice() : nullptr;
+    const QTransform transform = painter->deviceTransform();
+    if (device && transform.type() <= QTransform::TxTranslate && device->devicePixelRatio() == 1.0) {
+        const QRect source = area.translated(qRound(transform.dx()), qRound(transform.dy()));
+        if (device->devType() == QInternal::Image)
+            return static_cast<const QImage*>(device)->copy(source).convertToFormat(QImage::Format_RGB32);
+        if (device->devType() == QInternal::Pixmap)
+            return static_cast<const QPixmap*>(device)->copy(source).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    QImage filled(area.size(), QImage::Format_RGB32);
+    filled.fill(widget->palette().color(QPalette::Window));
+    return filled;
+}
+
+// The background SetMenuInfo gave the menu, painted over the rectangle.
+bool paintBackground(const QRect& rect, QPainter* painter, const QWidget* widget)
+{
+    gdi::COLORREF colour = 0;
+    if (!widget || !menuBackground(menuHandleOf(const_cast<QWidget*>(widget)), colour))
+        return false;
+    painter->fillRect(rect, toQColor(colour));
+    return true;
+}
+
+UINT itemState(QStyle::ControlElement element, const QStyleOption& option, const QAction& action)
+{
+    UINT state = 0;
+    const bool selected = option.state & QStyle::State_Selected;
+    if (element == QStyle::CE_MenuBarItem) {
+        // Open with its menu showing, or only under the mouse.
+        if (selected && (option.state & QStyle::State_Sunken))
+            state |= ODS_SELECTED;
+        else if (selected)
+            state |= ODS_HOTLIGHT;
+    } else if (selected) {
+        state |= ODS_SELECTED;
+    }
+    if (!action.isEnabled())
+        state |= ODS_GRAYED | ODS_DISABLED;
+    if (action.isChecked())
+        state |= ODS_CHECKED;
+    return state;
+}
+
+} // namespace
+
+OwnerDrawMenuStyle& OwnerDrawMenuStyle::instance()
+{
+    // Never deleted: menus may outlive the application object at exit.
+    static OwnerDrawMenuStyle* style = new OwnerDrawMenuStyle;
+    return *style;
+}
+
+void OwnerDrawMenuStyle::rememberOption(const QStyleOptionMenuItem* option, const QAction* action)
+{
+    remembered() = {option, action};
+}
+
+const QAction* OwnerDrawMenuStyle::actionOf(const QStyleOption* option)
+{
+    return option && remembered().option == option ? remembered().action : nullptr;
+}
+
+QSize OwnerDrawMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                           const QWidget* widget) const
+{
+    HMENU menu = 0;
+    UINT id = 0;
+    if (isMenuItem(type)) {
+        if (ownerDrawnItem(option, widget, menu, id)) {
+            MEASUREITEMSTRUCT mis;
+            mis.CtlType = ODT_MENU;
+            mis.itemID = id;
+            MENUITEMINFOA info;
+            info.fMask = MIIM_DATA;
+            GetMenuItemInfoA(menu, id, 0, &info);
+            mis.itemData = info.dwItemData;
+            const HWND owner = menuOwnerOf(const_cast<QWidget*>(widget));
+            if (SendMessageA(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis))) {
+                // As in Windows, an item of a pop-up menu gets room for a check mark besides.
+                const int extra = type == CT_MenuItem ? gdi::GetSystemMetrics(gdi::SM_CXMENUCHECK) - 1 : 0;
+                return QSize(static_cast<int>(mis.itemWidth) + extra, static_cast<int>(mis.itemHeight));
+            }
+        }
+    }
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
+}
+
+void OwnerDrawMenuStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                     const QWidget* widget) const
+{
+    if ((element == CE_MenuBarEmptyArea || element == CE_MenuEmptyArea)
+        && paintBackground(option->rect, painter, widget))
+        return;
+    HMENU menu = 0;
+    UINT id = 0;
+    const QAction* action = isMenuItem(element) ? ownerDrawnItem(option, widget, menu, id) : nullptr;
+    if (!action) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+
+    const QRect place = option->rect;
+    QImage canvas = whatIsBeneath(painter, place.adjusted(0, 0, 3, 1), widget);
+    const gdi::HDC dc = gdi::createImageDC(&canvas);
+    // Addressed in the window's coordinates, with the menu font selected, as a menu's context is.
+    gdi::SetViewportOrgEx(dc, -place.left(), -place.top());
+    const gdi::HFONT font = gdi::CreateFontIndirectA(gdi::menuLogFont());
+    const gdi::HFONT previousFont = gdi::SelectObject(dc, font);
+
+    DRAWITEMSTRUCT dis;
+    dis.CtlType = ODT_MENU;
+    dis.itemID = id;
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = itemState(element, *option, *action);
+    dis.hwndItem = menu;
+    dis.hDC = dc;
+    dis.rcItem = {place.left(), place.top(), place.right() + 1, place.bottom() + 1};
+    MENUITEMINFOA info;
+    info.fMask = MIIM_DATA;
+    GetMenuItemInfoA(menu, id, 0, &info);
+    dis.itemData = info.dwItemData;
+    const HWND owner = menuOwnerOf(const_cast<QWidget*>(widget));
+    const bool drawn = SendMessageA(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis)) != 0;
+    gdi::SelectObject(dc, previousFont);
+    gdi::DeleteObject(font);
+    gdi::ReleaseDC(dc);
+
+    if (!drawn) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // The open bar item's painting reaches past the item: its shadow lies on its neighbour.
+    const bool openBarItem = element == CE_MenuBarItem && (dis.itemState & ODS_SELECTED);
+    painter->save();
+    if (openBarItem)
+        painter->setClipping(false);
+    const QRect shown = openBarItem ? QRect(0, 0, place.width() + 3, place.height()) : QRect(QPoint(), place.size());
+    painter->drawImage(place.topLeft(), canvas, shown);
+    painter->restore();
+}
+
+void OwnerDrawMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                       const QWidget* widget) const
+{
+    if (element == PE_PanelMenu && paintBackground(option->rect, painter, widget)) {
+        QProxyStyle::drawPrimitive(PE_FrameMenu, option, painter, widget);
+        return;
+    }
+    if (element == PE_PanelMenuBar && paintBackground(option->rect, painter, widget))
+        return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+int OwnerDrawMenuStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                                  QStyleHintReturn* returnData) const
+{
+    if (hint == SH_Menu_AllowActiveAndDisabled)
+        return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+} // namespace velmora

@@ -1,0 +1,108 @@
+#include "platform/win/MenuWindows.h"
+
+#include "platform/win/Messages.h"
+#include "platform/win/Messaging.h"
+#include "platform/win/Styles.h"
+#include "platform/win/WindowClass.h"
+#include "platform/win/WindowHandles.h"
+#include "platform/win/WindowPlacement.h"
+#include "platform/win/WindowRegistry.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMenu>
+
+namespace velmora {
+
+namespace {
+
+constexpr char kMenuClass[] = "#32768";
+constexpr DWORD kMenuStyle = WS_POPUP | WS_BORDER;
+constexpr DWORD kMenuExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+
+// The menu's window, made on its first showing; 0 for a menu that some code took as a plain
+// window before it ever showed.
+HWND menuWindow(QMenu* menu)
+{
+    if (const WindowRecord* record = WindowRegistry::instance().findWidget(menu))
+        return windowClassName(menu) == kMenuClass ? record->handle : 0;
+    return createWindowHandle(menu, kMenuClass, kMenuStyle, kMenuExStyle);
+}
+
+// Sizes the menu for what Qt laid out in it: its size less the frame that the window had until
+// now, plus a dialog frame on each side; returns the size given. Placed too when showing.
+QSize sizeForShowing(QMenu* menu, bool place)
+{
+    const WindowRecord* before = WindowRegistry::instance().findWidget(menu);
+    const QSize items = menu->size().shrunkBy(before ? before->nonClient : QMargins());
+    const QPoint at = menu->pos();
+    const HWND hwnd = menuWindow(menu);
+    if (!hwnd)
+        return menu->size();
+    SendMessageA(hwnd, MN_SIZEWINDOW, 0, 0);
+    if (!IsWindow(hwnd) || widgetOf(hwnd) != menu)
+        return QSize();
+    const int frame = 2 * MenuWindows::kDialogFrame;
+    const QSize size(items.width() + frame, items.height() + frame);
+    SetWindowPos(hwnd, 0, at.x(), at.y(), size.width(), size.height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE | (place ? 0u : SWP_NOMOVE));
+    return size;
+}
+
+void installAtStart()
+{
+    MenuWindows::install();
+}
+
+} // namespace
+
+// Menus may show before any window is touched through the layer.
+Q_COREAPP_STARTUP_FUNCTION(installAtStart)
+
+void MenuWindows::install()
+{
+    static MenuWindows* watcher = nullptr;
+    if (watcher || !qApp)
+        return;
+    watcher = new MenuWindows;
+    watcher->setParent(qApp);
+    qApp->installEventFilter(watcher);
+}
+
+bool MenuWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::Resize) || !watched->isWidgetType())
+        return false;
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menu || !menu->isWindow())
+        return false;
+    switch (type) {
+    case QEvent::Hide:
+        m_showing.remove(menu);
+        break;
+    case QEvent::Show:
+        // Qt sends Show before the window reaches the screen, while the place and size are
+        // still free; it may send it once more in the same showing.
+        if (!m_showing.contains(menu)) {
+            m_showing.insert(menu, QSize());
+            m_showing.insert(menu, sizeForShowing(menu, true));
+        }
+        break;
+    default: {
+        // A menu whose items change while it shows lays itself out again at its own size; it
+        // is sized again as for showing, where it stands.
+        const auto shown = m_showing.constFind(menu);
+        if (shown == m_showing.constEnd() || !shown.value().isValid() || menu->size() == shown.value()
+            || menu->size() != menu->sizeHint())
+            break;
+        m_showing.insert(menu, QSize());
+        m_showing.insert(menu, sizeForShowing(menu, false));
+        break;
+    }
+    }
+    return false;
+}
+
+} // namespace velmora
