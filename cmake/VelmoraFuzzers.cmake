@@ -1,6 +1,6 @@
 # velmora_fuzzer(<name> SOURCES ... [QT] [LIBS ...]): a libFuzzer target built with clang directly
 # (libFuzzer comes with clang; the project itself may build with another compiler), registered
-# with CTest to run for a few seconds from the seed corpus in the calling folder's corpus/<name>
+# with CTest to run a fixed number of inputs from the seed corpus in the calling folder's corpus/<name>
 # or corpus/. With QT it is compiled against Qt Core. Every sanitizer report stops the run.
 find_program(VELMORA_CLANGXX NAMES clang++ clang++-14)
 
@@ -29,12 +29,14 @@ function(velmora_fuzzer name)
         COMMENT "Building the fuzzer ${name} with clang")
     add_custom_target(${name}_build ALL DEPENDS ${fuzzer})
 
-    # New inputs go to a scratch folder in the build tree; the committed seeds are only read.
+    # New inputs go to a scratch folder in the build tree, emptied before each run; the committed
+    # seeds are only read. With a fixed seed and a count of runs rather than a time, a run of the
+    # suite does the same work whatever the machine and its load (libFuzzer prints the seed);
+    # longer hunts run the fuzzer by hand with -max_total_time and a -seed of their own.
     set(scratch ${CMAKE_CURRENT_BINARY_DIR}/corpus_${name})
-    file(MAKE_DIRECTORY ${scratch})
     set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
     add_test(NAME ${name}
-        COMMAND ${fuzzer} -max_total_time=5 -timeout=10 -rss_limit_mb=1024
-                -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}- ${scratch} ${seeds}
+        COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && exec \"$0\" -seed=1 -runs=20000 -timeout=10 -rss_limit_mb=1024 \"-artifact_prefix=$2\" \"$1\" \"$3\""
+                ${fuzzer} ${scratch} ${CMAKE_CURRENT_BINARY_DIR}/${name}- ${seeds}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()

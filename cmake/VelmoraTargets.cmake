@@ -38,7 +38,8 @@ function(velmora_test name)
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(index RANGE ${last})
         add_test(NAME ${name}_${index} COMMAND ${name})
-        set_tests_properties(${name}_${index} PROPERTIES ENVIRONMENT
+        # Sharded programs are the long ones: started first, even before CTest has timed a run.
+        set_tests_properties(${name}_${index} PROPERTIES COST 100 ENVIRONMENT
             "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
     endforeach()
 endfunction()
