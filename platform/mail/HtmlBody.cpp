@@ -2,10 +2,32 @@
 
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <optional>
 
 namespace velmora::mail {
 
 namespace {
+// The markup with each match of `tag` put back as `rewrite` gives it; a match it gives no text
+// for stays as it was.
+template <typename Rewrite>
+QString rewriteTags(const QString& html, const QRegularExpression& tag, Rewrite rewrite)
+{
+    QString result;
+    qsizetype copied = 0;
+    auto tags = tag.globalMatch(html);
+    while (tags.hasNext()) {
+        const auto match = tags.next();
+        std::optional<QString> rewritten = rewrite(match.captured());
+        if (!rewritten)
+            continue;
+        result += QStringView(html).mid(copied, match.capturedStart() - copied);
+        result += *rewritten;
+        copied = match.capturedEnd();
+    }
+    result += QStringView(html).mid(copied);
+    return result;
+}
+
 // A picture stands in the text for its "alt" text, or for nothing: the text document would put
 // an object character there, which readers show as a box.
 QString picturesAsAltText(const QString& html)
@@ -14,22 +36,14 @@ QString picturesAsAltText(const QString& html)
                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression alt(QStringLiteral("\\salt\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'>]+))"),
                                         QRegularExpression::CaseInsensitiveOption);
-    QString result;
-    qsizetype copied = 0;
-    auto tags = picture.globalMatch(html);
-    while (tags.hasNext()) {
-        const auto tag = tags.next();
-        result += QStringView(html).mid(copied, tag.capturedStart() - copied);
-        const auto text = alt.match(tag.captured());
-        if (text.hasMatch()) {
-            // The value keeps its character references, which mean the same in text.
-            QString value = text.captured(1) + text.captured(2) + text.captured(3);
-            result += value.replace(QLatin1Char('<'), QStringLiteral("&lt;")).replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-        }
-        copied = tag.capturedEnd();
-    }
-    result += QStringView(html).mid(copied);
-    return result;
+    return rewriteTags(html, picture, [](const QString& tag) -> std::optional<QString> {
+        const auto text = alt.match(tag);
+        if (!text.hasMatch())
+            return QString();
+        // The value keeps its character references, which mean the same in text.
+        QString value = text.captured(1) + text.captured(2) + text.captured(3);
+        return value.replace(QLatin1Char('<'), QStringLiteral("&lt;")).replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    });
 }
 } // namespace
 
@@ -49,22 +63,13 @@ QString withUtf8Charset(const QString& html)
                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression charset(QStringLiteral("(charset\\s*=\\s*[\"']?)[^\"'\\s;>/]+"),
                                             QRegularExpression::CaseInsensitiveOption);
-    QString result;
-    qsizetype copied = 0;
     bool declared = false;
-    auto tags = meta.globalMatch(html);
-    while (tags.hasNext()) {
-        const auto tag = tags.next();
-        QString rewritten = tag.captured();
-        if (!charset.match(rewritten).hasMatch())
-            continue;
-        rewritten.replace(charset, QStringLiteral("\\1utf-8"));
-        result += QStringView(html).mid(copied, tag.capturedStart() - copied);
-        result += rewritten;
-        copied = tag.capturedEnd();
+    QString result = rewriteTags(html, meta, [&](QString tag) -> std::optional<QString> {
+        if (!charset.match(tag).hasMatch())
+            return std::nullopt;
         declared = true;
-    }
-    result += QStringView(html).mid(copied);
+        return tag.replace(charset, QStringLiteral("\\1utf-8"));
+    });
     if (declared)
         return result;
 

@@ -7,6 +7,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/shell/FilePropertiesWindow.h"
 #include "tests/support/Scopes.h"
+#include "tests/composer/DialogsAnsweredOk.h"
 
 #include <QAction>
 #include <QApplication>
@@ -253,29 +254,23 @@ TEST_F(AttachmentsTest, AbrirOnAFileThatWentAfterItWasListedTellsTheUser)
     ASSERT_TRUE(QFile::remove(gone));
 
     OpenedFiles desktop;
-    QList<DialogRequest> shown;
-    ScopedDialogResponder answer([&](const DialogRequest& r) {
-        shown << r;
-        DialogAnswer ok;
-        ok.result = velmora::kIdOk;
-        return ok;
-    });
+    DialogsAnsweredOk dialogs;
     rightClick(list().visualItemRect(list().item(1)).center());
     window.form().SubMnuAdjuntar(0)->trigger();
     EXPECT_TRUE(desktop.paths.isEmpty());
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].kind, DialogKind::MessageBox);
-    EXPECT_EQ(shown[0].owner, &window.form());
-    EXPECT_EQ(shown[0].style, velmora::kMbOk | velmora::kMbIconCritical);
-    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("«borrado.txt»"))) << shown[0].text.toStdString();
-    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("ya no existe"))) << shown[0].text.toStdString();
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].kind, DialogKind::MessageBox);
+    EXPECT_EQ(dialogs.requests[0].owner, &window.form());
+    EXPECT_EQ(dialogs.requests[0].style, velmora::kMbOk | velmora::kMbIconCritical);
+    EXPECT_TRUE(dialogs.requests[0].text.contains(QStringLiteral("«borrado.txt»"))) << dialogs.requests[0].text.toStdString();
+    EXPECT_TRUE(dialogs.requests[0].text.contains(QStringLiteral("ya no existe"))) << dialogs.requests[0].text.toStdString();
     EXPECT_EQ(keys(), (QStringList{kept, gone})) << "the list keeps what the user attached";
 
-    shown.clear();
+    dialogs.requests.clear();
     rightClick(list().visualItemRect(list().item(0)).center());
     window.form().SubMnuAdjuntar(0)->trigger();
     EXPECT_EQ(desktop.paths, QStringList{kept});
-    EXPECT_TRUE(shown.isEmpty()) << "a file that is there opens without a word";
+    EXPECT_TRUE(dialogs.requests.isEmpty()) << "a file that is there opens without a word";
 }
 
 TEST_F(AttachmentsTest, AbrirOnAFileThatNoProgramOpensTellsTheUser)
@@ -285,19 +280,13 @@ TEST_F(AttachmentsTest, AbrirOnAFileThatNoProgramOpensTellsTheUser)
         GTEST_SKIP() << "runs only on the offscreen platform, where no desktop program could open the file";
     const QString path = write(QStringLiteral("informe.xyz"), "?");
     choose({path});
-    QList<DialogRequest> shown;
-    ScopedDialogResponder answer([&](const DialogRequest& r) {
-        shown << r;
-        DialogAnswer ok;
-        ok.result = velmora::kIdOk;
-        return ok;
-    });
+    DialogsAnsweredOk dialogs;
     rightClick(list().visualItemRect(list().item(0)).center());
     window.form().SubMnuAdjuntar(0)->trigger();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].style, velmora::kMbOk | velmora::kMbIconCritical);
-    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("«informe.xyz»"))) << shown[0].text.toStdString();
-    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("ningún programa"))) << shown[0].text.toStdString();
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].style, velmora::kMbOk | velmora::kMbIconCritical);
+    EXPECT_TRUE(dialogs.requests[0].text.contains(QStringLiteral("«informe.xyz»"))) << dialogs.requests[0].text.toStdString();
+    EXPECT_TRUE(dialogs.requests[0].text.contains(QStringLiteral("ningún programa"))) << dialogs.requests[0].text.toStdString();
 }
 
 TEST_F(AttachmentsTest, AdjuntarFromTheMenuOpensTheDialog)
@@ -328,21 +317,15 @@ TEST_F(AttachmentsTest, DroppedFilesAreAttachedAndAWebAddressIsReported)
 {
     const QString first = write(QStringLiteral("uno.txt"), "1");
     const QString second = writePng(QStringLiteral("dos.png"));
-    QList<DialogRequest> shown;
-    ScopedDialogResponder answer([&](const DialogRequest& r) {
-        shown << r;
-        DialogAnswer ok;
-        ok.result = velmora::kIdOk;
-        return ok;
-    });
+    DialogsAnsweredOk dialogs;
     drop(list().viewport(), {QUrl::fromLocalFile(first), QUrl(QStringLiteral("https://example.com/x.pdf")),
                              QUrl::fromLocalFile(second)});
     EXPECT_EQ(keys(), (QStringList{first, second}));
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].kind, DialogKind::MessageBox);
-    EXPECT_EQ(shown[0].title, QStringLiteral("Error al añadir archivo como adjunto"));
-    EXPECT_EQ(shown[0].style, velmora::kMbOk | velmora::kMbIconCritical);
-    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("https://example.com/x.pdf")));
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].kind, DialogKind::MessageBox);
+    EXPECT_EQ(dialogs.requests[0].title, QStringLiteral("Error al añadir archivo como adjunto"));
+    EXPECT_EQ(dialogs.requests[0].style, velmora::kMbOk | velmora::kMbIconCritical);
+    EXPECT_TRUE(dialogs.requests[0].text.contains(QStringLiteral("https://example.com/x.pdf")));
 }
 
 } // namespace

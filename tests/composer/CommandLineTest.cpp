@@ -10,6 +10,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/editing/WebBrowser.h"
 #include "tests/platform/editing/PageScript.h"
+#include "tests/composer/DialogsAnsweredOk.h"
 
 #include <QAction>
 #include <QFile>
@@ -225,18 +226,12 @@ class LinkInWindowTest : public StartedForm1 {};
 
 TEST_F(LinkInWindowTest, TheWindowSaysWhyAndStaysEmpty)
 {
-    QList<DialogRequest> shown;
-    ScopedDialogResponder answers([&](const DialogRequest& r) {
-        shown.append(r);
-        DialogAnswer answer;
-        answer.result = kIdOk;
-        return answer;
-    });
+    DialogsAnsweredOk dialogs;
     applyMessageRequest(*form, parseCommandLine({QString::fromUtf8(kRefusedCases[0].url)}));
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text, QStringLiteral("El enlace «mailto:» no es válido: el campo «subject» contiene un salto de "
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].text, QStringLiteral("El enlace «mailto:» no es válido: el campo «subject» contiene un salto de "
                                             "línea u otro carácter de control.\nSe abre un mensaje vacío."));
-    EXPECT_EQ(shown[0].style, kMbOk | kMbIconWarning);
+    EXPECT_EQ(dialogs.requests[0].style, kMbOk | kMbIconWarning);
     for (QLineEdit* field : {form->TxtPara(), form->TxtCC(), form->TxtCCO(), form->TxtAsunto()})
         EXPECT_EQ(field->text(), QString());
     EXPECT_EQ(evalInPage(form->WebBrowser1()->page(), QStringLiteral("document.body.innerHTML.trim()")).toString(), QString());

@@ -12,6 +12,7 @@
 #include "platform/editing/WebBrowser.h"
 #include "settings/SettingsFile.h"
 #include "settings/clsIni.h"
+#include "tests/composer/DialogsAnsweredOk.h"
 #include "tests/platform/editing/PageScript.h"
 #include "tests/platform/editing/QtPrinters.h"
 #include "tests/support/SmtpFixture.h"
@@ -79,19 +80,16 @@ public:
     QString send(const SmtpFixture& server)
     {
         const qsizetype before = server.received().size();
-        QStringList boxes;
-        velmora::ScopedDialogResponder answers([&](const velmora::DialogRequest& r) {
-            boxes << r.text;
-            velmora::DialogAnswer ok;
-            ok.result = velmora::kIdOk;
-            return ok;
-        });
+        DialogsAnsweredOk dialogs;
         clickMainToolbar(1);
-        if (!QTest::qWaitFor([&] { return !boxes.isEmpty() || server.received().size() > before; }, 60000))
+        if (!QTest::qWaitFor([&] { return !dialogs.requests.isEmpty() || server.received().size() > before; }, 60000))
             return QStringLiteral("(the server received nothing)");
         if (!QTest::qWaitFor([&] { return m_form->centralWidget()->isEnabled(); }, 10000))
             return QStringLiteral("(the window stayed disabled)");
-        return boxes.join(QLatin1Char('\n'));
+        QStringList texts;
+        for (const velmora::DialogRequest& box : dialogs.requests)
+            texts << box.text;
+        return texts.join(QLatin1Char('\n'));
     }
 
     QString bodyText()

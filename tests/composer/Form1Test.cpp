@@ -16,6 +16,7 @@
 #include "tests/platform/editing/PageScript.h"
 #include "tests/platform/editing/QtPrinters.h"
 #include "tests/support/TestPaths.h"
+#include "tests/composer/DialogsAnsweredOk.h"
 
 #include <QCursor>
 #include <QDir>
@@ -376,21 +377,15 @@ TEST_F(Form1Test, TheStatusStripShowsTheColumnOfTheCheckedSkin)
 
 TEST_F(Form1Test, TheRowLabelsSayNotImplemented)
 {
-    QList<DialogRequest> seen;
-    ScopedDialogResponder answers([&](const DialogRequest& r) {
-        seen.append(r);
-        DialogAnswer ok;
-        ok.result = kIdOk;
-        return ok;
-    });
+    DialogsAnsweredOk dialogs;
     form->PicConteiner(2)->show(); // the CCO row is hidden at start
     for (int i = 0; i < 3; ++i) {
         // The button clicks when released with the pointer over it.
         QCursor::setPos(form->ButtonOffice1(i)->mapToGlobal(QPoint(5, 5)));
         QTest::mouseClick(form->ButtonOffice1(i), Qt::LeftButton, {}, QPoint(5, 5));
     }
-    ASSERT_EQ(seen.size(), 3);
-    for (const DialogRequest& r : seen) {
+    ASSERT_EQ(dialogs.requests.size(), 3);
+    for (const DialogRequest& r : dialogs.requests) {
         EXPECT_EQ(r.kind, DialogKind::MessageBox);
         EXPECT_EQ(r.text, QStringLiteral("No implementado"));
         EXPECT_EQ(r.style, kMbOk);

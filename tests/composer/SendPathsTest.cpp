@@ -5,6 +5,7 @@
 #include "platform/controls/ListView.h"
 #include "tests/platform/editing/WhenModal.h"
 #include "tests/support/ParsedMail.h"
+#include "tests/composer/DialogsAnsweredOk.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -17,9 +18,7 @@
 #include <csignal>
 #include <unistd.h>
 
-using velmora::DialogAnswer;
 using velmora::DialogRequest;
-using velmora::ScopedDialogResponder;
 
 namespace {
 
@@ -37,19 +36,13 @@ protected:
     // gives the boxes shown.
     QList<DialogRequest> sendExpectingABox()
     {
-        QList<DialogRequest> boxes;
-        ScopedDialogResponder answers([&](const DialogRequest& r) {
-            boxes << r;
-            DialogAnswer ok;
-            ok.result = velmora::kIdOk;
-            return ok;
-        });
+        DialogsAnsweredOk dialogs;
         window.clickMainToolbar(1);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 30000)) << "no message box was shown";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.requests.isEmpty(); }, 30000)) << "no message box was shown";
         EXPECT_TRUE(QTest::qWaitFor([&] { return form().centralWidget()->isEnabled(); }, 10000))
             << "the window stayed disabled";
         EXPECT_TRUE(form().menuBar()->isEnabled());
-        return boxes;
+        return dialogs.requests;
     }
 
     // A failure box as delivery shows them: its text, OK only, no icon, owned by the window.

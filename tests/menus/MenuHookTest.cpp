@@ -6,6 +6,7 @@
 #include "platform/core/Twips.h"
 #include "platform/win/Win.h"
 #include "subclassing/cHookingThunk.h"
+#include "tests/menus/MenuFormFixture.h"
 
 #include <QMainWindow>
 #include <QTest>
@@ -16,32 +17,23 @@ using namespace velmora;
 
 namespace {
 
-class MenuHookTest : public ::testing::Test {
+class MenuHookTest : public MenuFormFixture {
 protected:
     void SetUp() override
     {
-        setLogicalDpiForTests(96);
-        form = std::make_unique<QMainWindow>();
-        form->setMenuBar(new MenuBar(form.get()));
-        file = new PopupMenu(QStringLiteral("&Archivo"), form.get());
-        form->menuBar()->addMenu(file);
+        MenuFormFixture::SetUp();
         file->addAction(QStringLiteral("Nuevo"));
         file->addAction(QStringLiteral("Salir"));
         control = std::make_unique<ctxHookMenu>();
         control->Init(hwndOf(form.get()));
-        form->resize(400, 300);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        showForm();
     }
     void TearDown() override
     {
         control.reset();
-        form.reset();
-        setLogicalDpiForTests(0);
+        MenuFormFixture::TearDown();
     }
 
-    std::unique_ptr<QMainWindow> form;
-    PopupMenu* file = nullptr;
     std::unique_ptr<ctxHookMenu> control;
 };
 

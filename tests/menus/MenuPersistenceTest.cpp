@@ -7,6 +7,7 @@
 #include "platform/gdi/Icons.h"
 #include "platform/gdi/Objects.h"
 #include "platform/win/Menus.h"
+#include "tests/menus/MenuFormFixture.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -40,15 +41,11 @@ Picture iconPicture()
     return PictureObject::fromIcon(gdi::createIconFromImage(image));
 }
 
-class MenuPersistenceTest : public ::testing::Test {
+class MenuPersistenceTest : public MenuFormFixture {
 protected:
     void SetUp() override
     {
-        setLogicalDpiForTests(96);
-        form = std::make_unique<QMainWindow>();
-        form->setMenuBar(new MenuBar(form.get()));
-        file = new PopupMenu(QStringLiteral("&Archivo"), form.get());
-        form->menuBar()->addMenu(file);
+        MenuFormFixture::SetUp();
         file->menuAction()->setObjectName(QStringLiteral("MnuArchivo"));
         for (int i = 0; i < 3; ++i) {
             QAction* item = file->addAction(QStringLiteral("Item %1").arg(i));
@@ -56,12 +53,6 @@ protected:
             setControlIndex(item, i);
         }
     }
-    void TearDown() override
-    {
-        form.reset();
-        setLogicalDpiForTests(0);
-    }
-
     // A control of the form, read from the bag.
     std::unique_ptr<ctxHookMenu> readBack(const PropertyBag& bag)
     {
@@ -69,9 +60,6 @@ protected:
         control->ReadProperties(bag);
         return control;
     }
-
-    std::unique_ptr<QMainWindow> form;
-    PopupMenu* file = nullptr;
 };
 
 TEST_F(MenuPersistenceTest, ADefaultControlWritesOnlyItsIconCount)

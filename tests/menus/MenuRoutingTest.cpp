@@ -8,6 +8,7 @@
 #include "platform/win/Messaging.h"
 #include "platform/win/WindowHandles.h"
 #include "subclassing/cSubclassingThunk.h"
+#include "tests/menus/MenuFormFixture.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -35,15 +36,11 @@ public:
     std::vector<std::pair<WPARAM, LPARAM>> parameters;
 };
 
-class MenuRoutingTest : public ::testing::Test {
+class MenuRoutingTest : public MenuFormFixture {
 protected:
     void SetUp() override
     {
-        setLogicalDpiForTests(96);
-        form = std::make_unique<QMainWindow>();
-        form->setMenuBar(new MenuBar(form.get()));
-        file = new PopupMenu(QStringLiteral("&Archivo"), form.get());
-        form->menuBar()->addMenu(file);
+        MenuFormFixture::SetUp();
         nuevo = file->addAction(QStringLiteral("Nuevo"));
         file->addSeparator();
         sub = file->addPopupMenu(QStringLiteral("Fondo"));
@@ -55,8 +52,7 @@ protected:
     void TearDown() override
     {
         control.reset();
-        form.reset();
-        setLogicalDpiForTests(0);
+        MenuFormFixture::TearDown();
     }
 
     static MENUITEMINFOA infoAt(QWidget* menu, int position)
@@ -67,15 +63,6 @@ protected:
         return info;
     }
 
-    void showForm()
-    {
-        form->resize(400, 300);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-
-    std::unique_ptr<QMainWindow> form;
-    PopupMenu* file = nullptr;
     PopupMenu* sub = nullptr;
     QAction* nuevo = nullptr;
     HWND hwnd = 0;

@@ -9,6 +9,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WindowHandles.h"
+#include "tests/menus/MenuFormFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,15 +33,11 @@ constexpr ColorValue kRed = 0x0000FF;
 
 ColorValue sys(int index) { return translateColor(systemColor(index)); }
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public MenuFormFixture {
 protected:
     void SetUp() override
     {
-        setLogicalDpiForTests(96);
-        form = std::make_unique<QMainWindow>();
-        form->setMenuBar(new MenuBar(form.get()));
-        file = new PopupMenu(QStringLiteral("&Archivo"), form.get());
-        form->menuBar()->addMenu(file);
+        MenuFormFixture::SetUp();
         nuevo = file->addAction(QStringLiteral("Nuevo"));
         name(nuevo, "SubMnuArchivo", 0);
         separator = file->addSeparator();
@@ -62,8 +59,7 @@ protected:
     {
         control.reset(); // with the pictures it holds
         EXPECT_TRUE(gdi::liveObjectCounts() == before);
-        form.reset();
-        setLogicalDpiForTests(0);
+        MenuFormFixture::TearDown();
     }
 
     // The item painted into a context filled with kBeneath, at (kLeft, kTop).
@@ -118,8 +114,6 @@ protected:
         return PictureObject::fromImage(image);
     }
 
-    std::unique_ptr<QMainWindow> form;
-    PopupMenu* file = nullptr;
     QAction* nuevo = nullptr;
     QAction* separator = nullptr;
     QAction* checked = nullptr;
@@ -557,9 +551,7 @@ TEST_F(MenuTest, NothingPaintsOverADrawnItemAfterwards)
 TEST_F(MenuTest, TheFormsMenusAreDrawnByTheControl)
 {
     control->MenuLook(1);
-    form->resize(400, 300);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_NO_FATAL_FAILURE(showForm());
     QMenuBar* bar = form->menuBar();
     const QRect item = bar->actionGeometry(file->menuAction());
     EXPECT_EQ(item.height(), itemHeight());
@@ -588,9 +580,7 @@ TEST_F(MenuTest, TwoItemsWithTheSameCaptionAreEachDrawnWithTheirOwnState)
     QAction* ticked = file->addAction(QStringLiteral("Doble"));
     ticked->setCheckable(true);
     ticked->setChecked(true);
-    form->resize(400, 300);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_NO_FATAL_FAILURE(showForm());
     file->popup(form->mapToGlobal(QPoint(10, 40)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
     EXPECT_NE(itemData(plain), itemData(ticked));

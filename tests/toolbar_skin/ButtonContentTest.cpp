@@ -36,6 +36,14 @@ std::optional<QRect> inkOf(const QImage& image, const QRect& area, QRgb colour)
     return box;
 }
 
+// Button 1 of `style`, showing the red picture "a" of the normal list.
+void addRedPictureButton(SkinnedBar& bar, uint8_t style, const QString& caption = QString())
+{
+    bar.normal().add(QStringLiteral("a"), solid(kRed));
+    bar.add(style, caption);
+    bar.bar().setButtonImage(1, QStringLiteral("a"));
+}
+
 TEST(ButtonPicture, ComesFromTheListOfItsStateAndMovesWithThePressedOffset)
 {
     // Normal pictures red, hot green, disabled blue. A 23-pixel button (or a drop-down of 23 +
@@ -95,9 +103,7 @@ TEST(ButtonPicture, BesideACaptionItMovesOneRowDownWhenPressedWhateverTheButtons
     // round(23 / 2 + 2 - 8 - 1) = round(4.5) = 4. Pressed, one column right and one row down;
     // rounding 5.5 to even would move it two rows.
     SkinnedBar bar;
-    bar.normal().add(QStringLiteral("a"), solid(kRed));
-    bar.add(BTNS_BUTTON);
-    bar.bar().setButtonImage(1, QStringLiteral("a"));
+    addRedPictureButton(bar, BTNS_BUTTON);
     ASSERT_TRUE(bar.attach(blueSkin(), true));
     ASSERT_EQ(bar.rect(1), QRect(0, 2, 23, 23));
     EXPECT_EQ(inkOf(bar.shot(), bar.rect(1), kRed), QRect(4, 4, 16, 16));
@@ -203,9 +209,7 @@ TEST(ButtonCaption, BelowThePictureItIsCentredOverTheButtonLessItsArrowPart)
     for (uint8_t style : {BTNS_BUTTON, BTNS_DROPDOWN}) {
         SCOPED_TRACE(style == BTNS_DROPDOWN ? "drop-down" : "plain");
         SkinnedBar bar;
-        bar.normal().add(QStringLiteral("a"), solid(kRed));
-        bar.add(style, QStringLiteral("Prioridad"));
-        bar.bar().setButtonImage(1, QStringLiteral("a"));
+        addRedPictureButton(bar, style, QStringLiteral("Prioridad"));
         ASSERT_TRUE(bar.attach(blueSkin()));
         ASSERT_FALSE(bar.skinner().textAtRight());
         const QRect r = bar.rect(1);
@@ -234,9 +238,7 @@ TEST(ButtonCaption, AtTheRightItEndsFourPixelsBeforeTheButtonLessItsArrowPart)
     for (uint8_t style : {BTNS_BUTTON, BTNS_DROPDOWN}) {
         SCOPED_TRACE(style == BTNS_DROPDOWN ? "drop-down" : "plain");
         SkinnedBar bar;
-        bar.normal().add(QStringLiteral("a"), solid(kRed));
-        bar.add(style, QStringLiteral("Prioridad"));
-        bar.bar().setButtonImage(1, QStringLiteral("a"));
+        addRedPictureButton(bar, style, QStringLiteral("Prioridad"));
         ASSERT_TRUE(bar.attach(blueSkin(), true));
         const QRect r = bar.rect(1);
         // Rectangle (L, ..., R - 4 + aw, B), aligned right: the last glyph's ink ends in the

@@ -33,4 +33,16 @@ inline void line(QPainter& p, double x1, double y1, double x2, double y2, const 
     p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
+// A green arrow on row y from `from` rightwards to its tip: going out (sending, leaving).
+inline void drawArrowRight(QPainter& p, double from, double tip, double y)
+{
+    QPainterPath arrow;
+    arrow.moveTo(from, y);
+    arrow.lineTo(tip, y);
+    arrow.moveTo(tip - 2.5, y - 2.5);
+    arrow.lineTo(tip, y);
+    arrow.lineTo(tip - 2.5, y + 2.5);
+    strokePath(p, arrow, kGreen, 1.6);
+}
+
 } // namespace velmora::resgen

@@ -78,13 +78,7 @@ void drawExit(QPainter& p)
     p.drawRect(QRectF(2.5, 1.5, 7, 13));
     p.setBrush(kYellow);
     p.drawEllipse(QPointF(8, 8.5), 0.8, 0.8);
-    QPainterPath arrow;
-    arrow.moveTo(9, 8);
-    arrow.lineTo(14.5, 8);
-    arrow.moveTo(12, 5.5);
-    arrow.lineTo(14.5, 8);
-    arrow.lineTo(12, 10.5);
-    strokePath(p, arrow, kGreen, 1.6);
+    drawArrowRight(p, 9, 14.5, 8);
 }
 
 void drawOpen(QPainter& p)

@@ -245,13 +245,7 @@ void drawEnvelope(QPainter& p, const QRectF& r, double penWidth)
 void drawSend(QPainter& p)
 {
     drawEnvelope(p, QRectF(1.5, 4.5, 10, 8), 1);
-    QPainterPath arrow;
-    arrow.moveTo(9, 9);
-    arrow.lineTo(15, 9);
-    arrow.moveTo(12.5, 6.5);
-    arrow.lineTo(15, 9);
-    arrow.lineTo(12.5, 11.5);
-    strokePath(p, arrow, kGreen, 1.6);
+    drawArrowRight(p, 9, 15, 9);
 }
 
 void drawAttach(QPainter& p)
