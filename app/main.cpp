@@ -1,12 +1,13 @@
 // Velmora's entry point: the composer window is the program.
 #include "composer/Form1.h"
+#include "composer/StartMessage.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Translations.h"
+#include "platform/gdi/DesignFonts.h"
 #include "platform/editing/ResourceSchemeHandler.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -19,14 +20,17 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(velmora::applicationIcon())));
+    velmora::gdi::registerDesignFonts();
 
-    // The program speaks Spanish, so Qt's own dialogs (colours, printing, files) do too.
-    QTranslator qtSpanish;
-    if (qtSpanish.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtSpanish);
+    velmora::installSpanishTranslations();
 
     velmora::Form1 window;
     window.Form_Load();
     window.show();
+    // Once the window is up: a message left by a crash, or the one the command line asks for
+    // (a "mailto:" link, files to attach).
+    const QStringList arguments = QApplication::arguments().mid(1);
+    QMetaObject::invokeMethod(
+        &window, [&window, arguments] { velmora::startMessage(window, arguments); }, Qt::QueuedConnection);
     return app.exec();
 }

@@ -2,6 +2,7 @@
 // the mail layer to a fast local sink, beside curl uploading the same serialised message (the
 // floor: the bytes alone) and msmtp sending it. The peak memory of a send is compared with that
 // of a tiny message: the attachment is streamed, never held.
+#include "SideBySide.h"
 #include "platform/mail/FieldNames.h"
 #include "platform/mail/Message.h"
 
@@ -18,7 +19,6 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <map>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,8 +34,6 @@ const char* const kRecipient = "jose@ejemplo.es";
 
 namespace field = velmora::mail::field;
 using velmora::mail::Message;
-
-std::map<std::string, double> g_secondsPerSend;
 
 void writeRandomFile(const QString& path, int size, const QByteArray& header)
 {
@@ -169,56 +167,56 @@ Setup& setup()
     return instance;
 }
 
-template <typename Send>
-void timeSends(benchmark::State& state, const std::string& name, Send send)
+bool sendThroughVelmora()
+{
+    message(setup().sink.port(), setup().files.attachment, setup().files.pictures)->Send();
+    return true;
+}
+
+bool uploadWithCurl()
+{
+    const std::string url = "smtp://127.0.0.1:" + std::to_string(setup().sink.port());
+    return run({"curl", "-s", "--upload-file", setup().files.serialised.toStdString(), url, "--mail-from", kSender,
+                "--mail-rcpt", kRecipient}) == 0;
+}
+
+bool sendWithMsmtp()
+{
+    const std::string input = setup().files.serialised.toStdString();
+    return run({"msmtp", "--host=127.0.0.1", "--port=" + std::to_string(setup().sink.port()), "--auth=off",
+                "--tls=off", std::string("--from=") + kSender, kRecipient},
+               input.c_str()) == 0;
+}
+
+// Sends of the large message, round by round beside another way of sending the same bytes.
+void timeSends(benchmark::State& state, bool (*other)(), const std::string& floorName)
 {
     if (setup().sink.port() == 0) {
         state.SkipWithError("the sink did not start");
         return;
     }
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!send()) {
-            state.SkipWithError("the send failed");
-            return;
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        total += elapsed.count();
-    }
-    g_secondsPerSend[name] = total / static_cast<double>(state.iterations());
+    bool failed = false;
+    const velmora::bench::Rounds rounds = velmora::bench::alternate(
+        state, 1, velmora::bench::Clock::Wall, [&] { failed |= !sendThroughVelmora(); }, [&] { failed |= !other(); });
+    if (failed)
+        state.SkipWithError("a send failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * QFile(setup().files.serialised).size());
+    velmora::bench::report(state, floorName, rounds);
 }
 
+// Goal: at most 1.5 times the bytes alone.
 void buildAndSend(benchmark::State& state)
 {
-    timeSends(state, "velmora", [] {
-        message(setup().sink.port(), setup().files.attachment, setup().files.pictures)->Send();
-        return true;
-    });
+    timeSends(state, uploadWithCurl, "curl uploading the serialised message (the bytes alone)");
 }
 BENCHMARK(buildAndSend)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-void curlUploadFloor(benchmark::State& state)
+// Goal: below 1, faster than another program sending the serialised message.
+void buildAndSendBesideMsmtp(benchmark::State& state)
 {
-    timeSends(state, "curl", [] {
-        const std::string url = "smtp://127.0.0.1:" + std::to_string(setup().sink.port());
-        return run({"curl", "-s", "--upload-file", setup().files.serialised.toStdString(), url, "--mail-from", kSender,
-                    "--mail-rcpt", kRecipient}) == 0;
-    });
+    timeSends(state, sendWithMsmtp, "msmtp sending the serialised message (a peer, not a lower bound)");
 }
-BENCHMARK(curlUploadFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
-void msmtpSend(benchmark::State& state)
-{
-    timeSends(state, "msmtp", [] {
-        const std::string input = setup().files.serialised.toStdString();
-        return run({"msmtp", "--host=127.0.0.1", "--port=" + std::to_string(setup().sink.port()), "--auth=off",
-                    "--tls=off", std::string("--from=") + kSender, kRecipient},
-                   input.c_str()) == 0;
-    });
-}
-BENCHMARK(msmtpSend)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(buildAndSendBesideMsmtp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Peak resident memory, in kilobytes, of this program sending one message in a child process.
 // The child reports its own high-water mark: the parent's resource count would include the
@@ -294,10 +292,6 @@ int main(int argc, char** argv)
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (g_secondsPerSend.count("velmora") && g_secondsPerSend.count("curl") && g_secondsPerSend.count("msmtp")) {
-        std::printf("velmora / curl floor: %.2f (goal at most 1.5)\n", g_secondsPerSend["velmora"] / g_secondsPerSend["curl"]);
-        std::printf("msmtp / velmora: %.2f (goal above 1)\n", g_secondsPerSend["msmtp"] / g_secondsPerSend["velmora"]);
-    }
     benchmark::Shutdown();
     return 0;
 }

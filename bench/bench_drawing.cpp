@@ -1,19 +1,19 @@
 // The menus draw every icon through the masked and embossed copies and every caption through
 // DrawText, each on its own surface, so these must stay close to what Qt needs for the same
-// pixels. Each benchmark stands beside its floor, the plain QPainter way of doing the same
-// visible work, and the run ends with the ratios (the 16 x 16 copies should stay within 3x).
+// pixels. Each benchmark is timed beside its floor, the plain QPainter way of doing the same
+// visible work, whose pixels are compared with ours before the timing.
+#include "SideBySide.h"
 #include "drawing/cMemDC.h"
 #include "platform/gdi/Gdi.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QPainter>
+#include <QStaticText>
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,135 +53,185 @@ struct Scene {
     cMemDC surface;
 };
 
-void TransBlt(benchmark::State& state)
+// Pixels that differ between two pictures of the same size (all of them when the sizes differ).
+int differingPixels(const QImage& a, const QImage& b)
 {
-    Scene scene(static_cast<int>(state.range(0)), kMagenta);
-    for (auto _ : state)
-        scene.surface.TransBlt(scene.targetDc);
-    benchmark::DoNotOptimize(scene.target.constBits());
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+        const QRgb* q = reinterpret_cast<const QRgb*>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x)
+            count += (p[x] & 0xFFFFFF) != (q[x] & 0xFFFFFF);
+    }
+    return count;
 }
 
-void TransBltFloor(benchmark::State& state)
+std::string pixelNote(const QImage& figure, const QImage& floor)
 {
-    const QImage source = sampleImage(static_cast<int>(state.range(0)), kMagenta);
-    QImage target(source.width() + 1, source.height() + 1, QImage::Format_RGB32);
+    return "differing pixels " + std::to_string(differingPixels(figure, floor));
+}
+
+// The floor's target: the same size and ground as the scene's.
+QImage floorTarget(int size)
+{
+    QImage target(size + 1, size + 1, QImage::Format_RGB32);
     target.fill(Qt::white);
-    for (auto _ : state) {
-        QImage masked = source.convertToFormat(QImage::Format_ARGB32);
-        masked.setAlphaChannel(source.createMaskFromColor(kMagenta, Qt::MaskOutColor));
-        QPainter painter(&target);
-        painter.drawImage(0, 0, masked);
+    return target;
+}
+
+// The plain way to copy all but the key colour: one pass that turns the key into transparency,
+// then one drawImage.
+struct KeyedCopy {
+    explicit KeyedCopy(const QImage& picture)
+        : source(picture)
+        , keyed(picture.size(), QImage::Format_ARGB32_Premultiplied)
+    {
     }
+    void draw(QImage& target)
+    {
+        for (int y = 0; y < source.height(); ++y) {
+            const QRgb* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+            QRgb* to = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+            for (int x = 0; x < source.width(); ++x)
+                to[x] = (from[x] & 0xFFFFFF) == (kMagenta & 0xFFFFFF) ? 0u : from[x] | 0xFF000000u;
+        }
+        QPainter painter(&target);
+        painter.drawImage(0, 0, keyed);
+    }
+    QImage source;
+    QImage keyed;
+};
+
+void TransBlt(benchmark::State& state)
+{
+    const int size = static_cast<int>(state.range(0));
+    Scene scene(size, kMagenta);
+    KeyedCopy floor(sampleImage(size, kMagenta));
+    QImage target = floorTarget(size);
+    scene.surface.TransBlt(scene.targetDc);
+    floor.draw(target);
+    const std::string note = pixelNote(scene.target, target);
+    const bench::Rounds rounds = bench::alternate(
+        state, size < 64 ? 2000 : 100, bench::Clock::Thread, [&] { scene.surface.TransBlt(scene.targetDc); },
+        [&] { floor.draw(target); });
     benchmark::DoNotOptimize(target.constBits());
+    bench::report(state, "key-to-alpha pass + drawImage", rounds, note);
+}
+
+// The plain way to draw the embossed shape: the dark pixels as a one-bit image, shown once in
+// each colour.
+void embossedCopy(const QImage& source, QImage& target)
+{
+    QImage shape = source.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly);
+    const bool darkIsZero = qGray(shape.color(0)) < 128;
+    QPainter painter(&target);
+    for (const auto& [colour, offset] : {std::pair{kHighlight, 1}, std::pair{kShadow, 0}}) {
+        shape.setColor(darkIsZero ? 0 : 1, colour.rgba());
+        shape.setColor(darkIsZero ? 1 : 0, 0u);
+        painter.drawImage(offset, offset, shape);
+    }
 }
 
 void DisabledBlt(benchmark::State& state)
 {
-    Scene scene(static_cast<int>(state.range(0)), 0xFFFFFFFFu);
+    const int size = static_cast<int>(state.range(0));
+    Scene scene(size, 0xFFFFFFFFu);
     const ColorValue highlight = fromQColor(kHighlight), shadow = fromQColor(kShadow);
-    for (auto _ : state)
+    const QImage source = sampleImage(size, 0xFFFFFFFFu);
+    QImage target = floorTarget(size);
+    const auto figure = [&] {
         scene.surface.DisabledBlt(scene.targetDc, 0, 0, 0, 0, 0, 0, 0xFFFFFF, highlight, shadow);
-    benchmark::DoNotOptimize(scene.target.constBits());
-}
-
-void DisabledBltFloor(benchmark::State& state)
-{
-    const QImage source = sampleImage(static_cast<int>(state.range(0)), 0xFFFFFFFFu);
-    QImage target(source.width() + 1, source.height() + 1, QImage::Format_RGB32);
-    target.fill(Qt::white);
-    for (auto _ : state) {
-        // The dark pixels as a one-bit shape, shown once in each colour.
-        QImage shape = source.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly);
-        const bool darkIsZero = qGray(shape.color(0)) < 128;
-        QPainter painter(&target);
-        for (const auto& [colour, offset] : {std::pair{kHighlight, 1}, std::pair{kShadow, 0}}) {
-            shape.setColor(darkIsZero ? 0 : 1, colour.rgba());
-            shape.setColor(darkIsZero ? 1 : 0, 0u);
-            painter.drawImage(offset, offset, shape);
-        }
-    }
+    };
+    figure();
+    embossedCopy(source, target);
+    const std::string note = pixelNote(scene.target, target);
+    const bench::Rounds rounds = bench::alternate(state, size < 64 ? 1000 : 50, bench::Clock::Thread, figure,
+                                                  [&] { embossedCopy(source, target); });
     benchmark::DoNotOptimize(target.constBits());
+    bench::report(state, "one-bit shape drawn twice with QPainter", rounds, note);
 }
 
-QString twentyLines()
+QStringList twentyLines()
 {
     QStringList lines;
     for (int i = 1; i <= 20; ++i)
         lines << QStringLiteral("Línea %1 del mensaje, con algo de texto").arg(i);
-    return lines.join(QLatin1Char('\n'));
+    return lines;
 }
+
+// The same twenty lines, kept laid out between calls as the text layer keeps its shaped glyphs,
+// drawn on a cleared surface.
+struct StaticLines {
+    explicit StaticLines(const QFont& face, int lineHeight)
+        : font(face)
+        , height(lineHeight)
+    {
+        for (const QString& line : twentyLines()) {
+            lines.emplace_back(line);
+            lines.back().setTextFormat(Qt::PlainText);
+            lines.back().prepare(QTransform(), font);
+        }
+    }
+    void draw(QImage& target) const
+    {
+        target.fill(Qt::white);
+        QPainter painter(&target);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        for (size_t i = 0; i < lines.size(); ++i)
+            painter.drawStaticText(0, static_cast<int>(i) * height, lines[i]);
+    }
+    QFont font;
+    int height;
+    std::vector<QStaticText> lines;
+};
 
 void DrawText(benchmark::State& state)
 {
-    const QString text = twentyLines();
+    const QString text = twentyLines().join(QLatin1Char('\n'));
+    QImage figureTarget(320, 400, QImage::Format_RGB32);
+    const gdi::HDC figureDc = gdi::createImageDC(&figureTarget);
     cMemDC surface;
-    surface.Init(320, 400);
+    surface.Init(320, 400, {}, figureDc);
     FontObject font;
     font.setName(QStringLiteral("Tahoma"));
     font.setSize(8.25);
     surface.Font(font);
     surface.BackStyle(gdi::TRANSPARENT);
-    for (auto _ : state) {
+    surface.ForeColor(0x000000);
+    const auto figure = [&] {
+        surface.FillRect(0, 0, 320, 400, 0xFFFFFF);
         int left = 0, top = 0, right = 320, bottom = 400;
         surface.DrawText(text, left, top, right, bottom);
+    };
+    // The floor's font is the one the text layer resolved, so that both draw the same glyphs.
+    QFont face(QStringLiteral("Tahoma"));
+    face.setPixelSize(11);
+    face.setKerning(false);
+    face.setStyleStrategy(QFont::NoSubpixelAntialias);
+    const StaticLines floor(face, surface.FontHeight());
+    QImage floorImage(320, 400, QImage::Format_RGB32);
+    figure();
+    floor.draw(floorImage);
+    const std::string note = pixelNote(figureTarget, floorImage);
+    if (qEnvironmentVariableIsSet("VELMORA_BENCH_DUMP")) {
+        figureTarget.save(QStringLiteral("/tmp/drawtext-figure.png"));
+        floorImage.save(QStringLiteral("/tmp/drawtext-floor.png"));
     }
+    const bench::Rounds rounds = bench::alternate(state, 100, bench::Clock::Thread, figure, [&] { floor.draw(floorImage); });
+    benchmark::DoNotOptimize(floorImage.constBits());
+    bench::report(state, "QStaticText, cleared surface", rounds, note);
+    surface.Destroy();
+    gdi::ReleaseDC(figureDc);
 }
 
-void DrawTextFloor(benchmark::State& state)
-{
-    const QString text = twentyLines();
-    QImage target(320, 400, QImage::Format_RGB32);
-    target.fill(Qt::white);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    for (auto _ : state) {
-        QPainter painter(&target);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(target.rect(), Qt::AlignLeft | Qt::AlignTop, text);
-    }
-    benchmark::DoNotOptimize(target.constBits());
-}
-
-BENCHMARK(TransBlt)->Arg(16)->Arg(200);
-BENCHMARK(TransBltFloor)->Arg(16)->Arg(200);
-BENCHMARK(DisabledBlt)->Arg(16)->Arg(200);
-BENCHMARK(DisabledBltFloor)->Arg(16)->Arg(200);
-BENCHMARK(DrawText);
-BENCHMARK(DrawTextFloor);
-
-// Prints each benchmark's time as a multiple of its floor's, from the best of the repetitions:
-// the machine is shared, and the best run is the one least disturbed.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            const auto known = m_times.find(run.run_name.str());
-            const double time = run.GetAdjustedRealTime();
-            if (known == m_times.end() || time < known->second)
-                m_times[run.run_name.str()] = time;
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nTime as a multiple of the plain QPainter floor:\n");
-        for (const auto& [name, time] : m_times) {
-            const size_t slash = name.find('/');
-            const std::string floorName = name.substr(0, slash) + "Floor" + (slash == std::string::npos ? "" : name.substr(slash));
-            const auto floor = m_times.find(floorName);
-            if (name.find("Floor") == std::string::npos && floor != m_times.end() && floor->second > 0)
-                std::printf("  %-16s %5.2fx\n", name.c_str(), time / floor->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
+BENCHMARK(TransBlt)->Arg(16)->Arg(200)->Iterations(15);
+BENCHMARK(DisabledBlt)->Arg(16)->Arg(200)->Iterations(15);
+BENCHMARK(DrawText)->Iterations(15);
 
 } // namespace
 
@@ -190,15 +240,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Three repetitions unless the command line asks otherwise.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=3";
-    if (std::none_of(argv, argv + argc, [](const char* a) { return std::strstr(a, "--benchmark_repetitions") != nullptr; }))
-        arguments.insert(arguments.begin() + 1, repetitions.data());
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,9 @@
 // The toolbar's mirror of the document: one RefreshToolbarState, from the call to the toolbar
-// showing the answers, on a body of 1,000 paragraphs, with the caret in the middle and with the
-// whole body selected (where faces and sizes are checked all through). Reports the median and
-// the script round trips per refresh, which must be one.
+// showing the answers, beside the engine's own eleven queries in one call, on bodies of 1,000
+// and 10,000 paragraphs with and without a face of their own in every paragraph, with the caret
+// in the middle and with the whole body selected (where faces and sizes are checked all
+// through). A refresh must stay one script round trip.
+#include "SideBySide.h"
 #include "composer/Form1.h"
 #include "composer/ToolbarState.h"
 #include "platform/editing/HtmlDocument.h"
@@ -12,52 +14,77 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <algorithm>
-#include <chrono>
 #include <unistd.h>
-#include <vector>
+#include <string>
 
 namespace {
 
 velmora::Form1* g_form = nullptr;
 
-void runScript(const QString& script)
+QVariant runScript(const QString& script)
 {
     QEventLoop loop;
-    g_form->WebBrowser1()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                                 [&](const QVariant&) { loop.quit(); });
+    QVariant result;
+    g_form->WebBrowser1()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
+        result = value;
+        loop.quit();
+    });
     loop.exec();
+    return result;
 }
 
-void BM_RefreshToolbarState(benchmark::State& state, const char* selection)
+// The floor: the engine's own answers to the same eleven questions, asked in one script call.
+const QString kEngineQueries = QStringLiteral(
+    "['bold', 'Italic', 'Underline', 'JustifyLeft', 'JustifyCenter', 'JustifyRight', 'JustifyFull',"
+    " 'InsertOrderedList', 'InsertUnorderedList', 'FontName', 'FontSize']"
+    ".map(function (c) { return document.queryCommandValue(c); })");
+
+struct Body {
+    const char* name;
+    int paragraphs;
+    bool fonts; // every paragraph carries a face of its own in the middle
+};
+
+void makeBody(const Body& body)
 {
+    runScript(QStringLiteral("var parts = [];"
+                             "for (var i = 0; i < %1; ++i)"
+                             "  parts.push('<p>P\\u00e1rrafo ' + i + ' con <b>negrita</b>, <i>cursiva</i> y %2.</p>');"
+                             "document.body.innerHTML = parts.join(''); true")
+                  .arg(body.paragraphs)
+                  .arg(body.fonts ? QStringLiteral("<font face=\"Arial\">otra letra</font>") : QStringLiteral("otra letra")));
+}
+
+// One refresh, from the call to the toolbar showing the answers, beside the engine's queries;
+// both from the call to the answer, in wall-clock time (the work is done in the page's process).
+void BM_RefreshToolbarState(benchmark::State& state, Body body, const char* selection)
+{
+    makeBody(body);
     runScript(QString::fromLatin1(selection));
     velmora::ToolbarState* toolbarState = g_form->findChild<velmora::ToolbarState*>();
     velmora::HtmlDocument* document = g_form->HTML();
-    std::vector<double> times;
     int roundTrips = 0;
-    for (auto _ : state) {
+    const auto refresh = [&] {
         QEventLoop loop;
         const auto connection = QObject::connect(toolbarState, &velmora::ToolbarState::refreshed, &loop, &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
         const int before = document->roundTrips();
-        const auto start = std::chrono::steady_clock::now();
         toolbarState->RefreshToolbarState();
         loop.exec();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         QObject::disconnect(connection);
         roundTrips = std::max(roundTrips, document->roundTrips() - before);
-        times.push_back(seconds);
-        state.SetIterationTime(seconds);
-    }
+    };
+    const auto engine = [&] { benchmark::DoNotOptimize(runScript(kEngineQueries)); };
+    // The first questions after a new body or selection pay for its style and layout.
+    refresh();
+    engine();
+    const velmora::bench::Rounds rounds =
+        velmora::bench::alternate(state, 1, velmora::bench::Clock::Wall, refresh, engine);
     if (roundTrips != 1)
         state.SkipWithError("a refresh took more than one round trip");
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2] * 1000.0;
-    state.counters["round_trips"] = roundTrips;
+    velmora::bench::report(state, "the engine's eleven queries in one script call", rounds);
 }
 
 } // namespace
@@ -76,27 +103,29 @@ int main(int argc, char** argv)
     form.Form_Load();
     form.show();
     g_form = &form;
-    runScript(QStringLiteral(
-        "var parts = [];"
-        "for (var i = 0; i < 1000; ++i)"
-        "  parts.push('<p>P\\u00e1rrafo ' + i + ' con <b>negrita</b>, <i>cursiva</i> y <font face=\"Arial\">otra letra</font>.</p>');"
-        "document.body.innerHTML = parts.join(''); true"));
 
-    benchmark::RegisterBenchmark("BM_RefreshToolbarState/caret", BM_RefreshToolbarState,
-                                 "var p = document.body.children[500].firstChild; var r = document.createRange();"
-                                 "r.setStart(p, 3); r.collapse(true); getSelection().removeAllRanges(); getSelection().addRange(r); true")
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_RefreshToolbarState/paragraph", BM_RefreshToolbarState,
-                                 "var r = document.createRange(); r.selectNodeContents(document.body.children[500]);"
-                                 "getSelection().removeAllRanges(); getSelection().addRange(r); true")
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_RefreshToolbarState/all", BM_RefreshToolbarState,
-                                 "var r = document.createRange(); r.selectNodeContents(document.body);"
-                                 "getSelection().removeAllRanges(); getSelection().addRange(r); true")
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    static const Body bodies[] = {
+        {"1000_fonts", 1000, true}, {"1000_plain", 1000, false}, {"10000_fonts", 10000, true}, {"10000_plain", 10000, false}};
+    static const struct {
+        const char* name;
+        const char* script;
+    } selections[] = {
+        {"caret", "var p = document.body.children[Math.floor(document.body.children.length / 2)].firstChild;"
+                  "var r = document.createRange(); r.setStart(p, 3); r.collapse(true);"
+                  "getSelection().removeAllRanges(); getSelection().addRange(r); true"},
+        {"all", "var r = document.createRange(); r.selectNodeContents(document.body);"
+                "getSelection().removeAllRanges(); getSelection().addRange(r); true"},
+    };
+    for (const Body& body : bodies) {
+        for (const auto& selection : selections) {
+            benchmark::RegisterBenchmark(
+                (std::string("BM_RefreshToolbarState/") + body.name + "/" + selection.name).c_str(),
+                BM_RefreshToolbarState, body, selection.script)
+                ->Iterations(body.paragraphs > 1000 ? 5 : 11)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

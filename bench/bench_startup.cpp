@@ -1,9 +1,9 @@
 // Start-up speed: from process start to the blank template in design mode, for Velmora and for
-// the least program the engine allows (the floor), started alternately. Reports both medians and
-// their ratio.
+// the least program the engine allows (the floor), started alternately.
+#include "SideBySide.h"
+
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -54,37 +54,34 @@ double startupMilliseconds(const char* program)
     return std::chrono::duration<double, std::milli>(ready - start).count();
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
+// Both programs started alternately, each round one of each (which goes first swaps every
+// round), timed from the start of the process to its "ready".
 void BM_StartupToDesignMode(benchmark::State& state)
 {
-    std::vector<double> floor;
-    std::vector<double> velmora;
     startupMilliseconds(VELMORA_STARTUP_FLOOR); // warms the disk cache for both
+    velmora::bench::Rounds rounds;
+    bool velmoraFirst = true;
     for (auto _ : state) {
-        const double f = startupMilliseconds(VELMORA_STARTUP_FLOOR);
-        const double v = startupMilliseconds(VELMORA_STARTUP_PROBE);
-        if (f < 0 || v < 0) {
+        double velmora = 0;
+        double floor = 0;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == velmoraFirst)
+                velmora = startupMilliseconds(VELMORA_STARTUP_PROBE);
+            else
+                floor = startupMilliseconds(VELMORA_STARTUP_FLOOR);
+        }
+        if (velmora < 0 || floor < 0) {
             state.SkipWithError("a start-up program did not reach design mode");
             return;
         }
-        floor.push_back(f);
-        velmora.push_back(v);
-        state.SetIterationTime(v / 1000.0);
+        rounds.figure.push_back(velmora * 1000);
+        rounds.floor.push_back(floor * 1000);
+        velmoraFirst = !velmoraFirst;
     }
-    const double floorMedian = median(floor);
-    const double velmoraMedian = median(velmora);
-    state.counters["floor_ms"] = floorMedian;
-    state.counters["velmora_ms"] = velmoraMedian;
-    state.counters["ratio"] = velmoraMedian / floorMedian;
+    velmora::bench::report(state, "the bare WebEngine program on the same template", rounds);
 }
 
 } // namespace
 
-BENCHMARK(BM_StartupToDesignMode)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToDesignMode)->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include "composer/Form1.h"
 #include "platform/editing/HtmlDocument.h"
 #include "platform/editing/ResourceSchemeHandler.h"
+#include "platform/gdi/DesignFonts.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     velmora::ResourceSchemeHandler::registerScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    velmora::gdi::registerDesignFonts();
 
     velmora::Form1 window;
     window.Form_Load();

@@ -109,7 +109,7 @@ void Attachments::SubMnuAdjuntar_Click(int index)
         return;
     switch (index) {
     case kAbrir:
-        openWithDefaultProgram(list->key(selected));
+        openAttachment(list->key(selected));
         break;
     case kEliminar:
         // Its icon stays in ImageList1 for the next time the file is attached.
@@ -178,6 +178,20 @@ bool Attachments::eventFilter(QObject* watched, QEvent* event)
     default:
         return QObject::eventFilter(watched, event);
     }
+}
+
+void Attachments::openAttachment(const QString& path)
+{
+    // The list keeps what was attached; the file may have gone or moved since.
+    const QString name = TextAfterLast(path, QStringLiteral("/"));
+    if (!QFileInfo(path).isFile()) {
+        messageBox(&m_form, QStringLiteral("No se puede abrir «%1»: el archivo ya no existe o se ha movido.").arg(name),
+                   kMbOk | kMbIconCritical);
+        return;
+    }
+    if (!openWithDefaultProgram(path))
+        messageBox(&m_form, QStringLiteral("No se puede abrir «%1»: no hay ningún programa que lo abra.").arg(name),
+                   kMbOk | kMbIconCritical);
 }
 
 void Attachments::showAddError(const QString& description)

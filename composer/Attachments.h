@@ -41,6 +41,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Opens a listed file with its program, or tells the user why it cannot be opened.
+    void openAttachment(const QString& path);
     void showAddError(const QString& description);
 
     Form1& m_form;

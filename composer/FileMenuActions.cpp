@@ -1,7 +1,9 @@
 #include "composer/FileMenuActions.h"
 
 #include "platform/editing/DocumentPrinter.h"
+#include "composer/DiscardQuestion.h"
 #include "composer/Form1.h"
+#include "composer/MessageChanges.h"
 #include "platform/editing/WebBrowser.h"
 
 #include <QAction>
@@ -27,7 +29,10 @@ void FileMenuActions::SubMnuArchivo_Click(int index)
     case kNuevo:
         // The blank template again: body, background picture and colour go; the header fields,
         // attachments and options are the window's and stay. The surface stays in design mode.
+        if (!m_form.discardQuestion()->mayDiscard())
+            break;
         m_form.WebBrowser1()->Refresh();
+        m_form.changes()->markUnchanged();
         break;
     case kConfigurarImpresora:
         m_printing.pageSetup();

@@ -2,13 +2,17 @@
 
 #include "composer/Attachments.h"
 #include "composer/BackgroundMenu.h"
+#include "composer/DiscardQuestion.h"
 #include "composer/EditMenu.h"
 #include "composer/Emoticons.h"
 #include "composer/FileMenuActions.h"
 #include "composer/FormatToolbar.h"
 #include "composer/MainToolbarActions.h"
+#include "composer/MessageChanges.h"
 #include "composer/PriorityMenu.h"
+#include "composer/Recovery.h"
 #include "composer/Skins.h"
+#include "composer/Spelling.h"
 #include "composer/ToolbarState.h"
 #include "menus/ctxHookMenu.h"
 #include "platform/controls/ControlArray.h"
@@ -116,6 +120,15 @@ Form1::Form1(QWidget* parent)
     setFont(small);
     buildControls();
     buildMenus();
+    // Nothing typed is lost by a slip or a crash.
+    m_changes = new MessageChanges(*this);
+    m_discardQuestion = new DiscardQuestion(*this, *m_changes);
+    m_recovery = new Recovery(*this, *m_changes);
+    connect(m_discardQuestion, &DiscardQuestion::discarded, m_recovery, &Recovery::remove);
+    connect(this, &Form1::messageSent, this, [this] {
+        m_changes->markUnchanged();
+        m_recovery->remove();
+    });
     // The commands that are not editing: attachments, main toolbar, file menu, priority.
     m_attachments = new Attachments(*this);
     m_printing = new DocumentPrinter(m_webBrowser1, this);
@@ -125,6 +138,8 @@ Form1::Form1(QWidget* parent)
     // The editing commands: format toolbar and its mirror of the document, edit menu, background.
     new FormatToolbar(*this);
     new ToolbarState(*this);
+    // Before the edit menu: its spelling items are in place when the menu pops up.
+    new Spelling(*this);
     new EditMenu(*this);
     new BackgroundMenu(*this);
     buildMenuControl();
@@ -142,6 +157,7 @@ void Form1::buildControls()
 
     // First, so that it lies beneath its neighbours where it overlaps them.
     m_webBrowser1 = new WebBrowser(m_inner);
+    loadTemplate();
 
     m_toolbar2 = new Toolbar(m_inner);
     for (int i = 0; i < 5; ++i) {
@@ -269,6 +285,7 @@ void Form1::buildMenus()
     for (int i = 0; i < 2; ++i)
         connect(m_subMnuSkin[i], &QAction::triggered, this, [this, i] { applySkin(i); });
     addCheckItem(m_mnuOpciones, m_subMnuOpciones, QStringLiteral("Solicitar confirmación de lectura"), false);
+    addCheckItem(m_mnuOpciones, m_subMnuOpciones, QStringLiteral("Revisar ortografía"), true);
 
     m_mnuPrioridad = addBarMenu(bar, QStringLiteral("MnuPrioridad"), this);
     m_mnuPrioridad->menuAction()->setVisible(false);
@@ -344,10 +361,6 @@ void Form1::Form_Load()
     applySkin(0);
 
     m_webBrowser1->setRegisterAsDropTarget(false);
-    if (htmlResource(QStringLiteral("HTML_0")).isEmpty())
-        m_webBrowser1->Navigate(QUrl::fromLocalFile(programFolder() + QStringLiteral("/Nueva.htm")));
-    else
-        m_webBrowser1->Navigate(ResourceSchemeHandler::resourceUrl(QStringLiteral("HTML_0")));
     while (m_webBrowser1->ReadyState() != WebBrowser::ReadyStateComplete)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     m_webBrowser1->Document()->setDesignMode(QStringLiteral("On"));
@@ -357,14 +370,27 @@ void Form1::Form_Load()
     m_fontName->setText(QStringLiteral("Times New Roman"));
     m_fontSize->setText(QStringLiteral("3"));
     m_priority = 1;
+    m_changes->markUnchanged();
+}
+
+void Form1::loadTemplate()
+{
+    // The engine loads the template in its own processes while the rest of the window is
+    // built and Load's first steps run; Load then waits for it. Started any later, start-up
+    // would wait for the two one after the other.
+    if (htmlResource(QStringLiteral("HTML_0")).isEmpty())
+        m_webBrowser1->Navigate(QUrl::fromLocalFile(programFolder() + QStringLiteral("/Nueva.htm")));
+    else
+        m_webBrowser1->Navigate(ResourceSchemeHandler::resourceUrl(QStringLiteral("HTML_0")));
 }
 
 void Form1::connectDocument()
 {
-    connect(m_html, &HtmlDocument::oncontextmenu, this, [this](const QString& tagName, const QPoint& pos) {
-        m_contextElement = tagName;
-        Q_EMIT documentContextMenu(tagName, m_webBrowser1->mapToGlobal(pos));
-    });
+    connect(m_webBrowser1, &WebBrowser::contextMenuRequested, this,
+            [this](const QString& tagName, const QPoint& pos, const QString& word, const QStringList& suggestions) {
+                m_contextElement = tagName;
+                Q_EMIT documentContextMenu(tagName, m_webBrowser1->mapToGlobal(pos), word, suggestions);
+            });
     connect(m_html, &HtmlDocument::onkeydown, this, [this](int keyCode) { Q_EMIT documentKeyDown(keyCode); });
     connect(m_html, &HtmlDocument::onclick, this, [this] { Q_EMIT documentClick(); });
 }

@@ -4,6 +4,7 @@
 #include "platform/controls/PopupMenu.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 
@@ -17,9 +18,12 @@ namespace velmora {
 class Attachments;
 class ButtonOffice;
 class CoolComboBox;
+class DiscardQuestion;
 class DocumentPrinter;
 class HtmlDocument;
 class ListView;
+class MessageChanges;
+class Recovery;
 class Toolbar;
 class WebBrowser;
 class clsIni;
@@ -44,6 +48,10 @@ public:
     // The attachments list's handling, and the printing of the body.
     Attachments* attachments() const { return m_attachments; }
     DocumentPrinter* printing() const { return m_printing; }
+    // Whether the message changed, the question before it is discarded, its recovery file.
+    MessageChanges* changes() const { return m_changes; }
+    DiscardQuestion* discardQuestion() const { return m_discardQuestion; }
+    Recovery* recovery() const { return m_recovery; }
 
     // The priority of the message: 0 "Baja", 1 "Normal", 2 "Alta".
     int16_t priorityIndex() const { return m_priority; }
@@ -96,10 +104,14 @@ public:
     ctxHookMenu* ctxHookMenu1() const { return m_ctxHookMenu1; }
 
 Q_SIGNALS:
-    // The document's events, as the window receives them.
-    void documentContextMenu(const QString& tagName, const QPoint& globalPos);
+    // The document's events, as the window receives them. A context menu on a misspelt word
+    // names it with the engine's suggestions, best first.
+    void documentContextMenu(const QString& tagName, const QPoint& globalPos, const QString& misspelledWord,
+                             const QStringList& suggestions);
     void documentKeyDown(int keyCode);
     void documentClick();
+    // A send ended with the message accepted by the server.
+    void messageSent();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -120,6 +132,7 @@ private:
     void CoolComboBox1_DropDown();
     void CoolComboBox2_DropDown();
     QPoint fontPickerPlace(const CoolComboBox* box) const;
+    void loadTemplate();
     void connectDocument();
 
     std::unique_ptr<clsIni> m_settings;
@@ -128,6 +141,9 @@ private:
     std::unique_ptr<cSubclassToolBar> m_skinner2;
     Attachments* m_attachments = nullptr;
     DocumentPrinter* m_printing = nullptr;
+    MessageChanges* m_changes = nullptr;
+    DiscardQuestion* m_discardQuestion = nullptr;
+    Recovery* m_recovery = nullptr;
     HtmlDocument* m_html = nullptr;
     int16_t m_priority = 1;
     QString m_contextElement;

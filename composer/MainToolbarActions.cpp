@@ -28,7 +28,10 @@ void MainToolbarActions::Toolbar2_ButtonClick(int index)
 {
     switch (index) {
     case kEnviar:
-        SendMail::run(m_form);
+        connect(SendMail::run(m_form), &SendMail::finished, &m_form, [form = &m_form](const QString& failure) {
+            if (failure.isEmpty())
+                Q_EMIT form->messageSent();
+        });
         break;
     case kAdjuntar:
         m_attachments.AddAttachments();

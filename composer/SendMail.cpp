@@ -11,11 +11,14 @@
 #include "platform/mail/UserText.h"
 #include "platform/profile/Windows1252.h"
 #include "platform/shell/PathIsUrl.h"
+#include "platform/shell/PictureContent.h"
+#include "settings/AccountSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/clsIni.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,7 +35,9 @@ using mail::MailError;
 
 namespace {
 constexpr int kConnectionTimeoutSeconds = 15;
+int testConnectionTimeoutSeconds = 0;
 const QString kBackgroundName = QStringLiteral("BackGround");
+const QString kDocumentUnreadable = QStringLiteral("No se pudo leer el documento del mensaje.");
 const QString kLocalPrefix = QStringLiteral("file:///");
 const QChar kPlaceholder(u'\0');
 
@@ -91,6 +96,12 @@ QString referenceName(const QString& stem, int index)
 void addRelatedPart(mail::Message& message, const QString& location, const QString& name)
 {
     mail::BodyPart& part = message.AddRelatedBodyPart(location, name, field::kReferenceTypeLocation);
+    // Markup pasted or written by hand may point anywhere; only a picture leaves with the message.
+    const QString file = localFileOf(location);
+    if (!holdsPicture(file))
+        throw MailError(QStringLiteral("No se ha enviado el mensaje: «%1» no es una imagen, y en el cuerpo del mensaje "
+                                       "solo se pueden incluir imágenes. Quítelo del mensaje y vuelva a enviarlo.")
+                            .arg(QDir::toNativeSeparators(file)));
     part.fields().setItem(field::kContentId, name);
     part.fields().Update();
 }
@@ -139,6 +150,11 @@ SendMail::SendMail(Form1& form)
 {
 }
 
+void SendMail::setConnectionTimeoutForTests(int seconds)
+{
+    testConnectionTimeoutSeconds = seconds;
+}
+
 SendMail::~SendMail()
 {
     if (m_worker) {
@@ -158,26 +174,24 @@ void SendMail::begin()
 
     try {
         const clsIni standalone;
-        const clsIni& ini = m_form->settings() ? *m_form->settings() : standalone;
-        const auto read = [&](const QString& key, const QVariant& fallback) {
-            return ini.getValue(m_settingsPath, kSectionDatos, key, fallback);
-        };
+        // One read of the settings file for the whole send.
+        const AccountSettings account = readAccount(m_form->settings() ? *m_form->settings() : standalone, m_settingsPath);
         mail::Configuration configuration;
         mail::Fields& fields = configuration.fields();
-        fields.setItem(field::kSmtpServer, read(kKeyServidor, QString()));
-        fields.setItem(field::kSmtpServerPort, read(kKeyPuerto, QString()));
+        fields.setItem(field::kSmtpServer, account.servidor);
+        fields.setItem(field::kSmtpServerPort, account.puerto);
         fields.setItem(field::kSendUsing, field::kSendUsingPort);
-        fields.setItem(field::kSendUserName, read(kKeyUsuario, QString()));
-        fields.setItem(field::kSendPassword, ini.Encriptar(passwordCipherKey(ini, m_settingsPath),
-                                                           read(kKeyPassword, QString()), 2));
-        fields.setItem(field::kSmtpUseSsl, read(kKeySsl, 0));
-        fields.setItem(field::kSmtpConnectionTimeout, kConnectionTimeoutSeconds);
-        fields.setItem(field::kSmtpAuthenticate, read(kKeyAut, 0));
+        fields.setItem(field::kSendUserName, account.usuario);
+        fields.setItem(field::kSendPassword, account.password);
+        fields.setItem(field::kSmtpUseSsl, account.ssl);
+        fields.setItem(field::kSmtpConnectionTimeout,
+                       testConnectionTimeoutSeconds > 0 ? testConnectionTimeoutSeconds : kConnectionTimeoutSeconds);
+        fields.setItem(field::kSmtpAuthenticate, account.aut);
         fields.Update();
 
         m_message = std::make_unique<mail::Message>();
         m_message->setConfiguration(configuration);
-        m_message->setFrom(read(kKeyUsuario, QString()));
+        m_message->setFrom(account.usuario);
         m_message->setTo(m_form->TxtPara()->text());
         m_message->setCC(m_form->TxtCC()->text());
         m_message->setBCC(m_form->TxtCCO()->text());
@@ -187,8 +201,20 @@ void SendMail::begin()
         return;
     }
 
+    // A document whose renderer has died answers no script: without this the window would stay
+    // disabled for good.
+    QWebEnginePage* page = m_form->WebBrowser1()->page();
+    if (page->renderProcessPid() == 0) {
+        end(kDocumentUnreadable);
+        return;
+    }
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        if (!m_worker)
+            end(kDocumentUnreadable);
+    });
+
     QPointer<SendMail> self(this);
-    m_form->WebBrowser1()->page()->runJavaScript(kReadDocument, QWebEngineScript::ApplicationWorld,
+    page->runJavaScript(kReadDocument, QWebEngineScript::ApplicationWorld,
                                                  [self](const QVariant& state) {
                                                      if (self)
                                                          self->documentRead(state);
@@ -199,7 +225,7 @@ void SendMail::documentRead(const QVariant& state)
 {
     const QVariantMap document = state.toMap();
     if (!m_form || !document.contains(QStringLiteral("sources"))) {
-        end(QStringLiteral("No se pudo leer el documento del mensaje."));
+        end(kDocumentUnreadable);
         return;
     }
     QJsonObject changes{{QStringLiteral("background"), QJsonValue::Null}};
@@ -242,7 +268,7 @@ void SendMail::documentRead(const QVariant& state)
 void SendMail::copyWritten(const QVariant& markup)
 {
     if (!m_form || markup.typeId() != QMetaType::QString) {
-        end(QStringLiteral("No se pudo leer el documento del mensaje."));
+        end(kDocumentUnreadable);
         return;
     }
     try {
@@ -289,6 +315,9 @@ void SendMail::transfer()
 
 void SendMail::end(const QString& failure)
 {
+    if (m_ending)
+        return;
+    m_ending = true;
     // Always from the event loop, so that a caller of run() can follow even a send that fails at
     // once.
     QMetaObject::invokeMethod(this, [this, failure] { finish(failure); }, Qt::QueuedConnection);

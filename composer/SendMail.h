@@ -40,6 +40,9 @@ public:
     static SendMail* run(Form1& form);
     ~SendMail() override;
 
+    // Tests that wait for a silent server shorten the connection time-out; 0 gives back 15 s.
+    static void setConnectionTimeoutForTests(int seconds);
+
     // The progress sheet while it is up.
     FrmProgress* progress() const { return m_progress; }
 
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<mail::Message> m_message;
     QThread* m_worker = nullptr;
     QString m_workerFailure;
+    bool m_ending = false;   // a send ends once, however many ways report its end
 };
 
 } // namespace velmora

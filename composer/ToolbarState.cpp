@@ -5,8 +5,6 @@
 #include "platform/editing/HtmlDocument.h"
 #include "popups/CoolComboBox.h"
 
-#include <QPointer>
-
 namespace velmora {
 
 namespace {
@@ -37,6 +35,12 @@ void ToolbarState::RefreshToolbarState()
     HtmlDocument* document = m_form.HTML();
     if (!document)
         return;
+    if (m_inFlight == document) {
+        m_wanted = true;
+        return;
+    }
+    m_inFlight = document;
+    m_wanted = false;
     QList<HtmlDocument::CommandQuery> queries;
     for (const ButtonState& b : kButtons)
         queries.append({HtmlDocument::QueryKind::Value, QString::fromLatin1(b.command)});
@@ -45,8 +49,16 @@ void ToolbarState::RefreshToolbarState()
     QPointer<ToolbarState> self(this);
     document->queryCommands(queries, [self](const QVariantList& answers) {
         if (self)
-            self->show(answers);
+            self->answered(answers);
     });
+}
+
+void ToolbarState::answered(const QVariantList& answers)
+{
+    m_inFlight = nullptr;
+    show(answers);
+    if (m_wanted)
+        RefreshToolbarState();
 }
 
 void ToolbarState::show(const QVariantList& answers)

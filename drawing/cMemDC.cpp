@@ -5,6 +5,7 @@
 #include "platform/gdi/Gdi.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace velmora {
@@ -47,6 +48,43 @@ private:
 RECT rectOf(int left, int top, int right, int bottom)
 {
     return RECT{left, top, right, bottom};
+}
+
+// The size and depth of the bitmap a memory context draws on; none for other contexts.
+std::optional<BITMAP> selectedBitmap(HDC hdc)
+{
+    const HBITMAP bitmap(GetCurrentObject(hdc, OBJ_BITMAP));
+    BITMAP info;
+    if (!bitmap || !GetObjectA(bitmap, info))
+        return std::nullopt;
+    return info;
+}
+
+// Whether the copies' steps, which pass the destination through a colour copy and back, leave
+// it as one direct copy would: they do unless it is one bit deep.
+bool colourDestination(HDC hdc)
+{
+    const auto bitmap = selectedBitmap(hdc);
+    return !bitmap || bitmap->bmBitsPixel != 1;
+}
+
+// Whether the rectangle lies inside the bitmap of the source context: the steps' copies of it
+// read black outside, where a direct copy reads nothing.
+bool sourceHolds(HDC hdc, int x, int y, int width, int height)
+{
+    const auto bitmap = selectedBitmap(hdc);
+    POINT origin;
+    if (!bitmap || width <= 0 || height <= 0 || !GetViewportOrgEx(hdc, origin))
+        return false;
+    x += origin.x;
+    y += origin.y;
+    return x >= 0 && y >= 0 && x + width <= bitmap->bmWidth && y + height <= bitmap->bmHeight;
+}
+
+RGBQUAD quadOf(ColorValue colour)
+{
+    return RGBQUAD{static_cast<BYTE>(blueOf(colour)), static_cast<BYTE>(greenOf(colour)),
+                   static_cast<BYTE>(redOf(colour)), 0};
 }
 
 TRIVERTEX vertexOf(int x, int y, ColorValue colour)
@@ -651,8 +689,20 @@ std::unique_ptr<FontObject> cMemDC::pvFontOf(const LOGFONTA& logFont)
 void cMemDC::pvMaskedCopy(HDC hdcDest, int xDest, int yDest, int nWidth, int nHeight, HDC hdcSrc, int xSrc, int ySrc,
                           ColorValue clrMask, HPALETTE hPal) const
 {
-    const CopyPalette palette(hPal);
     const ColorValue mask = TranslateColor(clrMask);
+    // Where the steps below come to one transparent copy, it is made directly: the same pixels
+    // without three scratch bitmaps and seven passes. A one-bit source shows in its own
+    // context's colours, as the steps' colour copy of it does. Screens are never palette
+    // devices here, so the palette changes nothing either way.
+    if (colourDestination(hdcDest) && sourceHolds(hdcSrc, xSrc, ySrc, nWidth, nHeight)) {
+        const COLORREF text = SetTextColor(hdcDest, GetTextColor(hdcSrc));
+        const COLORREF back = SetBkColor(hdcDest, GetBkColor(hdcSrc));
+        TransparentBlt(hdcDest, xDest, yDest, nWidth, nHeight, hdcSrc, xSrc, ySrc, nWidth, nHeight, mask);
+        SetTextColor(hdcDest, text);
+        SetBkColor(hdcDest, back);
+        return;
+    }
+    const CopyPalette palette(hPal);
     const ScreenContext screen;
     // The destination as it was, the image, and a one-bit mask that is 1 where the image is
     // the mask colour.
@@ -705,16 +755,29 @@ void cMemDC::pvEmbossedCopy(HDC hdcDest, int xDest, int yDest, int nWidth, int n
         gdi::BitBlt(shape.hdc(), 0, 0, nWidth, nHeight, white.hdc(), 0, 0, SRCCOPY);
     }
 
-    const ScratchSurface result(screen.hdc(), CreateCompatibleBitmap(screen.hdc(), nWidth, nHeight),
-                                ScratchSurface::Bitmap::Owned, palette.handle());
-    gdi::BitBlt(result.hdc(), 0, 0, nWidth, nHeight, hdcDest, xDest, yDest, SRCCOPY);
-
     ColorValue spare = 0;
     for (ColorValue candidate : {0x000000u, 0x0000FFu, 0xFF0000u}) {
         spare = TranslateColor(candidate);
         if (spare != highlight && spare != shadow)
             break;
     }
+
+    // On a colour destination the shape image itself can carry each colour: with its table
+    // made the colour (for the shape's 0s) and the spare colour, one transparent copy draws the
+    // shape as the steps below do through the result, the monochrome image and two masked
+    // copies. The highlight stays inside the rectangle, as it does in the result.
+    if (colourDestination(hdcDest) && nWidth > 0 && nHeight > 0) {
+        for (const auto& [colour, offset] : {std::pair{highlight, 1}, std::pair{shadow, 0}}) {
+            SetDIBColorTable(shape.hdc(), 0, std::array<RGBQUAD, 2>{quadOf(colour), quadOf(spare)});
+            TransparentBlt(hdcDest, xDest + offset, yDest + offset, nWidth - offset, nHeight - offset, shape.hdc(), 0, 0,
+                           nWidth - offset, nHeight - offset, spare);
+        }
+        return;
+    }
+
+    const ScratchSurface result(screen.hdc(), CreateCompatibleBitmap(screen.hdc(), nWidth, nHeight),
+                                ScratchSurface::Bitmap::Owned, palette.handle());
+    gdi::BitBlt(result.hdc(), 0, 0, nWidth, nHeight, hdcDest, xDest, yDest, SRCCOPY);
 
     // With the table swapped the shape reads white, which a one-bit copy turns into 1s; the
     // one-bit image then shows as the background colour on the spare colour.

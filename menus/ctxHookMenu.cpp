@@ -1,10 +1,13 @@
 #include "menus/ctxHookMenu.h"
 
 #include "drawing/cMemDC.h"
+#include "menus/cMenuHook.h"
 #include "menus/mdGlobals.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/gdi/Icons.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/SystemMetrics.h"
+#include "platform/win/Menus.h"
 #include "platform/win/WindowHandles.h"
 
 #include <QAction>
@@ -89,7 +92,11 @@ ctxHookMenu::ctxHookMenu(QObject* parent)
     : QObject(parent)
     , m_routing(*this)
     , m_painter(*this)
+    , m_takeover(*this, m_menuWindows, *this)
 {
+    // The first menu control of the run installs the one menu hook.
+    if (!mdGlobals::g_menuHook)
+        mdGlobals::g_menuHook = new cMenuHook;
     m_oFont.setName(QStringLiteral("Tahoma"));
     m_oFont.setSize(8);
     connect(&m_oFont, &FontObject::fontChanged, this, [this] { pvRefreshLook(); });
@@ -175,6 +182,7 @@ void ctxHookMenu::pvRefreshLook()
 void ctxHookMenu::pvFormDestroyed()
 {
     m_menuWindows.clear();
+    m_takeover.clearFrames();
     m_bitmaps.clear();
 }
 
@@ -297,6 +305,55 @@ void ctxHookMenu::Before(bool& bHandled, LRESULT& lReturn, HWND& hwnd, UINT& uMs
 {
     if (m_routing.routes(hwnd))
         m_routing.Before(bHandled, lReturn, hwnd, uMsg, wParam, lParam);
+    else
+        m_takeover.Before(bHandled, lReturn, hwnd, uMsg, wParam, lParam);
+}
+
+bool ctxHookMenu::inMenuLoop() const
+{
+    return m_routing.menuLoop();
+}
+
+std::optional<MenuWindowOwner::Selection> ctxHookMenu::selection(HWND window) const
+{
+    // Only the item that opens the window places it: a menu shown on its own may be browsed
+    // before it reaches the screen.
+    const MenuSelection& selected = m_routing.selection();
+    const HMENU menu = menuHandleOf(widgetOf(window));
+    if (selected.menu == 0 || selected.popup != menu || selected.menu == menu)
+        return std::nullopt;
+    return Selection{selected.menu == m_routing.barMenu(), selected.itemRect, selected.rightJustify};
+}
+
+std::optional<MenuBarJoin> ctxHookMenu::barJoin() const
+{
+    const HMENU bar = m_routing.barMenu();
+    const HMENU popup = m_routing.selection().popup;
+    const HWND window = m_routing.frameWindow() ? m_routing.frameWindow() : m_routing.formWindow();
+    const int count = GetMenuItemCount(bar);
+    for (int i = 0; i < count; ++i) {
+        if (!(GetMenuState(bar, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) || GetSubMenu(bar, i) != popup)
+            continue;
+        MenuBarJoin join;
+        GetMenuItemRect(window, popup, 0, &join.firstItem);
+        GetMenuItemRect(window, popup, static_cast<UINT>(std::max(GetMenuItemCount(popup) - 1, 0)), &join.lastItem);
+        GetMenuItemRect(window, bar, static_cast<UINT>(i), &join.barItem);
+        join.rightJustified = m_routing.selection().rightJustify;
+        join.screenHeight = gdi::GetSystemMetrics(gdi::SM_CYSCREEN);
+        return join;
+    }
+    return std::nullopt;
+}
+
+MenuFrameLook ctxHookMenu::frameLook() const
+{
+    MenuFrameLook look;
+    look.border = m_look.colors().border;
+    look.iconColumn = m_look.colors().iconColumn;
+    look.itemHeight = m_look.itemHeight();
+    look.plain = m_look.plainLook();
+    look.dlgFrame = m_look.cxDlgFrame();
+    return look;
 }
 
 } // namespace velmora

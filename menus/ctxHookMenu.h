@@ -4,6 +4,7 @@
 #include "menus/MenuLook.h"
 #include "menus/MenuRouting.h"
 #include "menus/MenuWindowSubclassers.h"
+#include "menus/MenuWindowTakeover.h"
 #include "platform/controls/FontObject.h"
 #include "platform/controls/PictureObject.h"
 #include "platform/controls/PropertyBag.h"
@@ -38,7 +39,7 @@ using IconTable = QVector<IconEntry>;
 // A menu control of the form is a named QAction of one of its menus (a menu's own action for a
 // menu); an element of a control array carries its index (ControlArray.h). Its menu key is its
 // name, followed by ":" and the index for an array element ("SubMnuArchivo:6").
-class ctxHookMenu : public QObject, public ISubclassingSink {
+class ctxHookMenu : public QObject, public ISubclassingSink, private MenuWindowOwner {
     Q_OBJECT
 public:
     explicit ctxHookMenu(QObject* parent = nullptr);
@@ -90,6 +91,11 @@ public:
     // The form's window is going: what the control keeps for it goes too.
     void pvFormDestroyed();
 
+    // A menu window, new or sized for showing, from the menu hook: taken over while the form's
+    // menu loop runs.
+    void HookMenuWindow(HWND hwnd) { m_takeover.HookMenuWindow(hwnd); }
+    const MenuWindowTakeover& menuWindowTakeover() const { return m_takeover; }
+
     void After(LRESULT& lReturn, HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void Before(bool& bHandled, LRESULT& lReturn, HWND& hwnd, UINT& uMsg, WPARAM& wParam, LPARAM& lParam) override;
 
@@ -100,6 +106,11 @@ Q_SIGNALS:
 private:
     QWidget* container() const;
     void pvReadIcon(const PropertyBag& PropBag, int i);
+
+    bool inMenuLoop() const override;
+    std::optional<Selection> selection(HWND window) const override;
+    std::optional<MenuBarJoin> barJoin() const override;
+    MenuFrameLook frameLook() const override;
 
     int32_t m_menuLook = 0;
     bool m_selectDisabled = true;
@@ -112,6 +123,7 @@ private:
     MenuWindowSubclassers m_menuWindows;
     MenuRouting m_routing;
     MenuItemPainter m_painter;
+    MenuWindowTakeover m_takeover;
 };
 
 } // namespace velmora

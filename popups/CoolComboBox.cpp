@@ -28,6 +28,9 @@ CoolComboBox::CoolComboBox(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     resize(twipsToPixels(kDefaultWidthTwips), twipsToPixels(kDefaultHeightTwips));
+    // Named and parented as a design's timer control is, so that it can be found by its name.
+    Timer1.setParent(this);
+    Timer1.setObjectName(QStringLiteral("Timer1"));
     connect(&Timer1, &QTimer::timeout, this, &CoolComboBox::Timer1_Timer);
 }
 

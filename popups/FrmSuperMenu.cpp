@@ -1,5 +1,6 @@
 #include "popups/FrmSuperMenu.h"
 
+#include "platform/controls/DropShadow.h"
 #include "platform/controls/ImageList.h"
 #include "platform/core/Rounding.h"
 #include "platform/core/Twips.h"
@@ -107,6 +108,7 @@ void FrmSuperMenu::load()
     // The drop shadow belongs to the class; it is given back when the window goes.
     SavedClassStyle = GetClassLongA(handle, GCL_STYLE);
     SetClassLongA(handle, GCL_STYLE, static_cast<LONG_PTR>(SavedClassStyle | CS_DROPSHADOW));
+    m_shadow = std::make_unique<DropShadow>(m_window.get());
 }
 
 void FrmSuperMenu::unload()
@@ -116,6 +118,7 @@ void FrmSuperMenu::unload()
     SetClassLongA(hwnd(), GCL_STYLE, static_cast<LONG_PTR>(SavedClassStyle));
     Timer1.stop();
     releasePickerIcons();
+    m_shadow.reset();
     m_window.reset();
 }
 

@@ -16,6 +16,7 @@ class QWidget;
 
 namespace velmora {
 
+class DropShadow;
 class ImageList;
 class SuperMenuWindow;
 
@@ -106,6 +107,8 @@ private:
     QTimer Timer1;
 
     std::unique_ptr<SuperMenuWindow> m_window;
+    // The class's drop shadow where no compositor draws it.
+    std::unique_ptr<DropShadow> m_shadow;
     // The emoticons as drawable icons, made when the emoticon picker is shown.
     std::vector<gdi::HICON> m_pickerIcons;
     // The font names' text heights in their own faces, measured when the picker is shown.

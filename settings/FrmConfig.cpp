@@ -2,6 +2,7 @@
 
 #include "platform/core/Twips.h"
 #include "platform/dialogs/Dialogs.h"
+#include "settings/AccountSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/clsIni.h"
 
@@ -12,7 +13,6 @@
 #include <QPushButton>
 
 #include <optional>
-#include <utility>
 
 namespace velmora {
 
@@ -29,6 +29,10 @@ const QString kGmailPrompt = QStringLiteral(
 const QString kYahooNotice = QStringLiteral(
     "Para poder utilizar el acceso pop y Smtp de Yahoo, deberá estar activada la opción "
     "'Acceso web y Pop', desde las opciones generales de la cuenta de Yahoo");
+
+const QString kUnstorablePassword = QStringLiteral(
+    "La contraseña no se puede guardar: contiene caracteres que el archivo de configuración no admite "
+    "en el lugar en que están: «%1». Escriba una contraseña sin ellos.");
 
 enum Service { kYahoo = 0, kGmail = 1, kOtro = 2 };
 
@@ -143,19 +147,20 @@ void FrmConfig::load()
 {
     m_ini = std::make_unique<clsIni>();
     m_pathIni = settingsFilePath();
+    const AccountSettings account = readAccount(*m_ini, m_pathIni);
 
-    const std::optional<int> service = integerOf(m_ini->getValue(m_pathIni, kSectionDatos, kKeyServicioMail, -1));
+    const std::optional<int> service = integerOf(account.servicioMail);
     cboServ->setCurrentIndex(service && *service >= -1 && *service <= kOtro ? *service : -1);
 
-    txtServer->setText(m_ini->getValue(m_pathIni, kSectionDatos, kKeyServidor, QString()));
-    txtPort->setText(m_ini->getValue(m_pathIni, kSectionDatos, kKeyPuerto, QString()));
-    txtUser->setText(m_ini->getValue(m_pathIni, kSectionDatos, kKeyUsuario, QString()));
+    txtServer->setText(account.servidor);
+    txtPort->setText(account.puerto);
+    txtUser->setText(account.usuario);
 
-    m_cipherKey = passwordCipherKey(*m_ini, m_pathIni);
-    txtPassword->setText(m_ini->Encriptar(m_cipherKey, m_ini->getValue(m_pathIni, kSectionDatos, kKeyPassword, QString()), 2));
+    m_cipherKey = account.cipherKey;
+    txtPassword->setText(account.password);
 
-    chkSSL->setChecked(integerOf(m_ini->getValue(m_pathIni, kSectionDatos, kKeySsl, 0)) == 1);
-    chkAut->setChecked(integerOf(m_ini->getValue(m_pathIni, kSectionDatos, kKeyAut, 0)) == 1);
+    chkSSL->setChecked(integerOf(account.ssl) == 1);
+    chkAut->setChecked(integerOf(account.aut) == 1);
 }
 
 void FrmConfig::cboServClick(int index)
@@ -196,7 +201,13 @@ void FrmConfig::cboServClick(int index)
 
 void FrmConfig::cmdAceptarClick()
 {
-    const std::pair<QString, QVariant> values[] = {
+    // Refused before anything is written: stored, such a password would come back different.
+    const QStringList unstorable = m_ini->unstorableCharacters(m_cipherKey, txtPassword->text());
+    if (!unstorable.isEmpty()) {
+        messageBox(this, kUnstorablePassword.arg(unstorable.join(QStringLiteral("», «"))), kMbIconWarning);
+        return;
+    }
+    const QList<clsIni::Entry> values = {
         {kKeyServicioMail, cboServ->currentIndex()},
         {kKeyServidor, txtServer->text()},
         {kKeyUsuario, txtUser->text()},
@@ -206,13 +217,9 @@ void FrmConfig::cmdAceptarClick()
         {kKeySsl, chkSSL->isChecked() ? 1 : 0},
         {kKeyAut, chkAut->isChecked() ? 1 : 0},
     };
-    for (const auto& [key, value] : values) {
-        // writeValue has told the user why; staying open keeps what was typed, and the rest
-        // would fail the same way.
-        if (!m_ini->writeValue(m_pathIni, kSectionDatos, key, value))
-            return;
-    }
-    accept();
+    // writeValues has told the user why; staying open keeps what was typed.
+    if (m_ini->writeValues(m_pathIni, kSectionDatos, values))
+        accept();
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.h"
 
 #include "platform/core/ProgramFolder.h"
+#include "settings/AccountSettings.h"
 #include "settings/clsIni.h"
 
 #include <QDir>
@@ -43,7 +44,7 @@ QString settingsFilePath()
 
 QString passwordCipherKey(const clsIni& ini, const QString& path_ini)
 {
-    return optionOrDefault(ini, path_ini, kKeyClave, QStringLiteral("KorvTund"));
+    return optionOrDefault(ini, path_ini, kKeyClave, kDefaultCipherKey);
 }
 
 QString yahooSmtpHost(const clsIni& ini, const QString& path_ini)
@@ -54,6 +55,11 @@ QString yahooSmtpHost(const clsIni& ini, const QString& path_ini)
 QString gmailSmtpHost(const clsIni& ini, const QString& path_ini)
 {
     return optionOrDefault(ini, path_ini, kKeyServidorGmail, QStringLiteral("smtp.gmail.com"));
+}
+
+bool spellCheckingOption(const clsIni& ini, const QString& path_ini)
+{
+    return optionOrDefault(ini, path_ini, kKeyRevisarOrtografia, QStringLiteral("1")).trimmed() != QLatin1String("0");
 }
 
 } // namespace velmora

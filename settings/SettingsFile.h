@@ -22,6 +22,7 @@ inline const QString kSectionVelmora = QStringLiteral("velmora");
 inline const QString kKeyClave = QStringLiteral("clave");               // the password's cipher key
 inline const QString kKeyServidorYahoo = QStringLiteral("servidor Yahoo"); // the presets' hosts
 inline const QString kKeyServidorGmail = QStringLiteral("servidor Gmail");
+inline const QString kKeyRevisarOrtografia = QStringLiteral("revisar ortografia"); // "1" on, "0" off
 
 // config.ini in the program's folder when that folder holds one or takes new files; otherwise
 // velmora/config.ini in the user's configuration folder ($XDG_CONFIG_HOME, usually ~/.config),
@@ -33,5 +34,7 @@ QString settingsFilePath();
 QString passwordCipherKey(const clsIni& ini, const QString& path_ini);
 QString yahooSmtpHost(const clsIni& ini, const QString& path_ini);
 QString gmailSmtpHost(const clsIni& ini, const QString& path_ini);
+// Spelling is checked unless the option says "0".
+bool spellCheckingOption(const clsIni& ini, const QString& path_ini);
 
 } // namespace velmora

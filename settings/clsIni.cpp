@@ -1,20 +1,19 @@
 #include "settings/clsIni.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/profile/ProfileDocument.h"
 #include "platform/profile/ProfileStrings.h"
 #include "platform/profile/Windows1252.h"
 
 #include <QDir>
 
-#include <array>
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace velmora {
 
 namespace {
-
-constexpr int kBufferSize = 256;
 
 // Texts and numbers have a text form; anything else is a type mismatch. An empty variant is
 // the empty text.
@@ -47,6 +46,15 @@ void showTypeMismatch()
     messageBox(nullptr, QStringLiteral("No coinciden los tipos"), kMbIconCritical);
 }
 
+// Names what was being saved but never shows a value: it may be the password.
+void showWriteFailure(const QString& path_ini, const QString& what, const QString& reason)
+{
+    messageBox(nullptr,
+               QStringLiteral("No se pudo guardar %1 en el archivo de configuración %2:\n%3")
+                   .arg(what, QDir::toNativeSeparators(path_ini), reason),
+               kMbIconCritical);
+}
+
 int16_t checkedLength(const QString& text)
 {
     if (text.size() > INT16_MAX)
@@ -58,36 +66,85 @@ int16_t checkedLength(const QString& text)
 
 QString clsIni::getValue(const QString& path_ini, const QString& SECCION, const QString& Key, const QVariant& Default) const
 {
-    QString defaultText;
-    if (!textOf(Default, defaultText)) {
-        showTypeMismatch();
-        return QString();
+    return getValues(path_ini, {Request{SECCION, Key, Default}}).front();
+}
+
+QStringList clsIni::getValues(const QString& path_ini, const QList<Request>& requests) const
+{
+    std::vector<ProfileRequest> asked;
+    asked.reserve(static_cast<size_t>(requests.size()));
+    for (const Request& request : requests) {
+        QString defaultText;
+        if (!textOf(request.Default, defaultText)) {
+            showTypeMismatch();
+            return QStringList(requests.size(), QString());
+        }
+        asked.push_back({toWindows1252(request.SECCION), toWindows1252(request.Key), toWindows1252(defaultText)});
     }
-    std::array<char, kBufferSize> buffer{};
-    const int count = getPrivateProfileString(toWindows1252(SECCION), toWindows1252(Key), toWindows1252(defaultText),
-                                              buffer, path_ini);
-    // The count, not the terminating zero, gives the length.
-    return fromWindows1252(QByteArray(buffer.data(), count));
+    QStringList values;
+    for (const QByteArray& bytes : getPrivateProfileStrings(asked, path_ini))
+        values << fromWindows1252(bytes);
+    return values;
 }
 
 bool clsIni::writeValue(const QString& path_ini, const QString& SECCION, const QString& Key, const QVariant& Valor) const
 {
-    QString text;
-    if (!textOf(Valor, text)) {
-        showTypeMismatch();
-        return false;
+    return store(path_ini, SECCION, {Entry{Key, Valor}}, QStringLiteral("«%1»").arg(Key));
+}
+
+bool clsIni::writeValues(const QString& path_ini, const QString& SECCION, const QList<Entry>& entries) const
+{
+    return store(path_ini, SECCION, entries, QStringLiteral("los datos"));
+}
+
+bool clsIni::store(const QString& path_ini, const QString& SECCION, const QList<Entry>& entries, const QString& what) const
+{
+    std::vector<ProfileEntry> bytes;
+    bytes.reserve(static_cast<size_t>(entries.size()));
+    for (const auto& [key, value] : entries) {
+        QString text;
+        if (!textOf(value, text)) {
+            showTypeMismatch();
+            return false;
+        }
+        if (text.size() > kMaxValueLength) {
+            showWriteFailure(path_ini, what, QStringLiteral("«%1» tiene más de %2 caracteres").arg(key).arg(kMaxValueLength));
+            return false;
+        }
+        // Stored as "?" they would come back as something else than was typed.
+        const QStringList outside = charactersOutsideWindows1252(key + text);
+        if (!outside.isEmpty()) {
+            showWriteFailure(path_ini, what,
+                             QStringLiteral("«%1» contiene caracteres que el archivo no puede guardar: «%2»")
+                                 .arg(key, outside.join(QStringLiteral("», «"))));
+            return false;
+        }
+        bytes.emplace_back(toWindows1252(key), toWindows1252(text));
     }
-    const ProfileWriteResult result = writePrivateProfileString(toWindows1252(SECCION), toWindows1252(Key),
-                                                                toWindows1252(text), path_ini);
+    const ProfileWriteResult result = writePrivateProfileStrings(toWindows1252(SECCION), bytes, path_ini);
     if (!result.written) {
-        // Names the key but never shows the value: it may be the password.
-        messageBox(nullptr,
-                   QStringLiteral("No se pudo guardar «%1» en el archivo de configuración %2:\n%3")
-                       .arg(Key, QDir::toNativeSeparators(path_ini), result.errorDescription),
-                   kMbIconCritical);
+        showWriteFailure(path_ini, what, result.errorDescription);
         return false;
     }
     return true;
+}
+
+QStringList clsIni::unstorableCharacters(const QString& UserKey, const QString& Text) const
+{
+    QStringList unstorable = charactersOutsideWindows1252(Text);
+    const QString stored = Encriptar(UserKey, Text, 1);
+    const QByteArray bytes = toWindows1252(stored);
+    // A character fails when its stored byte cannot stay on the line, or when it deciphers to
+    // another character (the cipher gives 255 back as 0).
+    const QString readBack = Encriptar(UserKey, stored, 2);
+    for (qsizetype j = 0; j < bytes.size() && j < Text.size(); ++j) {
+        const QString character(Text[j]);
+        const bool holds = ProfileDocument::canHoldValue(std::string_view(bytes.constData() + j, 1));
+        if ((!holds || readBack[j] != Text[j]) && !unstorable.contains(character)
+            && charactersOutsideWindows1252(character).isEmpty())
+            unstorable << character;
+    }
+    return unstorable;
 }
 
 QString clsIni::Encriptar(const QString& UserKey, const QString& Text, float Action) const

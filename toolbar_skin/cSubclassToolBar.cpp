@@ -1,5 +1,6 @@
 #include "toolbar_skin/cSubclassToolBar.h"
 
+#include "drawing/ScratchSurface.h"
 #include "platform/controls/ImageListCalls.h"
 #include "platform/controls/PictureObject.h"
 #include "platform/controls/ToolbarButton.h"
@@ -133,6 +134,7 @@ void cSubclassToolBar::SetSkinPicture(std::shared_ptr<PictureObject> picture)
 void cSubclassToolBar::deleteSkinContext()
 {
     deleteBackgroundBand();
+    m_pieces.clear();
     // The bitmap is given back to its picture, not deleted.
     if (m_skinDC)
         DeleteDC(m_skinDC);
@@ -241,8 +243,12 @@ void cSubclassToolBar::paintButton(HDC surface, int index, const RECT& window, i
     if (state == kStateHidden || state == kStateHiddenEnabled)
         return;
 
-    RECT r;
-    send(TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    // A hidden button with further state bits still has no room on the toolbar: painted into
+    // its empty rectangle, its picture would land on the first button.
+    RECT r{};
+    if (!send(TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)) || r.right <= r.left
+        || r.bottom <= r.top)
+        return;
     const int wb = r.right - r.left;
     const int hp = r.bottom - r.top - (m_secondKind ? 2 : 0);
 
@@ -304,8 +310,10 @@ void cSubclassToolBar::paintButton(HDC surface, int index, const RECT& window, i
     }
 
     const QString text = caption(info.idCommand);
-    SIZE extent;
-    GetTextExtentPoint32A(surface, text, extent);
+    // Most buttons have no caption: nothing to measure or draw then.
+    SIZE extent{0, 0};
+    if (!text.isEmpty())
+        GetTextExtentPoint32A(surface, text, extent);
     const int th = extent.cy;
 
     int imageX = 0;
@@ -313,9 +321,11 @@ void cSubclassToolBar::paintButton(HDC surface, int index, const RECT& window, i
     RECT captionRect;
     UINT format = 0;
     if (m_textAtRight) {
+        // The pressed offset is added after rounding: rounded with a half to even, it would move
+        // a pressed picture or caption by 0 or 2 rows instead of 1 on buttons of odd height.
         imageX = r.left + p + 4;
-        imageY = roundHalfEven((r.bottom - r.top) / 2.0 + r.top - cy / 2.0 + p - 1);
-        captionRect = RECT{r.left, roundHalfEven((r.bottom - r.top) / 2.0 + r.top - th / 2.0 + p),
+        imageY = roundHalfEven((r.bottom - r.top) / 2.0 + r.top - cy / 2.0 - 1) + p;
+        captionRect = RECT{r.left, roundHalfEven((r.bottom - r.top) / 2.0 + r.top - th / 2.0) + p,
                            r.right - 4 + aw + p, r.bottom};
         format = kCaptionRight;
     } else {
@@ -324,40 +334,55 @@ void cSubclassToolBar::paintButton(HDC surface, int index, const RECT& window, i
         captionRect = RECT{r.left + 2 * p, r.bottom - th - 6 + p, r.right + aw, r.bottom};
         format = kCaptionBelow;
     }
-    DrawTextExA(surface, text, captionRect, format, nullptr);
+    if (!text.isEmpty())
+        DrawTextExA(surface, text, captionRect, format, nullptr);
     drawImage(info.iImage, imageX, imageY, surface, hot ? kImageHot : form);
 }
 
-void cSubclassToolBar::drawPiece(HDC dest, int x, int y, int w, int h, int piece) const
+void cSubclassToolBar::drawPiece(HDC dest, int x, int y, int w, int h, int piece)
 {
-    const ScreenDC screen;
-    const HDC temp = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    SelectObject(temp, bitmap);
-    SetStretchBltMode(temp, HALFTONE);
-
-    if (piece == kSeparatorCell) {
-        BitBlt(temp, 0, 0, w, 7, m_skinDC, kSeparatorColumn, 0, SRCCOPY);
-        StretchBlt(temp, 0, 7, w, h - 14, m_skinDC, kSeparatorColumn, 7, w, 9, SRCCOPY);
-        BitBlt(temp, 0, h - 7, w, 7, m_skinDC, kSeparatorColumn, 16, SRCCOPY);
-    } else {
-        const int sx = kPieceWidth * piece;
-        BitBlt(temp, 0, 0, 5, 5, m_skinDC, sx, 0, SRCCOPY);
-        BitBlt(temp, w - 5, 0, 5, 5, m_skinDC, sx + 10, 0, SRCCOPY);
-        StretchBlt(temp, 5, 0, w - 10, 5, m_skinDC, sx + 5, 0, 5, 5, SRCCOPY);
-        StretchBlt(temp, 0, 5, 5, h - 10, m_skinDC, sx, 5, 5, 13, SRCCOPY);
-        StretchBlt(temp, 5, 5, w - 10, h - 10, m_skinDC, sx + 5, 5, 5, 13, SRCCOPY);
-        StretchBlt(temp, w - 5, 5, 5, h - 10, m_skinDC, sx + 10, 5, 5, 13, SRCCOPY);
-        BitBlt(temp, 0, h - 5, 5, 5, m_skinDC, sx, 18, SRCCOPY);
-        StretchBlt(temp, 5, h - 5, w - 10, 5, m_skinDC, sx + 5, 18, 5, 5, SRCCOPY);
-        BitBlt(temp, w - 5, h - 5, 5, 5, m_skinDC, sx + 10, 18, SRCCOPY);
-    }
-
-    TransparentBlt(dest, x, y, w, h, temp, 0, 0, w, h, m_keyColor);
+    QImage& assembled = assembledPiece(piece, w, h);
+    const HDC source = createImageDC(&assembled);
+    TransparentBlt(dest, x, y, w, h, source, 0, 0, w, h, m_keyColor);
+    ReleaseDC(source);
     if (piece == 8 || piece == 9)
         drawArrow(dest, x, y, w, h, true);
-    DeleteDC(temp);
+}
+
+QImage& cSubclassToolBar::assembledPiece(int piece, int w, int h)
+{
+    QImage& kept = m_pieces[std::make_tuple(piece, w, h)];
+    if (!kept.isNull())
+        return kept;
+    const ScreenDC screen;
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    {
+        const ScratchSurface assembly(screen, bitmap, ScratchSurface::Bitmap::Borrowed);
+        const HDC temp = assembly.hdc();
+        SetStretchBltMode(temp, HALFTONE);
+
+        if (piece == kSeparatorCell) {
+            BitBlt(temp, 0, 0, w, 7, m_skinDC, kSeparatorColumn, 0, SRCCOPY);
+            StretchBlt(temp, 0, 7, w, h - 14, m_skinDC, kSeparatorColumn, 7, w, 9, SRCCOPY);
+            BitBlt(temp, 0, h - 7, w, 7, m_skinDC, kSeparatorColumn, 16, SRCCOPY);
+        } else {
+            const int sx = kPieceWidth * piece;
+            BitBlt(temp, 0, 0, 5, 5, m_skinDC, sx, 0, SRCCOPY);
+            BitBlt(temp, w - 5, 0, 5, 5, m_skinDC, sx + 10, 0, SRCCOPY);
+            StretchBlt(temp, 5, 0, w - 10, 5, m_skinDC, sx + 5, 0, 5, 5, SRCCOPY);
+            StretchBlt(temp, 0, 5, 5, h - 10, m_skinDC, sx, 5, 5, 13, SRCCOPY);
+            StretchBlt(temp, 5, 5, w - 10, h - 10, m_skinDC, sx + 5, 5, 5, 13, SRCCOPY);
+            StretchBlt(temp, w - 5, 5, 5, h - 10, m_skinDC, sx + 10, 5, 5, 13, SRCCOPY);
+            BitBlt(temp, 0, h - 5, 5, 5, m_skinDC, sx, 18, SRCCOPY);
+            StretchBlt(temp, 5, h - 5, w - 10, 5, m_skinDC, sx + 5, 18, 5, 5, SRCCOPY);
+            BitBlt(temp, w - 5, h - 5, 5, 5, m_skinDC, sx + 10, 18, SRCCOPY);
+        }
+    }
+    // Kept as pixels, not as a drawing object: the toolbar's objects stay the same few however
+    // many pieces it has shown.
+    kept = imageFromBitmap(bitmap);
     DeleteObject(bitmap);
+    return kept;
 }
 
 void cSubclassToolBar::drawArrow(HDC dest, int x, int y, int w, int h, bool enabled) const

@@ -5,8 +5,11 @@
 #include "toolbar_skin/InterceptionHandler.h"
 #include "toolbar_skin/ToolbarInterception.h"
 
+#include <QImage>
 #include <QString>
+#include <map>
 #include <memory>
+#include <tuple>
 
 namespace velmora {
 
@@ -57,7 +60,10 @@ private:
     void paintToolbar();
     void paintButton(gdi::HDC surface, int index, const RECT& window, int cx, int cy);
     // A skin piece (0-11) or, for kSeparatorCell, the separator cell over (x, y, w, h).
-    void drawPiece(gdi::HDC dest, int x, int y, int w, int h, int piece) const;
+    void drawPiece(gdi::HDC dest, int x, int y, int w, int h, int piece);
+    // The piece assembled at w x h from its slices of the skin. A toolbar shows the same few
+    // pieces at the same few sizes on every repaint, so each is kept until the skin changes.
+    QImage& assembledPiece(int piece, int w, int h);
     void drawArrow(gdi::HDC dest, int x, int y, int w, int h, bool enabled) const;
     void drawImage(int image, int x, int y, gdi::HDC dest, int form) const;
     QString caption(int command) const;
@@ -84,6 +90,7 @@ private:
     gdi::HBITMAP m_band;
     int m_bandWidth = 0;
     int m_bandHeight = 0;
+    std::map<std::tuple<int, int, int>, QImage> m_pieces;
 };
 
 } // namespace velmora

@@ -20,6 +20,7 @@ int ImageList::add(const QString& key, const QImage& picture)
         stored = stored.scaled(m_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const int index = count();
     m_images.append(stored);
+    m_icons.append(gdi::iconImagesOf(stored));
     m_keys.append(key);
     if (!key.isEmpty())
         m_byKey.insert(key, index);

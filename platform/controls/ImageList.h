@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gdi/Icons.h"
+
 #include <QHash>
 #include <QImage>
 #include <QSize>
@@ -32,6 +34,9 @@ public:
     bool contains(const QString& key) const { return indexOf(key) >= 0; }
     QString key(int index) const;
     QImage image(int index) const;           // null for an index out of range
+    // The picture as an icon holds it, made once when it is added: toolbars draw their pictures
+    // as icons on every repaint.
+    const gdi::IconImages& iconImages(int index) const { return m_icons.at(index); }
 
     // Draws picture index with its top-left corner at (x, y); transparent parts stay unpainted.
     void draw(QPainter& painter, int index, int x, int y) const;
@@ -39,6 +44,7 @@ public:
 private:
     QSize m_size;
     QVector<QImage> m_images;
+    QVector<gdi::IconImages> m_icons;
     QVector<QString> m_keys;
     QHash<QString, int> m_byKey;
 };

@@ -33,12 +33,10 @@ BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy)
 BOOL ImageList_Draw(HIMAGELIST list, int i, gdi::HDC hdc, int x, int y, UINT)
 {
     // The pictures keep their transparency as the icon's mask, so both styles draw the same.
-    const gdi::HICON icon = ImageList_GetIcon(list, i, ILD_TRANSPARENT);
-    if (!icon)
+    const ImageList* images = listOf(list);
+    if (!images || i < 0 || i >= images->count())
         return 0;
-    const BOOL drawn = gdi::DrawIconEx(hdc, x, y, icon, 0, 0, 0, {}, gdi::DI_NORMAL);
-    gdi::DestroyIcon(icon);
-    return drawn;
+    return gdi::drawIconImages(hdc, x, y, images->iconImages(i), 0, 0, gdi::DI_NORMAL);
 }
 
 gdi::HICON ImageList_GetIcon(HIMAGELIST list, int i, UINT)

@@ -25,9 +25,12 @@ int Toolbar::addButton(const QString& key, const QString& caption, const QString
     return m_window->addButton(b) + 1;
 }
 
-int Toolbar::addSeparator()
+int Toolbar::addSeparator(int width)
 {
-    return addButton(QString(), QString(), QString(), BTNS_SEP);
+    ToolbarButton b;
+    b.style = BTNS_SEP;
+    b.image = width;
+    return m_window->addButton(b) + 1;
 }
 
 int Toolbar::buttonCount() const

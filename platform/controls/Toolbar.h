@@ -20,7 +20,8 @@ public:
 
     // Appends a button and returns its index.
     int addButton(const QString& key, const QString& caption, const QString& toolTip, uint8_t style = BTNS_BUTTON);
-    int addSeparator();
+    // A separator of the standard width, or of the width given in pixels.
+    int addSeparator(int width = 0);
     int buttonCount() const;
     ToolbarButton button(int index) const;
     int buttonIndex(const QString& key) const;   // 0 when no button has that key

@@ -28,7 +28,8 @@ constexpr uint32_t TBSTYLE_LIST = 0x1000;
 // One button of a toolbar, as its toolbar window holds it.
 struct ToolbarButton {
     int command = 0;          // the command identifier, unique in its toolbar
-    int image = -1;           // index in the toolbar's image list, -1 for none
+    int image = -1;           // index in the toolbar's image list, -1 for none; for a separator,
+                              // its width in pixels (0 or less: the standard width)
     uint8_t state = TBSTATE_ENABLED;
     uint8_t style = BTNS_BUTTON;
     intptr_t lParam = 0;      // the owner's value

@@ -30,6 +30,16 @@ bool buttonEnabled(const ToolbarButton& b)
 {
     return (b.state & TBSTATE_ENABLED) != 0;
 }
+int arrowWidth(const ToolbarButton& b)
+{
+    return b.style == BTNS_DROPDOWN ? ToolbarWindow::kDropDownArrowWidth : 0;
+}
+int buttonWidth(const ToolbarButton& b, int standard)
+{
+    if (buttonIsSeparator(b))
+        return b.image > 0 ? b.image : ToolbarWindow::kSeparatorWidth;
+    return standard + arrowWidth(b);
+}
 } // namespace
 
 ToolbarWindow::ToolbarWindow(QWidget* parent)
@@ -143,7 +153,7 @@ void ToolbarWindow::relayout()
             b.rect = QRect();
             continue;
         }
-        const int width = buttonIsSeparator(b) ? kSeparatorWidth : m_buttonSize.width();
+        const int width = buttonWidth(b, m_buttonSize.width());
         b.rect = QRect(x, kTopMargin, width, m_buttonSize.height());
         x += width;
     }
@@ -244,8 +254,8 @@ void ToolbarWindow::paintEvent(QPaintEvent*)
 
 void ToolbarWindow::paintButton(QPainter& painter, const ToolbarButton& b, bool hot) const
 {
-    const QRect r = b.rect;
     if (buttonIsSeparator(b)) {
+        const QRect r = b.rect;
         const int x = r.left() + r.width() / 2 - 1;
         painter.setPen(palette().color(QPalette::Dark));
         painter.drawLine(x, r.top() + 2, x, r.bottom() - 2);
@@ -256,9 +266,20 @@ void ToolbarWindow::paintButton(QPainter& painter, const ToolbarButton& b, bool 
     const bool down = (b.state & (TBSTATE_CHECKED | TBSTATE_PRESSED)) != 0;
     const bool enabled = buttonEnabled(b);
     if (down)
-        qDrawShadePanel(&painter, r, palette(), true, 1);
+        qDrawShadePanel(&painter, b.rect, palette(), true, 1);
     else if (hot && enabled)
-        qDrawShadePanel(&painter, r, palette(), false, 1);
+        qDrawShadePanel(&painter, b.rect, palette(), false, 1);
+
+    // The picture and the caption stand left of a drop-down's arrow part.
+    const QRect r = b.rect.adjusted(0, 0, -arrowWidth(b), 0);
+    if (arrowWidth(b) > 0) {
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = QRect(r.right() + 1, b.rect.top(), arrowWidth(b), b.rect.height());
+        if (!enabled)
+            arrow.state &= ~QStyle::State_Enabled;
+        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &painter, this);
+    }
 
     const int shift = down ? 1 : 0;
     const QSize image = m_images ? m_images->imageSize() : QSize(0, 0);

@@ -17,6 +17,8 @@ class ToolbarWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kSeparatorWidth = 8;
+    // A drop-down button is this much wider than the others: its arrow part at the right.
+    static constexpr int kDropDownArrowWidth = 13;
     static constexpr int kTopMargin = 2;
 
     explicit ToolbarWindow(QWidget* parent = nullptr);

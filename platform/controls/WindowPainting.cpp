@@ -2,6 +2,7 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/WindowHandles.h"
+#include "platform/win/WindowQueries.h"
 
 #include <QImage>
 #include <QPainter>
@@ -24,6 +25,17 @@ std::map<HWND, OpenPaint>& openPaints()
 {
     static std::map<HWND, OpenPaint> paints;
     return paints;
+}
+
+struct OpenWindowContext {
+    HWND hwnd = 0;
+    std::unique_ptr<QImage> image;
+};
+
+std::map<gdi::HDC, OpenWindowContext>& openWindowContexts()
+{
+    static std::map<gdi::HDC, OpenWindowContext> contexts;
+    return contexts;
 }
 
 std::set<HWND>& validatedPaints()
@@ -67,6 +79,42 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
         QPainter painter(widget);
         painter.drawImage(0, 0, *open.image);
         validatedPaints().insert(hwnd);
+    }
+    return 1;
+}
+
+gdi::HDC GetWindowDC(HWND hwnd)
+{
+    if (hwnd == GetDesktopWindow())
+        return gdi::GetDC();
+    QWidget* widget = widgetOf(hwnd);
+    if (!widget)
+        return {};
+    auto image = std::make_unique<QImage>(std::max(widget->width(), 1), std::max(widget->height(), 1),
+                                          QImage::Format_RGB32);
+    image->fill(widget->palette().color(widget->backgroundRole()));
+    const gdi::HDC hdc = gdi::createImageDC(image.get());
+    openWindowContexts().emplace(hdc, OpenWindowContext{hwnd, std::move(image)});
+    return hdc;
+}
+
+int ReleaseDC(HWND hwnd, gdi::HDC hdc)
+{
+    const auto found = openWindowContexts().find(hdc);
+    if (found == openWindowContexts().end())
+        return hwnd == GetDesktopWindow() ? gdi::ReleaseDC(hdc) : 0;
+    if (found->second.hwnd != hwnd)
+        return 0;
+    const OpenWindowContext open = std::move(found->second);
+    openWindowContexts().erase(found);
+    const std::optional<QRegion> clip = gdi::clipRegionOf(hdc);
+    gdi::ReleaseDC(hdc);
+    QWidget* widget = widgetOf(hwnd);
+    if (widget && widget->testAttribute(Qt::WA_WState_InPaintEvent)) {
+        QPainter painter(widget);
+        if (clip)
+            painter.setClipRegion(*clip);
+        painter.drawImage(0, 0, *open.image);
     }
     return 1;
 }

@@ -18,6 +18,14 @@ struct PAINTSTRUCT {
 gdi::HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 
+// A context on the whole window, its frame included, for WM_NCPAINT and WM_PRINT; the desktop
+// window's context reads the screen. Inside the window's paint what is drawn lands on the
+// window when the context is released, within its clipping region (pixels left undrawn come
+// out in the window's background colour); outside a paint it draws nowhere. Each GetWindowDC
+// needs its ReleaseDC.
+gdi::HDC GetWindowDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, gdi::HDC hdc);
+
 // For the window's own WM_PAINT handling: true once when a procedure in front of it has
 // painted the window in the paint being handled, and the flag is taken.
 bool takeValidatedPaint(HWND hwnd);

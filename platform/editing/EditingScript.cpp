@@ -48,9 +48,9 @@ QString editingScript()
         return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
     }
 
-    // The document's own context menu is never shown: the window shows its own.
+    // Not prevented: the engine then looks at the word under the pointer for its spelling; the
+    // window shows its own menu in place of the engine's.
     document.addEventListener('contextmenu', function (e) {
-        e.preventDefault();
         selectPictureAt(e.target);
         notify('notifyContextMenu', [tagOf(e.target), e.clientX, e.clientY]);
     }, true);
@@ -61,6 +61,51 @@ QString editingScript()
         selectPictureAt(e.target);
         notify('notifyClick', [tagOf(e.target)]);
     }, true);
+
+    // Pictures copied or cut from this document: pasted back, they are the user's own, and keep
+    // their files.
+    var copiedPictures = [];
+    function rememberCopiedPictures() {
+        var range = selectionRange();
+        if (!range)
+            return;
+        Array.prototype.forEach.call(range.cloneContents().querySelectorAll('img'), function (picture) {
+            if (copiedPictures.indexOf(picture.src) < 0)
+                copiedPictures.push(picture.src);
+        });
+    }
+    function ownPictures() {
+        var own = Array.prototype.map.call(document.images, function (picture) { return picture.src; });
+        var b = body();
+        if (b && b.background)
+            own.push(b.background);
+        return own.concat(copiedPictures);
+    }
+    document.addEventListener('copy', rememberCopiedPictures, true);
+    document.addEventListener('cut', rememberCopiedPictures, true);
+    // What is pasted is read and cleaned by the program, which then inserts it; the engine's own
+    // paste would keep references to local files and frames.
+    document.addEventListener('paste', function (e) {
+        e.preventDefault();
+        e.stopImmediatePropagation();
+        notify('notifyPaste', [ownPictures()]);
+    }, true);
+    // Drops are the program's too; one that still reaches the page inserts nothing.
+    document.addEventListener('drop', function (e) {
+        e.preventDefault();
+        e.stopImmediatePropagation();
+    }, true);
+    // The first change of the document after it loaded, or after the window last took it as
+    // unchanged, is reported once: the window then asks before the message is discarded.
+    var changed = false;
+    window.addEventListener('load', function () {
+        new MutationObserver(function () {
+            if (changed)
+                return;
+            changed = true;
+            notify('notifyChanged', []);
+        }).observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
+    });
 
     function connect() {
         new QWebChannel(qt.webChannelTransport, function (channel) {
@@ -101,12 +146,6 @@ QString editingScript()
             family = family.substring(1, family.length - 1);
         return family;
     }
-    function familyOf(element) {
-        return firstFamily(getComputedStyle(element).fontFamily).toLowerCase();
-    }
-    function sizeOf(element) {
-        return getComputedStyle(element).fontSize;
-    }
     // The first text node at or after a node, in document order; null when there is none.
     function firstTextFrom(node) {
         var b = body();
@@ -132,43 +171,62 @@ QString editingScript()
         return container.nodeType === 3 ? container : firstTextFrom(nodeAfter(container, offset));
     }
     // The engine answers for the start of a selection; whether the selected text has one face
-    // (or one size) all through it is found here, walking the text from the selection's start
-    // to its end. Blanks alone do not count.
-    function uniform(read) {
+    // and one size all through it is found here, in one walk over the text from the selection's
+    // start to its end, which ends once both are known to be mixed. Blanks alone do not count.
+    function uniformity() {
+        var result = { family: true, size: true };
         var range = selectionRange();
         var b = body();
         if (!b || !range || range.collapsed || range.commonAncestorContainer.nodeType !== 1)
-            return true;
-        var node = textAt(range.startContainer, range.startOffset);
-        var stop = range.endContainer.nodeType === 3 ? null : textAt(range.endContainer, range.endOffset);
+            return result;
+        // The range's ends are read once: each read is a call into the engine.
+        var start = range.startContainer;
+        var startOffset = range.startOffset;
+        var end = range.endContainer;
+        var endOffset = range.endOffset;
+        var node = textAt(start, startOffset);
+        var stop = end.nodeType === 3 ? null : textAt(end, endOffset);
         var walker = document.createTreeWalker(b, NodeFilter.SHOW_TEXT);
-        var seen = null;
-        var cache = new Map();
+        var family = null;
+        var familyName = null;
+        var size = null;
+        // Each element is read once (a paragraph's text comes back between its children), and a
+        // family list written as the first one is not taken apart.
+        var seen = new Set();
         for (walker.currentNode = node || b; node && node !== stop; node = walker.nextNode()) {
-            var from = node === range.startContainer ? range.startOffset : 0;
-            var to = node === range.endContainer ? range.endOffset : node.data.length;
-            if (to > from && node.data.substring(from, to).trim() !== '') {
-                var element = node.parentNode;
-                var value = cache.get(element);
-                if (value === undefined) {
-                    value = read(element);
-                    cache.set(element, value);
+            var data = node.data;
+            var from = node === start ? startOffset : 0;
+            var to = node === end ? endOffset : data.length;
+            var element = node.parentNode;
+            if (to > from && !seen.has(element)
+                && /\S/.test(from === 0 && to === data.length ? data : data.substring(from, to))) {
+                seen.add(element);
+                var style = getComputedStyle(element);
+                if (family === null) {
+                    family = style.fontFamily;
+                    familyName = firstFamily(family).toLowerCase();
+                    size = style.fontSize;
                 }
-                if (seen === null)
-                    seen = value;
-                else if (value !== seen)
-                    return false;
+                if (result.family) {
+                    var f = style.fontFamily;
+                    result.family = f === family || firstFamily(f).toLowerCase() === familyName;
+                }
+                if (result.size)
+                    result.size = style.fontSize === size;
+                if (!result.family && !result.size)
+                    break;
             }
-            if (node === range.endContainer)
+            if (node === end)
                 break;
         }
-        return true;
+        return result;
     }
-    function commandValue(name) {
+    // `uniform` gives the selection's uniformity, found at most once per query.
+    function commandValue(name, uniform) {
         var command = String(name).toLowerCase();
-        if (command === 'fontname' && !uniform(familyOf))
+        if (command === 'fontname' && !uniform().family)
             return null;
-        if (command === 'fontsize' && !uniform(sizeOf))
+        if (command === 'fontsize' && !uniform().size)
             return null;
         var value = document.queryCommandValue(name);
         if (value === 'true')
@@ -265,9 +323,15 @@ QString editingScript()
             return false;
         },
         query: function (queries) {
+            var known = null;
+            function uniform() {
+                if (known === null)
+                    known = uniformity();
+                return known;
+            }
             return queries.map(function (q) {
                 try {
-                    return q[0] === 'enabled' ? document.queryCommandEnabled(q[1]) : commandValue(q[1]);
+                    return q[0] === 'enabled' ? document.queryCommandEnabled(q[1]) : commandValue(q[1], uniform);
                 } catch (e) {
                     return null;
                 }
@@ -306,6 +370,21 @@ QString editingScript()
             image.src = value;
             return true;
         },
+        ownPictures: function () { return ownPictures(); },
+        // The caret goes where a drop happened, in the view's coordinates.
+        placeCaret: function (x, y) {
+            var range = document.caretRangeFromPoint(x, y);
+            if (!range)
+                return false;
+            var selection = getSelection();
+            selection.removeAllRanges();
+            selection.addRange(range);
+            return true;
+        },
+        insertText: function (text) {
+            ensureSelection();
+            return document.execCommand('insertText', false, text);
+        },
         pasteHtml: function (markup) {
             ensureSelection();
             return document.execCommand('insertHTML', false, markup);
@@ -313,6 +392,10 @@ QString editingScript()
         bodyText: function () {
             var b = body();
             return b ? b.innerText : '';
+        },
+        markUnchanged: function () {
+            changed = false;
+            return true;
         },
         restoreMarkup: function (markup) {
             // Replacing the root element keeps the document, its design mode and its listeners.

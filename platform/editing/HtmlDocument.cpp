@@ -281,9 +281,30 @@ void HtmlDocument::pasteHtml(const QString& markup, Callback<bool> done)
     call("pasteHtml", {markup}, boolAnswer(done));
 }
 
+void HtmlDocument::insertText(const QString& text, Callback<bool> done)
+{
+    call("insertText", {text}, boolAnswer(done));
+}
+
+void HtmlDocument::placeCaret(const QPoint& pos, Callback<bool> done)
+{
+    const qreal zoom = m_page->zoomFactor();
+    call("placeCaret", {pos.x() / zoom, pos.y() / zoom}, boolAnswer(done));
+}
+
+void HtmlDocument::ownPictures(Callback<QStringList> answer)
+{
+    call("ownPictures", {}, [answer](const QVariant& v) { answer(v.toStringList()); });
+}
+
 void HtmlDocument::bodyInnerText(Callback<QString> answer)
 {
     call("bodyText", {}, [answer](const QVariant& v) { answer(toStringOrEmpty(v)); });
+}
+
+void HtmlDocument::markUnchanged(Callback<bool> done)
+{
+    call("markUnchanged", {}, boolAnswer(done));
 }
 
 void HtmlDocument::find(const QString& text, bool matchCase, bool backwards, bool wholeWord, Callback<bool> found)
@@ -305,6 +326,16 @@ void HtmlDocument::notifyKeyDown(int keyCode, int modifiers)
 void HtmlDocument::notifyClick(const QString& tagName)
 {
     Q_EMIT onclick(tagName);
+}
+
+void HtmlDocument::notifyPaste(const QStringList& ownPictures)
+{
+    Q_EMIT onpaste(ownPictures);
+}
+
+void HtmlDocument::notifyChanged()
+{
+    Q_EMIT onchange();
 }
 
 } // namespace velmora

@@ -60,7 +60,15 @@ public:
     void pictureSources(Callback<QStringList> answer);    // src of every picture, in order
     void setPictureSource(int index, const QString& source, Callback<bool> done = {});
     void pasteHtml(const QString& markup, Callback<bool> done = {}); // replaces the selection
+    void insertText(const QString& text, Callback<bool> done = {});  // replaces the selection
+    // Puts the caret at a point of the view.
+    void placeCaret(const QPoint& pos, Callback<bool> done = {});
+    // The addresses of the pictures the user put into this document: those it shows, its
+    // background, and those copied or cut from it.
+    void ownPictures(Callback<QStringList> answer);
     void bodyInnerText(Callback<QString> answer);
+    // From now on the document counts as unchanged, until its next change (onchange).
+    void markUnchanged(Callback<bool> done = {});
     // Selects the next match after the selection (before it, backwards); false past the last
     // one, and the following search starts over from the other end.
     void find(const QString& text, bool matchCase, bool backwards, bool wholeWord, Callback<bool> found);
@@ -72,12 +80,18 @@ public:
     Q_INVOKABLE void notifyContextMenu(const QString& tagName, int clientX, int clientY);
     Q_INVOKABLE void notifyKeyDown(int keyCode, int modifiers);
     Q_INVOKABLE void notifyClick(const QString& tagName);
+    Q_INVOKABLE void notifyPaste(const QStringList& ownPictures);
+    Q_INVOKABLE void notifyChanged();
 
 Q_SIGNALS:
     // tagName: the element under the event, upper case ("IMG", "A", ...); pos in the view.
     void oncontextmenu(const QString& tagName, const QPoint& pos);
     void onkeydown(int keyCode, int modifiers);
     void onclick(const QString& tagName);
+    // The user pasted; the document inserted nothing itself.
+    void onpaste(const QStringList& ownPictures);
+    // The first change of the document's content since it loaded or was marked unchanged.
+    void onchange();
 
 private:
     void call(const char* operation, const QJsonArray& arguments, Callback<QVariant> answer);

@@ -3,17 +3,21 @@
 #include "platform/editing/EditingScript.h"
 #include "platform/editing/FindDialog.h"
 #include "platform/editing/HtmlDocument.h"
+#include "platform/editing/PastedContent.h"
 #include "platform/editing/ResourceSchemeHandler.h"
+#include "platform/editing/SpellingDictionary.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QWebChannel>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <utility>
 
 namespace velmora {
 
@@ -52,6 +56,15 @@ WebBrowser::WebBrowser(QWidget* parent)
         if (keyCode == 'F' && modifiers == kControlModifier)
             QMetaObject::invokeMethod(this, &WebBrowser::showFindDialog, Qt::QueuedConnection);
     });
+    m_pasted = new PastedContent(m_document, this);
+    connect(m_document, &HtmlDocument::onpaste, m_pasted, &PastedContent::paste);
+    connect(m_pasted, &PastedContent::inserted, this, &WebBrowser::contentInserted);
+    connect(m_document, &HtmlDocument::oncontextmenu, this, [this](const QString& tagName, const QPoint& pos) {
+        m_pendingMenu.fromDocument = true;
+        m_pendingMenu.tagName = tagName;
+        m_pendingMenu.pos = pos;
+        emitContextMenuWhenComplete();
+    });
     m_channel = new QWebChannel(this);
     m_channel->registerObject(editingChannelObjectName(), m_document);
     m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
@@ -61,6 +74,7 @@ WebBrowser::WebBrowser(QWidget* parent)
     // A failed load still ends: the surface then shows the engine's error page.
     connect(m_page, &QWebEnginePage::loadFinished, this, [this] { setReadyState(ReadyStateComplete); });
     setPage(m_page);
+    setAcceptDrops(true);
 }
 
 WebBrowser::~WebBrowser()
@@ -129,7 +143,6 @@ bool WebBrowser::RegisterAsDropTarget() const
 void WebBrowser::setRegisterAsDropTarget(bool accept)
 {
     m_dropTarget = accept;
-    setAcceptDrops(accept);
 }
 
 void WebBrowser::setReadyState(int state)
@@ -140,9 +153,15 @@ void WebBrowser::setReadyState(int state)
     Q_EMIT readyStateChanged(state);
 }
 
+// A drag from outside the program is taken by the program, which cleans what it inserts; only a
+// drag within the program (moving a piece of the document) is left to the engine, and then only
+// while the surface is a drop target.
 void WebBrowser::dragEnterEvent(QDragEnterEvent* e)
 {
-    if (m_dropTarget)
+    m_dragFromOutsideInserts = !e->source() && !Transfer::from(*e->mimeData()).isEmpty();
+    if (!e->source())
+        m_dragFromOutsideInserts ? e->acceptProposedAction() : e->ignore();
+    else if (m_dropTarget)
         QWebEngineView::dragEnterEvent(e);
     else
         e->ignore();
@@ -150,7 +169,9 @@ void WebBrowser::dragEnterEvent(QDragEnterEvent* e)
 
 void WebBrowser::dragMoveEvent(QDragMoveEvent* e)
 {
-    if (m_dropTarget)
+    if (!e->source())
+        m_dragFromOutsideInserts ? e->acceptProposedAction() : e->ignore();
+    else if (m_dropTarget)
         QWebEngineView::dragMoveEvent(e);
     else
         e->ignore();
@@ -158,16 +179,52 @@ void WebBrowser::dragMoveEvent(QDragMoveEvent* e)
 
 void WebBrowser::dropEvent(QDropEvent* e)
 {
-    if (m_dropTarget)
+    if (!e->source()) {
+        e->acceptProposedAction();
+        m_pasted->drop(*e->mimeData(), e->position().toPoint());
+    } else if (m_dropTarget) {
         QWebEngineView::dropEvent(e);
-    else
+    } else {
         e->ignore();
+    }
+}
+
+void WebBrowser::setSpellChecking(bool on)
+{
+    m_profile->setSpellCheckLanguages({spellingLanguage()});
+    m_profile->setSpellCheckEnabled(on);
+}
+
+bool WebBrowser::spellChecking() const
+{
+    return m_profile->isSpellCheckEnabled();
+}
+
+void WebBrowser::replaceMisspelledWord(const QString& replacement)
+{
+    m_page->replaceMisspelledWord(replacement);
 }
 
 void WebBrowser::contextMenuEvent(QContextMenuEvent* e)
 {
-    // The document reports its context menu event to the window, which shows its own menu.
+    // The window shows its own menu; the engine's request only tells what it knows of spelling.
     e->accept();
+    m_pendingMenu.fromEngine = true;
+    m_pendingMenu.misspelledWord.clear();
+    m_pendingMenu.suggestions.clear();
+    if (const QWebEngineContextMenuRequest* request = lastContextMenuRequest(); request && spellChecking()) {
+        m_pendingMenu.misspelledWord = request->misspelledWord();
+        m_pendingMenu.suggestions = request->spellCheckerSuggestions();
+    }
+    emitContextMenuWhenComplete();
+}
+
+void WebBrowser::emitContextMenuWhenComplete()
+{
+    if (!m_pendingMenu.fromDocument || !m_pendingMenu.fromEngine)
+        return;
+    const PendingContextMenu menu = std::exchange(m_pendingMenu, {});
+    Q_EMIT contextMenuRequested(menu.tagName, menu.pos, menu.misspelledWord, menu.suggestions);
 }
 
 } // namespace velmora

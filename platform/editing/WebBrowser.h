@@ -8,6 +8,7 @@ class QWebEngineProfile;
 namespace velmora {
 
 class HtmlDocument;
+class PastedContent;
 class ResourceSchemeHandler;
 
 // The editing surface: a web view whose document is edited in place. Scripts of the page itself
@@ -28,11 +29,27 @@ public:
     void Refresh();
 
     bool RegisterAsDropTarget() const;
-    // false: files dropped on the surface are refused instead of being opened in it.
+    // false: nothing dropped is ever opened in the surface, and pieces of the document are not
+    // moved by dragging. What is dropped from outside the program is inserted into the document
+    // either way, cleaned as a paste is.
     void setRegisterAsDropTarget(bool accept);
+
+    // Underlines misspelt words of the focused document in spellingLanguage(), a moment after
+    // the text changes; off removes the underlines.
+    void setSpellChecking(bool on);
+    bool spellChecking() const;
+    // Puts replacement in place of the misspelt word of the last context menu.
+    void replaceMisspelledWord(const QString& replacement);
 
 Q_SIGNALS:
     void readyStateChanged(int state);
+    // A paste or a drop from outside has been inserted (or found to hold nothing to insert).
+    void contentInserted();
+    // The document's context menu event (tagName and pos as HtmlDocument::oncontextmenu gives
+    // them) together with the engine's word under the pointer when it is misspelt, and its
+    // suggestions, best first; both empty elsewhere or with spelling off.
+    void contextMenuRequested(const QString& tagName, const QPoint& pos, const QString& misspelledWord,
+                              const QStringList& suggestions);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -44,14 +61,29 @@ private:
     void showFindDialog();
     void setReadyState(int state);
     void installScripts();
+    void emitContextMenuWhenComplete();
+
+    // A context menu is reported twice, by the document's script and by the engine; the window
+    // hears of it once both have come, in whichever order they arrive.
+    struct PendingContextMenu {
+        bool fromDocument = false;
+        bool fromEngine = false;
+        QString tagName;
+        QPoint pos;
+        QString misspelledWord;
+        QStringList suggestions;
+    };
 
     QWebEngineProfile* m_profile;
     ResourceSchemeHandler* m_schemeHandler;
     QWebEnginePage* m_page;
     QWebChannel* m_channel;
     HtmlDocument* m_document;
+    PastedContent* m_pasted;
     int m_readyState = ReadyStateUninitialized;
     bool m_dropTarget = true;
+    bool m_dragFromOutsideInserts = false;
+    PendingContextMenu m_pendingMenu;
 };
 
 } // namespace velmora

@@ -194,6 +194,14 @@ COLORREF SetBkColor(HDC hdc, COLORREF colour)
     return exchange(hdc, &DeviceContextObject::backgroundColour, translateColor(colour), CLR_INVALID);
 }
 
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
+{
+    const DeviceContextObject* dc = raster::contextOf(hdc);
+    if (!dc || type != OBJ_BITMAP || dc->type != DeviceContextObject::Type::Memory)
+        return {};
+    return dc->bitmap;
+}
+
 COLORREF GetBkColor(HDC hdc)
 {
     return read(hdc, &DeviceContextObject::backgroundColour, CLR_INVALID);
@@ -293,6 +301,12 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
     const QRegion current = dc->clip ? *dc->clip : QRegion(-kFar, -kFar, 2 * kFar, 2 * kFar);
     dc->clip = current.subtracted(raster::deviceRect(*dc, left, top, right, bottom));
     return regionKind(dc->clip);
+}
+
+std::optional<QRegion> clipRegionOf(HDC hdc)
+{
+    const DeviceContextObject* dc = raster::contextOf(hdc);
+    return dc ? dc->clip : std::nullopt;
 }
 
 int GetDeviceCaps(HDC hdc, int index)

@@ -3,6 +3,8 @@
 #include "platform/gdi/GdiTypes.h"
 
 #include <QImage>
+#include <QRegion>
+#include <optional>
 
 namespace velmora::gdi {
 
@@ -26,6 +28,9 @@ HBRUSH SelectObject(HDC hdc, HBRUSH brush);
 HPEN SelectObject(HDC hdc, HPEN pen);
 HFONT SelectObject(HDC hdc, HFONT font);
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground);
+// The bitmap selected into a memory context (OBJ_BITMAP); 0 for other kinds and for contexts
+// that draw on an image or the screen.
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
 // True-colour screens map no palette entries.
 UINT RealizePalette(HDC hdc);
 
@@ -51,6 +56,9 @@ BOOL GetViewportOrgEx(HDC hdc, POINT& origin);
 // kind of the clipping region that results (RGN_ERROR on error).
 int SelectClipRgn(HDC hdc, HRGN region);
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);
+// The clipping region in device coordinates; none when the whole surface may be drawn on (and
+// for an unknown context).
+std::optional<QRegion> clipRegionOf(HDC hdc);
 
 // LOGPIXELSX/Y, BITSPIXEL, PLANES, RASTERCAPS (no RC_PALETTE: screens are true-colour),
 // SIZEPALETTE (0), HORZRES, VERTRES.

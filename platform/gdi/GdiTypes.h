@@ -244,6 +244,9 @@ constexpr LONG FW_NORMAL = 400;
 constexpr LONG FW_BOLD = 700;
 constexpr BYTE NONANTIALIASED_QUALITY = 3;
 
+// GetCurrentObject kinds.
+constexpr UINT OBJ_BITMAP = 7;
+
 // GetDeviceCaps indexes.
 constexpr int HORZRES = 8;
 constexpr int VERTRES = 10;

@@ -149,42 +149,62 @@ BOOL DestroyIcon(HICON icon)
     return 1;
 }
 
-HICON createIconFromImage(const QImage& image)
+IconImages iconImagesOf(const QImage& image)
 {
-    if (image.isNull())
-        return {};
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    auto icon = std::make_unique<IconObject>();
-    icon->colour = QImage(argb.size(), QImage::Format_RGB32);
-    icon->mask = oneBitImage(argb.size());
+    IconImages images{QImage(argb.size(), QImage::Format_RGB32), oneBitImage(argb.size())};
     for (int y = 0; y < argb.height(); ++y) {
         const QRgb* from = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        QRgb* colour = reinterpret_cast<QRgb*>(icon->colour.scanLine(y));
-        uchar* mask = icon->mask.scanLine(y);
+        QRgb* colour = reinterpret_cast<QRgb*>(images.colour.scanLine(y));
+        uchar* mask = images.mask.scanLine(y);
         for (int x = 0; x < argb.width(); ++x) {
             const bool shown = qAlpha(from[x]) >= 128;
             colour[x] = shown ? (from[x] | 0xFF000000u) : 0xFF000000u;
             mask[x] = shown ? 0 : 1;
         }
     }
+    return images;
+}
+
+HICON createIconFromImage(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    IconImages images = iconImagesOf(image);
+    auto icon = std::make_unique<IconObject>();
+    icon->colour = std::move(images.colour);
+    icon->mask = std::move(images.mask);
     return HICON(table().add(std::move(icon)));
 }
 
 BOOL DrawIconEx(HDC hdc, int x, int y, HICON handle, int cx, int cy, UINT, HBRUSH, UINT flags)
 {
-    const DeviceContextObject* dc = raster::contextOf(hdc);
     const IconObject* icon = table().find<IconObject>(handle, ObjectKind::Icon);
-    if (!dc || !icon)
+    if (!icon)
+        return 0;
+    return drawIconImages(hdc, x, y, IconImages{icon->colour, icon->mask}, cx, cy, flags);
+}
+
+BOOL drawIconImages(HDC hdc, int x, int y, const IconImages& images, int cx, int cy, UINT flags)
+{
+    const DeviceContextObject* dc = raster::contextOf(hdc);
+    if (!dc)
         return 0;
     const raster::Surface surface = raster::surfaceOf(*dc);
     if (!surface)
         return 0;
-    const QSize size(cx > 0 ? cx : icon->colour.width(), cy > 0 ? cy : icon->colour.height());
+    const QSize size(cx > 0 ? cx : images.colour.width(), cy > 0 ? cy : images.colour.height());
     const QRect to = raster::deviceRect(*dc, x, y, x + size.width(), y + size.height());
+    // The common case, both passes at the icon's own size on a colour surface, goes in one.
+    if ((flags & DI_NORMAL) == DI_NORMAL && !surface.oneBit && size == images.colour.size()
+        && images.mask.size() == size && images.colour.format() == QImage::Format_RGB32) {
+        raster::iconBlit(*dc, surface, to, images.colour, images.mask);
+        return 1;
+    }
     if (flags & DI_MASK)
-        raster::blit(*dc, surface, to, resized(maskSource(icon->mask), size), QPoint(), {}, 0x88);
+        raster::blit(*dc, surface, to, resized(maskSource(images.mask), size), QPoint(), {}, 0x88);
     if (flags & DI_IMAGE)
-        raster::blit(*dc, surface, to, resized(colourSource(icon->colour), size), QPoint(), {},
+        raster::blit(*dc, surface, to, resized(colourSource(images.colour), size), QPoint(), {},
                      (flags & DI_MASK) ? 0x66 : 0xCC);
     return 1;
 }

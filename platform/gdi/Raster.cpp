@@ -413,7 +413,8 @@ void blit(const DeviceContextObject& dest, const Surface& surface, const QRect& 
     const bool usesPattern = ropUsesPattern(code);
     if (!surface || (usesSource && source.image.isNull()) || (usesPattern && pattern.isNull()))
         return;
-    QRect target = destRect;
+    // Clipped to the surface first: whether rows can run together depends on what is drawn.
+    QRect target = destRect.intersected(surface.bounds());
     const QPoint shift = sourceOrigin - source.offset - destRect.topLeft();
     if (usesSource)
         target = target.intersected(source.image.rect().translated(-shift));
@@ -528,6 +529,20 @@ void rop2Point(const DeviceContextObject& dest, const Surface& surface, const QP
         uint32_t* pixel = reinterpret_cast<uint32_t*>(surface.image->scanLine(point.y())) + point.x();
         *pixel = rop2(mode, pen, *pixel) | 0xFF000000u;
     }
+}
+
+void iconBlit(const DeviceContextObject& dest, const Surface& surface, const QRect& destRect, const QImage& colour,
+              const QImage& mask)
+{
+    const QRect target = destRect.intersected(QRect(destRect.topLeft(), colour.size()));
+    forEachRow(dest, surface, target, [&](int x, int y, int n, uint32_t* d) {
+        const int sx = x - destRect.left();
+        const int sy = y - destRect.top();
+        const uint32_t* c = reinterpret_cast<const uint32_t*>(colour.constScanLine(sy)) + sx;
+        const uchar* m = mask.constScanLine(sy) + sx;
+        for (int i = 0; i < n; ++i)
+            d[i] = (((m[i] & 1u) ? d[i] : 0u) ^ c[i]) | 0xFF000000u;
+    });
 }
 
 void transparentBlit(const DeviceContextObject& dest, const Surface& surface, const QRect& destRect, const Source& source,

@@ -114,6 +114,11 @@ void coverageBlit(const DeviceContextObject& dest, const Surface& surface, const
                   const QImage& coverage, COLORREF colour);
 
 // Copies every source pixel whose colour is not `key`.
+// An icon's two passes in one: each destination pixel becomes (pixel AND mask) XOR colour,
+// the mask one bit (1 where the background shows), both images of the rectangle's size, the
+// destination in colour.
+void iconBlit(const DeviceContextObject& dest, const Surface& surface, const QRect& destRect, const QImage& colour,
+              const QImage& mask);
 void transparentBlit(const DeviceContextObject& dest, const Surface& surface, const QRect& destRect, const Source& source,
                      const QPoint& sourceOrigin, COLORREF key);
 

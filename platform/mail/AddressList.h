@@ -8,6 +8,10 @@ namespace velmora::mail {
 struct Mailbox {
     QString name;    // display name, may be empty
     QString address; // local-part@domain
+
+    // The address as SMTP carries it: the local part in UTF-8, the domain in punycode.
+    QByteArray wireAddress() const;
+    bool hasInternationalLocalPart() const;
 };
 
 // Recipient lists as the user types them.
@@ -15,11 +19,13 @@ class AddressList {
 public:
     // Addresses separated by commas or semicolons, each a bare address or a display name with
     // the address in angle brackets. Empty entries are skipped. Throws MailError naming the
-    // first entry that is not one mailbox with a domain (group syntax included).
-    static QList<Mailbox> parse(const QString& typed);
+    // field and the first entry that is not one mailbox with a domain (group syntax included),
+    // whose local part is longer than 64 bytes or whose address is longer than 254, or naming
+    // the field when it holds a control character.
+    static QList<Mailbox> parse(const QString& typed, const QString& field);
 
     // Exactly one mailbox (the sender); throws MailError otherwise.
-    static Mailbox parseOne(const QString& typed);
+    static Mailbox parseOne(const QString& typed, const QString& field);
 };
 
 } // namespace velmora::mail

@@ -3,6 +3,7 @@
 #include "platform/mail/OutputBuffer.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 #include <unistd.h>
@@ -53,30 +54,49 @@ std::size_t encode(const unsigned char* in, std::size_t size, char* out)
 }
 } // namespace
 
-bool writeBase64Lines(int fileDescriptor, OutputBuffer& output)
+std::uint64_t base64LinesSize(std::uint64_t bytes)
+{
+    const std::uint64_t rest = bytes % kBytesPerLine;
+    return bytes / kBytesPerLine * 78 + (rest == 0 ? 0 : (rest + 2) / 3 * 4 + 2);
+}
+
+bool writeBase64Lines(int fileDescriptor, std::uint64_t size, OutputBuffer& output)
 {
     std::vector<unsigned char> chunk(kBytesPerLine * kLinesPerChunk);
     const std::size_t encodedSize = kLinesPerChunk * 78;
-    off_t offset = 0;
-    for (;;) {
+    std::uint64_t offset = 0;
+    while (offset < size) {
         // Fill the chunk wholly (short reads happen), so that only the last line is short.
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - offset));
         std::size_t filled = 0;
-        while (filled < chunk.size()) {
-            const ssize_t got = ::pread(fileDescriptor, chunk.data() + filled, chunk.size() - filled, offset);
+        while (filled < wanted) {
+            const ssize_t got = ::pread(fileDescriptor, chunk.data() + filled, wanted - filled,
+                                        static_cast<off_t>(offset + filled));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
                 return false;
-            if (got == 0)
-                break;
+            if (got == 0) {
+                errno = ENODATA;
+                return false;
+            }
             filled += static_cast<std::size_t>(got);
-            offset += got;
         }
-        if (filled > 0)
-            output.commit(encode(chunk.data(), filled, output.reserve(encodedSize)));
-        if (filled < chunk.size() || output.failed())
-            return !output.failed();
+        offset += filled;
+        output.commit(encode(chunk.data(), filled, output.reserve(encodedSize)));
+        if (output.failed())
+            return false;
     }
+    // The file must end where it was measured: a file that grew, or that cannot be read at all
+    // (a size of 0 reads nothing above), fails here instead of going out short.
+    unsigned char beyond;
+    ssize_t got;
+    do
+        got = ::pread(fileDescriptor, &beyond, 1, static_cast<off_t>(size));
+    while (got < 0 && errno == EINTR);
+    if (got > 0)
+        errno = EFBIG;
+    return got == 0;
 }
 
 } // namespace velmora::mail

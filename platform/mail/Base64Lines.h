@@ -1,11 +1,18 @@
 #pragma once
 
+#include <cstdint>
+
 namespace velmora::mail {
 
 class OutputBuffer;
 
-// Writes the whole content of a file, from its start, as base64 in lines of 76 characters
-// ending in CR LF, reading it piece by piece. False when reading or writing failed (errno).
-bool writeBase64Lines(int fileDescriptor, OutputBuffer& output);
+// The number of characters that `bytes` bytes take as base64 lines of 76 characters ending in
+// CR LF.
+std::uint64_t base64LinesSize(std::uint64_t bytes);
+
+// Writes the first `size` bytes of a file, from its start, as base64 in lines of 76 characters
+// ending in CR LF, reading it piece by piece. False when reading or writing failed (errno), or
+// when the file holds fewer bytes than that (errno ENODATA).
+bool writeBase64Lines(int fileDescriptor, std::uint64_t size, OutputBuffer& output);
 
 } // namespace velmora::mail

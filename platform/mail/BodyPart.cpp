@@ -1,5 +1,6 @@
 #include "platform/mail/BodyPart.h"
 
+#include "platform/mail/AttachmentName.h"
 #include "platform/mail/FieldNames.h"
 #include "platform/mail/GMimeLibrary.h"
 #include "platform/mail/MailError.h"
@@ -11,12 +12,6 @@
 #include <QUrl>
 
 #include <gmime/gmime.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace velmora::mail {
 
@@ -37,36 +32,6 @@ QString localPath(const QString& location)
         return url.toLocalFile();
     throw MailError(QStringLiteral("No se puede incluir «%1» en el mensaje: solo se admiten archivos locales.").arg(location));
 }
-
-QString systemReason(int error)
-{
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("el archivo no existe");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("no hay permiso para leerlo");
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
-}
-
-int openContent(const QString& path)
-{
-    const QByteArray encoded = QFile::encodeName(path);
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        throw MailError(QStringLiteral("No se puede leer el archivo «%1»: %2.").arg(path, systemReason(error)));
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        throw MailError(QStringLiteral("No se puede leer el archivo «%1»: no es un archivo.").arg(path));
-    }
-    return fd;
-}
 } // namespace
 
 BodyPart::BodyPart(Kind kind, const QString& location)
@@ -77,14 +42,12 @@ BodyPart::BodyPart(Kind kind, const QString& location)
     ensureGMime();
     if (path_.isEmpty())
         throw MailError(QStringLiteral("No se ha indicado el archivo que se quiere incluir en el mensaje."));
-    fd_ = openContent(path_);
+    const ContentFile file(path_);
+    stamp_ = file.stamp();
     // The type comes from what the file holds, not from its name.
-    mimeType_ = QMimeDatabase().mimeTypeForFile(path_, QMimeDatabase::MatchContent).name();
-}
-
-BodyPart::~BodyPart()
-{
-    ::close(fd_);
+    QFile content;
+    content.open(file.descriptor(), QIODevice::ReadOnly);
+    mimeType_ = QMimeDatabase().mimeTypeForData(&content).name();
 }
 
 QString BodyPart::fileName() const
@@ -110,13 +73,16 @@ GObjectPtr<GMimeObject> BodyPart::mimePart() const
     g_mime_part_set_content_encoding(part, GMIME_CONTENT_ENCODING_BASE64);
 
     if (kind_ == Kind::Attachment) {
-        g_mime_part_set_filename(part, fileName().toUtf8().constData());
-        // Names outside ASCII go out as RFC 2231 parameters in UTF-8, which every reader decodes.
-        GMimeContentDisposition* disposition = g_mime_object_get_content_disposition(object.get());
-        if (GMimeParam* name = g_mime_param_list_get_parameter(g_mime_content_disposition_get_parameters(disposition), "filename"))
-            g_mime_param_set_charset(name, "UTF-8");
-        if (GMimeParam* name = g_mime_param_list_get_parameter(g_mime_content_type_get_parameters(g_mime_object_get_content_type(object.get())), "name"))
-            g_mime_param_set_charset(name, "UTF-8");
+        // GMime keeps one parameter of a name and would write a look-alike of an encoded word
+        // as it is: the name's parameters are written here.
+        g_mime_object_set_disposition(object.get(), GMIME_DISPOSITION_ATTACHMENT);
+        GMimeHeaderList* headers = g_mime_object_get_header_list(object.get());
+        const QString name = fileName();
+        g_mime_header_set_raw_value(g_mime_header_list_get_header(headers, "Content-Disposition"),
+                                    attachmentDisposition(name).constData());
+        GMimeHeader* contentType = g_mime_header_list_get_header(headers, "Content-Type");
+        const QByteArray type = QByteArray(g_mime_header_get_raw_value(contentType)).trimmed();
+        g_mime_header_set_raw_value(contentType, (' ' + type + ";\n " + attachmentNameParameter(name) + '\n').constData());
         return object;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/mail/ContentFile.h"
 #include "platform/mail/Fields.h"
 #include "platform/mail/GObjectPtr.h"
 
@@ -10,9 +11,10 @@ typedef struct _GMimeObject GMimeObject;
 namespace velmora::mail {
 
 // A file carried by a message: a related part (a picture the HTML refers to by "cid:") or an
-// attachment. The file is opened when the part is made, so that what is sent is the file as it
-// stood then even if it changes name later; its bytes are read only while the message is
-// written out.
+// attachment. The file is checked when the part is made and its state noted; it is opened again
+// only while the message is written out, one file at a time, so that a message may carry more
+// files than a process may hold open. A file that has changed by then is refused rather than
+// sent as another content than the one counted.
 class BodyPart {
 public:
     enum class Kind { Related, Attachment };
@@ -20,7 +22,6 @@ public:
     // `location` is a "file:" URL or a plain path. Throws MailError naming the file when it is
     // missing, not a regular file or unreadable.
     BodyPart(Kind kind, const QString& location);
-    ~BodyPart();
     BodyPart(const BodyPart&) = delete;
     BodyPart& operator=(const BodyPart&) = delete;
 
@@ -35,9 +36,10 @@ public:
     const Fields& fields() const { return fields_; }
 
     // A fresh MIME part with the headers as committed now; its content, base64, is written
-    // from fileDescriptor() when the message is.
+    // from the file when the message is.
     GObjectPtr<GMimeObject> mimePart() const;
-    int fileDescriptor() const { return fd_; }
+    const QString& path() const { return path_; }
+    const FileStamp& stamp() const { return stamp_; }
 
 private:
     Kind kind_;
@@ -45,7 +47,7 @@ private:
     QString mimeType_;
     QString contentLocation_;
     Fields fields_;
-    int fd_ = -1;
+    FileStamp stamp_;
 };
 
 } // namespace velmora::mail

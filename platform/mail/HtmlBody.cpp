@@ -5,11 +5,42 @@
 
 namespace velmora::mail {
 
+namespace {
+// A picture stands in the text for its "alt" text, or for nothing: the text document would put
+// an object character there, which readers show as a box.
+QString picturesAsAltText(const QString& html)
+{
+    static const QRegularExpression picture(QStringLiteral("<img\\b(?:[^>\"']|\"[^\"]*\"|'[^']*')*>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression alt(QStringLiteral("\\salt\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'>]+))"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    qsizetype copied = 0;
+    auto tags = picture.globalMatch(html);
+    while (tags.hasNext()) {
+        const auto tag = tags.next();
+        result += QStringView(html).mid(copied, tag.capturedStart() - copied);
+        const auto text = alt.match(tag.captured());
+        if (text.hasMatch()) {
+            // The value keeps its character references, which mean the same in text.
+            QString value = text.captured(1) + text.captured(2) + text.captured(3);
+            result += value.replace(QLatin1Char('<'), QStringLiteral("&lt;")).replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+        }
+        copied = tag.capturedEnd();
+    }
+    result += QStringView(html).mid(copied);
+    return result;
+}
+} // namespace
+
 QString plainTextFromHtml(const QString& html)
 {
     QTextDocument document;
-    document.setHtml(html);
-    return document.toPlainText();
+    document.setHtml(picturesAsAltText(html));
+    QString text = document.toPlainText();
+    // Whatever object is left (a form control, a picture the markup hid from the search).
+    text.remove(QChar::ObjectReplacementCharacter);
+    return text;
 }
 
 QString withUtf8Charset(const QString& html)

@@ -92,6 +92,12 @@ void add(const GObjectPtr<GMimeObject>& container, const GObjectPtr<GMimeObject>
 constexpr const char* kXPriorityScale[] = {"5", "3", "1"};
 constexpr const char* kPriorityScale[] = {"non-urgent", "normal", "urgent"};
 constexpr const char* kImportanceScale[] = {"low", "normal", "high"};
+
+const QString kSenderField = QStringLiteral("remitente");
+const QString kToField = QStringLiteral("Para");
+const QString kCcField = QStringLiteral("CC");
+const QString kBccField = QStringLiteral("CCO");
+const QString kSubjectField = QStringLiteral("Asunto");
 } // namespace
 
 struct Message::Envelope {
@@ -100,20 +106,31 @@ struct Message::Envelope {
     QList<Mailbox> cc;
     QList<Mailbox> bcc;
 
-    // Every address once, in the order To, CC, BCC.
-    QList<QByteArray> recipients() const
+    // Every address once, in the order To, CC, BCC, as SMTP carries them; with the first
+    // address that needs SMTPUTF8.
+    SmtpEnvelope onTheWire() const
     {
-        QList<QByteArray> addresses;
+        SmtpEnvelope wire;
+        wire.sender = sender.wireAddress();
+        if (sender.hasInternationalLocalPart()) {
+            wire.internationalAddress = sender.address;
+            wire.internationalField = kSenderField;
+        }
         QStringList seen;
-        for (const QList<Mailbox>* list : {&to, &cc, &bcc}) {
+        const std::pair<const QList<Mailbox>*, const QString*> lists[] = {{&to, &kToField}, {&cc, &kCcField}, {&bcc, &kBccField}};
+        for (const auto& [list, field] : lists) {
             for (const Mailbox& mailbox : *list) {
                 if (seen.contains(mailbox.address, Qt::CaseInsensitive))
                     continue;
                 seen << mailbox.address;
-                addresses << mailbox.address.toUtf8();
+                wire.recipients << mailbox.wireAddress();
+                if (wire.internationalAddress.isEmpty() && mailbox.hasInternationalLocalPart()) {
+                    wire.internationalAddress = mailbox.address;
+                    wire.internationalField = *field;
+                }
             }
         }
-        return addresses;
+        return wire;
     }
 };
 
@@ -149,11 +166,12 @@ BodyPart& Message::AddAttachment(const QString& path)
 Message::Envelope Message::envelope() const
 {
     Envelope envelope;
-    envelope.sender = AddressList::parseOne(from_);
-    envelope.to = AddressList::parse(to_);
-    envelope.cc = AddressList::parse(cc_);
-    envelope.bcc = AddressList::parse(bcc_);
-    if (envelope.recipients().isEmpty())
+    envelope.sender = AddressList::parseOne(from_, kSenderField);
+    envelope.to = AddressList::parse(to_, kToField);
+    envelope.cc = AddressList::parse(cc_, kCcField);
+    envelope.bcc = AddressList::parse(bcc_, kBccField);
+    refuseControlCharacters(subject_, kSubjectField);
+    if (envelope.to.isEmpty() && envelope.cc.isEmpty() && envelope.bcc.isEmpty())
         throw MailError(QStringLiteral("No se ha indicado ningún destinatario."));
     return envelope;
 }
@@ -193,14 +211,15 @@ MimeWriter Message::build(const Envelope& envelope) const
     for (const auto& [name, header] : receipts) {
         const QString value = fields_.committed(QLatin1String(name)).toString();
         if (!value.trimmed().isEmpty())
-            g_mime_object_set_header(headers, header, AddressList::parseOne(value).address.toUtf8().constData(), "UTF-8");
+            g_mime_object_set_header(headers, header,
+                                     AddressList::parseOne(value, kSenderField).wireAddress().constData(), "UTF-8");
     }
 
-    std::map<GMimeObject*, int> files;
+    std::map<GMimeObject*, MimeWriter::File> files;
     const auto addFile = [&files](const GObjectPtr<GMimeObject>& container, const BodyPart& part) {
         const GObjectPtr<GMimeObject> mime = part.mimePart();
         add(container, mime);
-        files.emplace(mime.get(), part.fileDescriptor());
+        files.emplace(mime.get(), MimeWriter::File{part.path(), part.stamp()});
     };
 
     GObjectPtr<GMimeObject> body = multipart("alternative");
@@ -230,8 +249,8 @@ void Message::Send()
     const TransportSettings settings = TransportSettings::fromConfiguration(configuration_);
     const Envelope envelope = this->envelope();
     const MimeWriter writer = build(envelope);
-    MessagePipe pipe([&writer](int fd) { return writer.writeTo(fd); });
-    SmtpTransport(settings).send(envelope.sender.address.toUtf8(), envelope.recipients(), pipe);
+    MessagePipe pipe([&writer](int fd) { return writer.writeTo(fd); }, static_cast<qint64>(writer.size()));
+    SmtpTransport(settings).send(envelope.onTheWire(), pipe);
 }
 
 void Message::writeToFile(const QString& path) const
@@ -239,12 +258,16 @@ void Message::writeToFile(const QString& path) const
     const MimeWriter writer = build(envelope());
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const bool written = fd >= 0 && writer.writeTo(fd);
-    const int error = errno;
-    if (fd >= 0 && ::close(fd) != 0 && written)
-        throw MailError(QStringLiteral("No se puede escribir el archivo «%1»: %2.").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    if (!written)
-        throw MailError(QStringLiteral("No se puede escribir el archivo «%1»: %2.").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    if (fd < 0)
+        throw MailError(QStringLiteral("No se puede escribir el archivo «%1» (detalle: «%2»).")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    const QString failure = writer.writeTo(fd);
+    const bool closed = ::close(fd) == 0;
+    if (!failure.isEmpty())
+        throw MailError(QStringLiteral("No se puede escribir el archivo «%1»: %2.").arg(path, failure));
+    if (!closed)
+        throw MailError(QStringLiteral("No se puede escribir el archivo «%1» (detalle: «%2»).")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 } // namespace velmora::mail

@@ -15,11 +15,12 @@ namespace {
 constexpr int kPipeCapacity = 1 << 20;
 }
 
-MessagePipe::MessagePipe(Writer writer)
+MessagePipe::MessagePipe(Writer writer, qint64 size)
+    : size_(size)
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
-        throw MailError(QStringLiteral("No se pudo preparar el envío del mensaje: %1.")
+        throw MailError(QStringLiteral("No se pudo preparar el envío del mensaje (detalle: «%1»).")
                             .arg(QString::fromLocal8Bit(std::strerror(errno))));
     readEnd_ = ends[0];
     writeEnd_ = ends[1];
@@ -44,8 +45,9 @@ void MessagePipe::write(const Writer& writer)
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
 
-    if (!writer(writeEnd_)) {
-        writerError_ = errno;
+    const QString failure = writer(writeEnd_);
+    if (!failure.isEmpty()) {
+        writerFailure_ = failure;
         writerFailed_ = true; // before the close, so that the reader sees it with the end of data
     }
     ::close(writeEnd_);
@@ -59,16 +61,19 @@ qint64 MessagePipe::read(char* buffer, qint64 size)
             return count;
         if (count < 0 && errno == EINTR)
             continue;
-        if (count < 0)
+        if (count < 0) {
+            readError_ = errno;
             return -1;
+        }
         return writerFailed_ ? -1 : 0;
     }
 }
 
 QString MessagePipe::failure() const
 {
-    const int error = writerError_;
-    return error ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("error desconocido");
+    if (writerFailed_)
+        return writerFailure_;
+    return QStringLiteral("no se pudo leer el mensaje preparado (detalle: «%1»)").arg(QString::fromLocal8Bit(std::strerror(readError_)));
 }
 
 } // namespace velmora::mail

@@ -14,11 +14,11 @@ namespace velmora::mail {
 // they are encoded.
 class MessagePipe : public MessageSource {
 public:
-    // `writer` writes the whole message into the descriptor it is given; false (with errno)
-    // when it could not.
-    using Writer = std::function<bool(int fileDescriptor)>;
+    // `writer` writes the whole message into the descriptor it is given and returns why it
+    // could not, empty when it could; `size` is the exact number of bytes it writes.
+    using Writer = std::function<QString(int fileDescriptor)>;
 
-    explicit MessagePipe(Writer writer);
+    MessagePipe(Writer writer, qint64 size);
     ~MessagePipe() override;
 
     MessagePipe(const MessagePipe&) = delete;
@@ -26,14 +26,17 @@ public:
 
     qint64 read(char* buffer, qint64 size) override;
     QString failure() const override;
+    qint64 size() const override { return size_; }
 
 private:
     void write(const Writer& writer);
 
     int readEnd_ = -1;
     int writeEnd_ = -1;
+    qint64 size_;
     std::atomic<bool> writerFailed_{false};
-    std::atomic<int> writerError_{0};
+    QString writerFailure_; // set before writerFailed_
+    int readError_ = 0;
     std::thread writer_;
 };
 

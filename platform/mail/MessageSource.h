@@ -15,6 +15,9 @@ public:
 
     // Why the message could not be produced, once read() has returned -1.
     virtual QString failure() const = 0;
+
+    // The exact number of bytes that read() delivers, known before the first of them.
+    virtual qint64 size() const = 0;
 };
 
 } // namespace velmora::mail

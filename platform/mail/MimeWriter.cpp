@@ -1,12 +1,15 @@
 #include "platform/mail/MimeWriter.h"
 
 #include "platform/mail/Base64Lines.h"
+#include "platform/mail/MailError.h"
 #include "platform/mail/OutputBuffer.h"
 
 #include <QByteArray>
 
 #include <gmime/gmime.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace velmora::mail {
@@ -32,19 +35,33 @@ bool writeHeaders(GMimeObject* object, OutputBuffer& output)
     g_free(headers);
     return written;
 }
+// Quoted-printable text in which a line beginning with "." has it written "=2E" and then a soft
+// line break: the same text, and no line for the SMTP data to escape.
+bool writeWithoutLeadingDots(const char* text, std::size_t size, OutputBuffer& output)
+{
+    std::size_t start = 0;
+    while (start < size) {
+        if (text[start] == '.' && !output.write("=2E=\r\n"))
+            return false;
+        if (text[start] == '.')
+            ++start;
+        const void* end = std::memchr(text + start, '\n', size - start);
+        const std::size_t next = end ? static_cast<std::size_t>(static_cast<const char*>(end) - text) + 1 : size;
+        if (!output.write(text + start, next - start))
+            return false;
+        start = next;
+    }
+    return true;
+}
 } // namespace
 
-MimeWriter::MimeWriter(GObjectPtr<GMimeMessage> message, std::map<GMimeObject*, int> files)
+MimeWriter::MimeWriter(GObjectPtr<GMimeMessage> message, std::map<GMimeObject*, File> files)
     : message_(std::move(message))
     , files_(std::move(files))
 {
-}
-
-bool MimeWriter::writeTo(int fileDescriptor) const
-{
-    OutputBuffer output(fileDescriptor);
+    // Boundaries are chosen once, before any header is formatted, as they are part of
+    // Content-Type: the message counted is the message written.
     GMimeObject* body = g_mime_message_get_mime_part(message_.get());
-    // Boundaries are chosen before any header is formatted, as they are part of Content-Type.
     GMimePartIter* parts = g_mime_part_iter_new(body);
     do {
         GMimeObject* part = g_mime_part_iter_get_current(parts);
@@ -54,14 +71,52 @@ bool MimeWriter::writeTo(int fileDescriptor) const
     g_mime_part_iter_free(parts);
     if (GMIME_IS_MULTIPART(body) && !g_mime_multipart_get_boundary(GMIME_MULTIPART(body)))
         g_mime_multipart_set_boundary(GMIME_MULTIPART(body), nullptr);
+}
 
-    // The message's headers include those of its top part.
-    return writeHeaders(GMIME_OBJECT(message_.get()), output) && writeContent(body, output) && output.flush();
+std::uint64_t MimeWriter::size() const
+{
+    OutputBuffer counter(-1);
+    writeObject(GMIME_OBJECT(message_.get()), counter);
+    return counter.total();
+}
+
+QString MimeWriter::writeTo(int fileDescriptor) const
+{
+    OutputBuffer output(fileDescriptor);
+    try {
+        if (writeObject(GMIME_OBJECT(message_.get()), output) && output.flush())
+            return {};
+    } catch (const MailError& error) {
+        return error.description();
+    }
+    return QStringLiteral("no se pudo escribir el mensaje (detalle: «%1»)").arg(QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 bool MimeWriter::writeObject(GMimeObject* object, OutputBuffer& output) const
 {
+    // The message's headers include those of its top part.
+    if (GMIME_IS_MESSAGE(object))
+        return writeHeaders(object, output) && writeContent(g_mime_message_get_mime_part(GMIME_MESSAGE(object)), output);
     return writeHeaders(object, output) && writeContent(object, output);
+}
+
+bool MimeWriter::writeFile(const File& file, OutputBuffer& output) const
+{
+    if (output.counting()) {
+        output.count(base64LinesSize(file.stamp.size));
+        return true;
+    }
+    const ContentFile content(file.path);
+    if (!(content.stamp() == file.stamp))
+        throw MailError(QStringLiteral("el archivo «%1» cambió después de añadirlo al mensaje").arg(file.path));
+    if (writeBase64Lines(content.descriptor(), file.stamp.size, output))
+        return true;
+    if (output.failed())
+        return false;
+    if (errno == ENODATA)
+        throw MailError(QStringLiteral("el archivo «%1» cambió mientras se enviaba").arg(file.path));
+    throw MailError(QStringLiteral("no se pudo leer el archivo «%1» (detalle: «%2»)")
+                        .arg(file.path, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 bool MimeWriter::writeContent(GMimeObject* object, OutputBuffer& output) const
@@ -77,7 +132,7 @@ bool MimeWriter::writeContent(GMimeObject* object, OutputBuffer& output) const
         return output.write(boundary.constData(), boundary.size()) && output.write("--\r\n");
     }
     if (const auto file = files_.find(object); file != files_.end())
-        return writeBase64Lines(file->second, output);
+        return writeFile(file->second, output);
 
     // A small text part: GMime encodes it.
     GByteArray* bytes = g_byte_array_new();
@@ -86,7 +141,7 @@ bool MimeWriter::writeContent(GMimeObject* object, OutputBuffer& output) const
     const Options options = crlfOptions();
     const bool encoded = g_mime_object_write_content_to_stream(object, options.get(), stream) >= 0;
     g_object_unref(stream);
-    const bool written = encoded && output.write(reinterpret_cast<const char*>(bytes->data), bytes->len);
+    const bool written = encoded && writeWithoutLeadingDots(reinterpret_cast<const char*>(bytes->data), bytes->len, output);
     g_byte_array_free(bytes, TRUE);
     return written;
 }

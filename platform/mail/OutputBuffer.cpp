@@ -12,12 +12,16 @@ constexpr std::size_t kCapacity = 256 * 1024;
 
 OutputBuffer::OutputBuffer(int fd)
     : fd_(fd)
-    , buffer_(kCapacity)
+    , buffer_(fd < 0 ? 0 : kCapacity)
 {
 }
 
 bool OutputBuffer::write(const char* data, std::size_t size)
 {
+    if (counting()) {
+        total_ += size;
+        return true;
+    }
     while (size > 0 && !failed_) {
         char* room = reserve(1);
         const std::size_t count = std::min(size, buffer_.size() - used_);
@@ -45,6 +49,10 @@ char* OutputBuffer::reserve(std::size_t size)
 
 bool OutputBuffer::flush()
 {
+    if (counting()) {
+        used_ = 0;
+        return true;
+    }
     std::size_t done = 0;
     while (done < used_ && !failed_) {
         const ssize_t written = ::write(fd_, buffer_.data() + done, used_ - done);

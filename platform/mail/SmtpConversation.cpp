@@ -42,6 +42,7 @@ void SmtpConversation::receivedLine(const QByteArray& line)
 
     if (!inReply_) {
         inReply_ = true;
+        replyLine_ = 0;
         // A reply after the 354 of DATA answers the end of the message data.
         if (last_.command == "DATA" && last_.code == 354)
             last_ = Exchange{".", QString(), 0, QString()};
@@ -53,6 +54,10 @@ void SmtpConversation::receivedLine(const QByteArray& line)
         inReply_ = more;
         return;
     }
+    // The first line of the EHLO reply greets; each further line names an extension.
+    if (last_.command == "EHLO" && code == 250 && replyLine_ > 0)
+        extensionAnnounced(text);
+    ++replyLine_;
     if (!replyText_.isEmpty() && !text.isEmpty())
         replyText_ += QLatin1Char(' ');
     replyText_ += QString::fromUtf8(text);
@@ -63,11 +68,26 @@ void SmtpConversation::receivedLine(const QByteArray& line)
     }
 }
 
+void SmtpConversation::extensionAnnounced(const QByteArray& line)
+{
+    const QList<QByteArray> words = line.simplified().split(' ');
+    const QByteArray keyword = words.value(0).toUpper();
+    if (keyword == "SIZE") {
+        offersSize_ = true;
+        bool numeric = false;
+        const qint64 limit = words.value(1).toLongLong(&numeric);
+        sizeLimit_ = numeric && limit > 0 ? limit : 0;
+    } else if (keyword == "SMTPUTF8") {
+        offersSmtpUtf8_ = true;
+    }
+}
+
 void SmtpConversation::replyComplete()
 {
     last_.reply = replyText_;
     replyText_.clear();
     inReply_ = false;
+    ++replies_;
     if (last_.command.isEmpty())
         greeted_ = last_.code / 100 == 2;
     if (last_.command == "AUTH" && last_.code == 235)
@@ -86,6 +106,12 @@ void SmtpConversation::sent(QByteArrayView bytes)
         last_.code = 0;
         last_.reply.clear();
         return;
+    }
+    if (name == "EHLO") {
+        // A second EHLO (after STARTTLS) announces the extensions anew.
+        offersSize_ = false;
+        sizeLimit_ = 0;
+        offersSmtpUtf8_ = false;
     }
     Exchange exchange;
     exchange.command = name;

@@ -23,7 +23,16 @@ public:
 
     bool greeted() const { return greeted_; }
     bool authenticated() const { return authenticated_; }
+
+    // What the last EHLO reply announced: SIZE (with its limit, 0 when none is fixed) and
+    // SMTPUTF8.
+    bool offersSize() const { return offersSize_; }
+    qint64 sizeLimit() const { return sizeLimit_; }
+    bool offersSmtpUtf8() const { return offersSmtpUtf8_; }
     const Exchange& last() const { return last_; }
+
+    // How many whole replies have come to the exchanges followed so far.
+    quint64 replies() const { return replies_; }
 
     // "550 5.1.1 Buzón inexistente" of the last exchange, empty while no reply has come.
     QString lastReply() const;
@@ -31,14 +40,20 @@ public:
 private:
     void receivedLine(const QByteArray& line);
     void replyComplete();
+    void extensionAnnounced(const QByteArray& line);
 
     QByteArray pendingInput_;
     Exchange last_;
     QString replyText_;
     bool inReply_ = false;
+    int replyLine_ = 0;
+    quint64 replies_ = 0;
     bool ignoringReply_ = false;
     bool greeted_ = false;
     bool authenticated_ = false;
+    bool offersSize_ = false;
+    qint64 sizeLimit_ = 0;
+    bool offersSmtpUtf8_ = false;
 };
 
 } // namespace velmora::mail

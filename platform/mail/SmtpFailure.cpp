@@ -3,6 +3,8 @@
 #include "platform/mail/SmtpConversation.h"
 #include "platform/mail/TransportSettings.h"
 
+#include <QLocale>
+
 #include <curl/curl.h>
 
 #include <cerrno>
@@ -11,9 +13,16 @@
 namespace velmora::mail {
 
 namespace {
+// A Spanish reason, or what the server answered with its code, after the sentence.
 QString withDetail(const QString& sentence, const QString& detail)
 {
-    return detail.isEmpty() ? sentence + QLatin1Char('.') : sentence + QStringLiteral(": ") + detail;
+    return detail.isEmpty() ? sentence + QLatin1Char('.') : sentence + QStringLiteral(": ") + detail + QLatin1Char('.');
+}
+
+// libcurl's or the system's own text, in English, after the sentence and quoted.
+QString withLibraryText(const QString& sentence, const QString& text)
+{
+    return text.isEmpty() ? sentence + QLatin1Char('.') : sentence + QStringLiteral(" (detalle técnico: «%1»).").arg(text);
 }
 
 QString connectionReason(int error)
@@ -24,11 +33,17 @@ QString connectionReason(int error)
     case ENETUNREACH:
     case EHOSTUNREACH:
         return QStringLiteral("no hay ruta hasta el servidor");
-    case 0:
-        return QString();
     default:
-        return QString::fromLocal8Bit(std::strerror(error));
+        return QString();
     }
+}
+
+const QString kMayHaveReceived = QStringLiteral(
+    " Puede que el servidor haya recibido el mensaje: compruebe si ha llegado antes de volver a enviarlo.");
+
+bool isSizeRefusal(const SmtpConversation::Exchange& exchange)
+{
+    return exchange.code == 552 || exchange.reply.startsWith(QStringLiteral("5.3.4"));
 }
 
 QString refusal(const SmtpConversation::Exchange& exchange, const QString& host, const QString& reply)
@@ -49,7 +64,7 @@ QString refusal(const SmtpConversation::Exchange& exchange, const QString& host,
     if (command == "STARTTLS")
         return withDetail(QStringLiteral("El servidor «%1» no pudo iniciar la conexión segura (STARTTLS)").arg(host), reply);
     return withDetail(QStringLiteral("El servidor «%1» respondió con un error a la orden %2")
-                          .arg(host, QString::fromLatin1(command)), reply);
+                         .arg(host, QString::fromLatin1(command)), reply);
 }
 
 QString stepName(const SmtpConversation::Exchange& exchange, bool dataSent)
@@ -62,21 +77,57 @@ QString stepName(const SmtpConversation::Exchange& exchange, bool dataSent)
 }
 } // namespace
 
+QString durationText(int seconds)
+{
+    const auto count = [](int number, const char* one, const char* many) {
+        return number == 1 ? QStringLiteral("1 %1").arg(QLatin1String(one))
+                           : QStringLiteral("%1 %2").arg(number).arg(QLatin1String(many));
+    };
+    if (seconds < 60)
+        return count(seconds, "segundo", "segundos");
+    const QString minutes = count(seconds / 60, "minuto", "minutos");
+    return seconds % 60 == 0 ? minutes : minutes + QStringLiteral(" y ") + count(seconds % 60, "segundo", "segundos");
+}
+
+QString sizeText(qint64 bytes)
+{
+    const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+    // Grouped by hand: Spanish leaves numbers of four digits ungrouped.
+    QString digits = QString::number(bytes);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char('.'));
+    return QStringLiteral("%1 bytes (%2 MB)").arg(digits, spanish.toString(bytes / 1048576.0, 'f', 1));
+}
+
+QString tooLargeDescription(const QString& host, qint64 messageSize, qint64 limit)
+{
+    if (limit <= 0)
+        return QStringLiteral("El servidor «%1» no admite un mensaje tan grande: el mensaje ocupa %2; no se envió.")
+            .arg(host, sizeText(messageSize));
+    return QStringLiteral("El mensaje ocupa %1 y el servidor «%2» admite como máximo %3; no se envió.")
+        .arg(sizeText(messageSize), host, sizeText(limit));
+}
+
 QString SmtpFailure::describe(const SmtpConversation& conversation, const TransportSettings& settings) const
 {
     const QString& host = settings.host;
-    const QString seconds = settings.timeoutSeconds == 1 ? QStringLiteral("1 segundo")
-                                                         : QStringLiteral("%1 segundos").arg(settings.timeoutSeconds);
+    const QString seconds = durationText(waitedSeconds > 0 ? waitedSeconds : settings.timeoutSeconds);
     const SmtpConversation::Exchange& last = conversation.last();
     const QString reply = conversation.lastReply();
 
-    if (!abortReason.isEmpty())
-        return abortReason;
+    if (oversizedReply)
+        return QStringLiteral("El servidor «%1» envió una respuesta desmesurada %2; se cortó la conexión.")
+                   .arg(host, stepName(last, dataSent))
+            + (dataSent ? kMayHaveReceived : QStringLiteral(" No se envió el mensaje."));
 
     switch (curlCode) {
     case CURLE_COULDNT_RESOLVE_HOST:
         return QStringLiteral("No se encuentra el servidor «%1».").arg(host);
     case CURLE_COULDNT_CONNECT:
+        if (connectionReason(systemError).isEmpty())
+            return withLibraryText(QStringLiteral("No se pudo conectar con el servidor «%1» en el puerto %2")
+                                       .arg(host).arg(settings.port),
+                                   systemError ? QString::fromLocal8Bit(std::strerror(systemError)) : curlMessage);
         return withDetail(QStringLiteral("No se pudo conectar con el servidor «%1» en el puerto %2")
                               .arg(host).arg(settings.port),
                           connectionReason(systemError));
@@ -86,16 +137,23 @@ QString SmtpFailure::describe(const SmtpConversation& conversation, const Transp
                 .arg(host).arg(settings.port).arg(seconds);
         if (!conversation.greeted() && last.command.isEmpty())
             return QStringLiteral("El servidor «%1» aceptó la conexión pero no respondió en %2.").arg(host, seconds);
+        if (dataSent)
+            return QStringLiteral("El servidor «%1» no respondió en %2 después de recibir el mensaje completo.").arg(host, seconds)
+                + kMayHaveReceived;
+        // The connection's time-out bounds the whole of it, greeting, TLS and AUTH included.
+        if (waitedSeconds == 0)
+            return QStringLiteral("El servidor «%1» no completó la conexión en %2: dejó de responder %3.")
+                .arg(host, seconds, stepName(last, dataSent));
         return QStringLiteral("El servidor «%1» dejó de responder %2 (%3 sin respuesta).")
             .arg(host, stepName(last, dataSent), seconds);
     case CURLE_PEER_FAILED_VERIFICATION:
-        return withDetail(QStringLiteral("El certificado del servidor «%1» no es de confianza").arg(host), curlMessage);
+        return withLibraryText(QStringLiteral("El certificado del servidor «%1» no es de confianza").arg(host), curlMessage);
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
-        return withDetail(QStringLiteral("Falló la conexión segura (TLS) con el servidor «%1»").arg(host), curlMessage);
+        return withLibraryText(QStringLiteral("Falló la conexión segura (TLS) con el servidor «%1»").arg(host), curlMessage);
     case CURLE_USE_SSL_FAILED:
         if (last.command == "STARTTLS" && last.code != 0)
             return refusal(last, host, reply);
@@ -106,22 +164,30 @@ QString SmtpFailure::describe(const SmtpConversation& conversation, const Transp
         if (last.command == "AUTH" && last.code >= 400)
             return refusal(last, host, reply);
         return withDetail(QStringLiteral("El servidor «%1» no ofrece ningún método de autenticación que se pueda usar").arg(host),
-                          reply);
+                         reply);
     default:
         break;
     }
 
+    if (last.code >= 400 && (last.command == "MAIL" || last.command == ".") && isSizeRefusal(last))
+        return withDetail(tooLargeDescription(host, messageSize, conversation.sizeLimit()).chopped(1), reply);
     if (last.code >= 400)
         return refusal(last, host, reply);
+    const QString libraryText = curlMessage.isEmpty() && systemError ? QString::fromLocal8Bit(std::strerror(systemError))
+                                                                       : curlMessage;
     if (curlCode == CURLE_SEND_ERROR || curlCode == CURLE_RECV_ERROR || curlCode == CURLE_GOT_NOTHING) {
+        if (dataSent)
+            return withLibraryText(QStringLiteral("Se perdió la conexión con el servidor «%1» después de enviarle el mensaje "
+                                                  "completo y antes de su respuesta").arg(host), libraryText)
+                + kMayHaveReceived;
         const QString sentence = conversation.greeted()
             ? QStringLiteral("Se perdió la conexión con el servidor «%1» %2").arg(host, stepName(last, dataSent))
             : QStringLiteral("Se perdió la conexión con el servidor «%1» antes de su saludo").arg(host);
-        return withDetail(sentence, curlMessage);
+        return withLibraryText(sentence, libraryText);
     }
     const QString what = QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
-    return withDetail(QStringLiteral("No se pudo enviar el mensaje por el servidor «%1»").arg(host),
-                      curlMessage.isEmpty() ? what : curlMessage);
+    return withLibraryText(QStringLiteral("No se pudo enviar el mensaje por el servidor «%1»").arg(host),
+                           curlMessage.isEmpty() ? what : curlMessage);
 }
 
 } // namespace velmora::mail

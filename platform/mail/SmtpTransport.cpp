@@ -2,64 +2,33 @@
 
 #include "platform/mail/MailError.h"
 #include "platform/mail/MessageSource.h"
+#include "platform/mail/SmtpChannel.h"
 #include "platform/mail/SmtpConversation.h"
 #include "platform/mail/SmtpFailure.h"
 
-#include <QSysInfo>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 #include <curl/curl.h>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace velmora::mail {
 
 namespace {
-constexpr long kUploadBufferSize = 512 * 1024;
-
-struct Transfer {
-    MessageSource* source = nullptr;
-    SmtpConversation conversation;
-    bool authenticationRequired = false;
-    bool started = false;
-    bool finished = false;
-    QString abortReason;
-    QString host;
-};
+constexpr qint64 kChunkSize = 512 * 1024;
 
 int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* context)
 {
-    auto* transfer = static_cast<Transfer*>(context);
+    auto* conversation = static_cast<SmtpConversation*>(context);
     if (type == CURLINFO_HEADER_IN)
-        transfer->conversation.received(QByteArrayView(data, static_cast<qsizetype>(size)));
+        conversation->received(QByteArrayView(data, static_cast<qsizetype>(size)));
     else if (type == CURLINFO_HEADER_OUT)
-        transfer->conversation.sent(QByteArrayView(data, static_cast<qsizetype>(size)));
+        conversation->sent(QByteArrayView(data, static_cast<qsizetype>(size)));
     return 0;
-}
-
-size_t onRead(char* buffer, size_t size, size_t count, void* context)
-{
-    auto* transfer = static_cast<Transfer*>(context);
-    if (!transfer->started) {
-        transfer->started = true;
-        // libcurl goes on without AUTH when the server offers none; the account asked for it,
-        // so the message must not leave unauthenticated. Abandoning the data keeps it undelivered.
-        if (transfer->authenticationRequired && !transfer->conversation.authenticated()) {
-            transfer->abortReason = QStringLiteral("La cuenta está configurada para autenticarse, pero el servidor «%1» "
-                                                   "no ofrece autenticación; no se envió el mensaje.")
-                                        .arg(transfer->host);
-            return CURL_READFUNC_ABORT;
-        }
-    }
-    const qint64 read = transfer->source->read(buffer, static_cast<qint64>(size * count));
-    if (read < 0) {
-        transfer->abortReason = QStringLiteral("No se pudo preparar el mensaje mientras se enviaba (%1); no se envió.")
-                                    .arg(transfer->source->failure());
-        return CURL_READFUNC_ABORT;
-    }
-    transfer->finished = read == 0;
-    return static_cast<size_t>(read);
 }
 
 QByteArray ehloDomain()
@@ -78,8 +47,122 @@ void ensureCurl()
 struct CurlDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
-struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+
+// The envelope and the message on a connection that libcurl has set up.
+class Session {
+public:
+    Session(CURL* handle, SmtpConversation& conversation, const TransportSettings& settings, qint64 size)
+        : channel_(handle, conversation)
+        , conversation_(conversation)
+        , settings_(settings)
+        , size_(size)
+    {
+    }
+
+    void run(const SmtpEnvelope& envelope, MessageSource& source)
+    {
+        QByteArray mail = "MAIL FROM:<" + envelope.sender + '>';
+        if (conversation_.offersSize())
+            mail += " SIZE=" + QByteArray::number(size_);
+        if (!envelope.internationalAddress.isEmpty())
+            mail += " SMTPUTF8";
+        expect(channel_.command(mail, settings_.timeoutSeconds), 2);
+        for (const QByteArray& recipient : envelope.recipients)
+            expect(channel_.command("RCPT TO:<" + recipient + '>', settings_.timeoutSeconds), 2);
+        expect(channel_.command("DATA", settings_.timeoutSeconds), 3);
+        sendData(source);
+        dataSent_ = true;
+        expect(channel_.awaitReply(settings_.finalReplySeconds), 2, settings_.finalReplySeconds);
+    }
+
+private:
+    // Leaves the session with the description of what failed, unless the step ended with a reply
+    // of the expected class.
+    void expect(SmtpChannel::Outcome outcome, int replyClass, int waited = 0)
+    {
+        if (outcome == SmtpChannel::Outcome::Done && conversation_.last().code / 100 == replyClass)
+            return;
+        SmtpFailure failure;
+        failure.connected = true;
+        failure.dataSent = dataSent_;
+        failure.messageSize = size_;
+        failure.oversizedReply = outcome == SmtpChannel::Outcome::Oversized;
+        if (outcome == SmtpChannel::Outcome::TimedOut) {
+            failure.curlCode = CURLE_OPERATION_TIMEDOUT;
+            failure.waitedSeconds = waited > 0 ? waited : settings_.timeoutSeconds;
+        } else if (outcome == SmtpChannel::Outcome::Failed) {
+            failure.curlCode = channel_.libraryCode();
+            failure.systemError = channel_.systemError();
+            failure.curlMessage = channel_.libraryMessage();
+        }
+        if (outcome != SmtpChannel::Outcome::Done)
+            channel_.abandon();
+        throw MailError(failure.describe(conversation_, settings_));
+    }
+
+    void abandon(const QString& description)
+    {
+        // Without the final dot and with the connection gone, the server keeps nothing.
+        channel_.abandon();
+        throw MailError(description);
+    }
+
+    // The message with the data transparency of RFC 5321: a line that begins with "." gets one
+    // more. SIZE counts the message itself, without them.
+    void sendData(MessageSource& source)
+    {
+        std::vector<char> buffer(kChunkSize);
+        qint64 remaining = size_;
+        bool atLineStart = true;
+        while (remaining > 0) {
+            const qint64 got = source.read(buffer.data(), std::min<qint64>(kChunkSize, remaining));
+            if (got < 0)
+                abandon(QStringLiteral("No se pudo preparar el mensaje mientras se enviaba (%1); no se envió.").arg(source.failure()));
+            if (got == 0)
+                break;
+            remaining -= got;
+            sendTransparent(buffer.data(), got, atLineStart);
+        }
+        char extra = 0;
+        if (remaining != 0 || source.read(&extra, 1) != 0)
+            abandon(QStringLiteral("El mensaje preparado no tiene el tamaño calculado; no se envió."));
+        static const char kEnd[] = "\r\n.\r\n";
+        const char* end = atLineStart ? kEnd + 2 : kEnd;
+        sendOrFail(end, static_cast<qint64>(std::strlen(end)));
+    }
+
+    void sendTransparent(const char* data, qint64 size, bool& atLineStart)
+    {
+        qint64 start = 0;
+        if (atLineStart && data[0] == '.')
+            sendOrFail(".", 1);
+        for (qint64 i = 0; i < size;) {
+            const void* lineEnd = std::memchr(data + i, '\n', static_cast<size_t>(size - i));
+            if (!lineEnd)
+                break;
+            i = static_cast<const char*>(lineEnd) - data + 1;
+            if (i < size && data[i] == '.') {
+                sendOrFail(data + start, i - start);
+                sendOrFail(".", 1);
+                start = i;
+            }
+        }
+        sendOrFail(data + start, size - start);
+        atLineStart = data[size - 1] == '\n';
+    }
+
+    void sendOrFail(const char* data, qint64 size)
+    {
+        const SmtpChannel::Outcome outcome = channel_.send(data, size, settings_.timeoutSeconds);
+        if (outcome != SmtpChannel::Outcome::Done)
+            expect(outcome, 3);
+    }
+
+    SmtpChannel channel_;
+    SmtpConversation& conversation_;
+    const TransportSettings& settings_;
+    qint64 size_;
+    bool dataSent_ = false;
 };
 } // namespace
 
@@ -88,48 +171,30 @@ SmtpTransport::SmtpTransport(TransportSettings settings)
 {
 }
 
-void SmtpTransport::send(const QByteArray& sender, const QList<QByteArray>& recipients, MessageSource& source)
+void SmtpTransport::send(const SmtpEnvelope& envelope, MessageSource& source)
 {
     ensureCurl();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
         throw MailError(QStringLiteral("No se pudo iniciar el envío del mensaje."));
 
-    Transfer transfer;
-    transfer.source = &source;
-    transfer.authenticationRequired = settings_.authenticate;
-    transfer.host = settings_.host;
-
-    curl_slist* list = nullptr;
-    for (const QByteArray& recipient : recipients)
-        list = curl_slist_append(list, ('<' + recipient + '>').constData());
-    const std::unique_ptr<curl_slist, ListDeleter> envelope(list);
+    SmtpConversation conversation;
     const QByteArray url = settings_.url() + '/' + ehloDomain();
-    const QByteArray from = '<' + sender + '>';
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+    curl_easy_setopt(handle, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(handle, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, envelope.get());
-    curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(handle, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferSize);
-    curl_easy_setopt(handle, CURLOPT_READFUNCTION, onRead);
-    curl_easy_setopt(handle, CURLOPT_READDATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, onDebug);
-    curl_easy_setopt(handle, CURLOPT_DEBUGDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_DEBUGDATA, &conversation);
 
-    // Every wait is bounded: the connection with its greeting and handshakes, each reply
-    // (libcurl would wait 120 s for the one after the final "." and for QUIT's), and a stalled
-    // upload.
+    // The connection with its greeting, handshakes and authentication, and the reply to QUIT.
     const long timeout = settings_.timeoutSeconds;
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, timeout);
     curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, timeout);
 
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -145,21 +210,34 @@ void SmtpTransport::send(const QByteArray& sender, const QList<QByteArray>& reci
     }
 
     const CURLcode result = curl_easy_perform(handle);
-    if (result == CURLE_OK)
-        return;
+    if (result != CURLE_OK) {
+        SmtpFailure failure;
+        failure.curlCode = result;
+        failure.curlMessage = QString::fromUtf8(errorBuffer).trimmed();
+        long systemError = 0;
+        curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
+        failure.systemError = static_cast<int>(systemError);
+        curl_off_t connectTime = 0;
+        curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connectTime);
+        failure.connected = connectTime > 0;
+        throw MailError(failure.describe(conversation, settings_));
+    }
 
-    SmtpFailure failure;
-    failure.curlCode = result;
-    failure.curlMessage = QString::fromUtf8(errorBuffer).trimmed();
-    failure.abortReason = transfer.abortReason;
-    failure.dataSent = transfer.finished;
-    long systemError = 0;
-    curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
-    failure.systemError = static_cast<int>(systemError);
-    curl_off_t connectTime = 0;
-    curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connectTime);
-    failure.connected = connectTime > 0;
-    throw MailError(failure.describe(transfer.conversation, settings_));
+    // libcurl goes on without AUTH when the server offers none; the account asked for it, so
+    // the message must not leave unauthenticated.
+    if (settings_.authenticate && !conversation.authenticated())
+        throw MailError(QStringLiteral("La cuenta está configurada para autenticarse, pero el servidor «%1» "
+                                       "no ofrece autenticación; no se envió el mensaje.")
+                            .arg(settings_.host));
+    if (conversation.sizeLimit() > 0 && source.size() > conversation.sizeLimit())
+        throw MailError(tooLargeDescription(settings_.host, source.size(), conversation.sizeLimit()));
+    if (!envelope.internationalAddress.isEmpty() && !conversation.offersSmtpUtf8())
+        throw MailError(QStringLiteral("La dirección «%1» del campo «%2» lleva letras que no son ASCII antes de la "
+                                       "arroba, y el servidor «%3» no admite esas direcciones (SMTPUTF8); no se envió "
+                                       "el mensaje.")
+                            .arg(envelope.internationalAddress, envelope.internationalField, settings_.host));
+
+    Session(handle, conversation, settings_, source.size()).run(envelope, source);
 }
 
 } // namespace velmora::mail

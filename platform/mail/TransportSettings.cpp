@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace velmora::mail {
 
 namespace {
@@ -90,6 +92,7 @@ TransportSettings TransportSettings::fromConfiguration(const Configuration& conf
 
     const QVariant timeout = configuration.fields().committed(QString::fromLatin1(field::kSmtpConnectionTimeout));
     settings.timeoutSeconds = timeout.isValid() && timeout.toInt() > 0 ? timeout.toInt() : kDefaultTimeoutSeconds;
+    settings.finalReplySeconds = std::max(configuration.finalReplyTimeout(), 1);
     settings.caFile = configuration.certificateAuthorityFile();
     return settings;
 }

@@ -22,7 +22,8 @@ struct TransportSettings {
     bool authenticate = false;
     QByteArray user;
     QByteArray password;
-    int timeoutSeconds = 15;
+    int timeoutSeconds = 15;      // the connection, each reply, a stalled upload
+    int finalReplySeconds = 600;  // the reply to the end of the message data
     QString caFile;
 
     // Throws MailError naming the field that cannot be used.

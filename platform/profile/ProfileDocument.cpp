@@ -129,19 +129,38 @@ ProfileDocument::ProfileDocument(std::string bytes)
 
 std::optional<std::string> ProfileDocument::value(std::string_view section, std::string_view key) const
 {
-    section = trimBlanks(section);
-    key = trimBlanks(key);
-    bool inSection = false;
+    const Name name{section, key};
+    return std::move(values(std::span<const Name>(&name, 1)).front());
+}
+
+std::vector<std::optional<std::string>> ProfileDocument::values(std::span<const Name> names) const
+{
+    std::vector<Name> wanted(names.begin(), names.end());
+    for (Name& name : wanted) {
+        name.section = trimBlanks(name.section);
+        name.key = trimBlanks(name.key);
+    }
+    std::vector<std::optional<std::string>> found(wanted.size());
+    size_t missing = wanted.size();
+    // Which of the wanted names belong to the section being read.
+    std::vector<bool> inSection(wanted.size(), false);
     size_t position = 0;
     Line line;
-    while (nextLine(m_bytes, position, line)) {
+    while (missing > 0 && nextLine(m_bytes, position, line)) {
         const ParsedLine parsed = parseLine(std::string_view(m_bytes).substr(line.start, line.contentEnd - line.start));
-        if (parsed.kind == LineKind::Section)
-            inSection = sameName(parsed.name, section);
-        else if (parsed.kind == LineKind::Key && inSection && sameName(parsed.name, key))
-            return std::string(unquote(parsed.value));
+        if (parsed.kind == LineKind::Section) {
+            for (size_t i = 0; i < wanted.size(); ++i)
+                inSection[i] = sameName(parsed.name, wanted[i].section);
+        } else if (parsed.kind == LineKind::Key) {
+            for (size_t i = 0; i < wanted.size(); ++i) {
+                if (inSection[i] && !found[i] && sameName(parsed.name, wanted[i].key)) {
+                    found[i] = std::string(unquote(parsed.value));
+                    --missing;
+                }
+            }
+        }
     }
-    return std::nullopt;
+    return found;
 }
 
 void ProfileDocument::setValue(std::string_view section, std::string_view key, std::string_view value)

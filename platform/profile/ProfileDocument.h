@@ -1,8 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -19,9 +21,16 @@ namespace velmora {
 // Plain C++ without Qt, so that the fuzzer can build it on its own.
 class ProfileDocument {
 public:
+    struct Name {
+        std::string_view section;
+        std::string_view key;
+    };
+
     explicit ProfileDocument(std::string bytes = {});
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    // The values of several keys, of any sections, in one pass over the file.
+    std::vector<std::optional<std::string>> values(std::span<const Name> names) const;
 
     // Replaces the value in place, else adds the key after the last key of the section, else
     // adds the section at the end of the file. A value that reading would change (blanks at

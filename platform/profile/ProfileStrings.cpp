@@ -1,36 +1,34 @@
 #include "platform/profile/ProfileStrings.h"
 
+#include "platform/profile/PrivateFileReplacement.h"
 #include "platform/profile/ProfileDocument.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace velmora {
 
 namespace {
+
+// The size of the callers' buffers, zero byte included.
+constexpr qsizetype kValueBuffer = 256;
 
 std::string_view view(const QByteArray& bytes)
 {
     return std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-std::optional<std::string> readAll(const QString& path, QString* error)
+std::optional<std::string> readAll(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    }
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
+    if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    }
     return bytes.toStdString();
 }
 
@@ -41,18 +39,34 @@ ProfileWriteResult failure(const QString& description)
 
 } // namespace
 
+QList<QByteArray> getPrivateProfileStrings(std::span<const ProfileRequest> requests, const QString& path)
+{
+    std::vector<std::optional<std::string>> found(requests.size());
+    if (const std::optional<std::string> bytes = readAll(path)) {
+        std::vector<ProfileDocument::Name> names;
+        names.reserve(requests.size());
+        for (const ProfileRequest& request : requests)
+            names.push_back({view(request.section), view(request.key)});
+        found = ProfileDocument(*bytes).values(names);
+    }
+    QList<QByteArray> values;
+    values.reserve(static_cast<qsizetype>(requests.size()));
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const QByteArray text = found[i] ? QByteArray::fromStdString(*found[i]) : requests[i].defaultText;
+        values << text.left(kValueBuffer - 1);
+    }
+    return values;
+}
+
 int getPrivateProfileString(const QByteArray& section, const QByteArray& key, const QByteArray& defaultText,
                             std::span<char> buffer, const QString& path)
 {
     if (buffer.empty())
         return 0;
-    std::string text = defaultText.toStdString();
-    if (const std::optional<std::string> bytes = readAll(path, nullptr)) {
-        if (std::optional<std::string> found = ProfileDocument(*bytes).value(view(section), view(key)))
-            text = std::move(*found);
-    }
-    const size_t count = std::min(text.size(), buffer.size() - 1);
-    std::copy_n(text.data(), count, buffer.data());
+    const ProfileRequest request{section, key, defaultText};
+    const QByteArray text = getPrivateProfileStrings(std::span<const ProfileRequest>(&request, 1), path).front();
+    const size_t count = std::min(static_cast<size_t>(text.size()), buffer.size() - 1);
+    std::copy_n(text.constData(), count, buffer.data());
     buffer[count] = '\0';
     return static_cast<int>(count);
 }
@@ -60,36 +74,27 @@ int getPrivateProfileString(const QByteArray& section, const QByteArray& key, co
 ProfileWriteResult writePrivateProfileString(const QByteArray& section, const QByteArray& key,
                                              const QByteArray& value, const QString& path)
 {
-    if (!ProfileDocument::canHoldName(view(section), view(key)))
-        return failure(QStringLiteral("el nombre de la sección o de la clave no es válido"));
-    if (!ProfileDocument::canHoldValue(view(value)))
-        return failure(QStringLiteral("el valor contiene un salto de línea, que el archivo no puede guardar"));
+    const ProfileEntry entry{key, value};
+    return writePrivateProfileStrings(section, std::span<const ProfileEntry>(&entry, 1), path);
+}
 
-    const bool exists = QFile::exists(path);
-    std::string bytes;
-    if (exists) {
-        QString error;
-        std::optional<std::string> current = readAll(path, &error);
-        if (!current)
-            return failure(error);
-        bytes = std::move(*current);
+ProfileWriteResult writePrivateProfileStrings(const QByteArray& section, std::span<const ProfileEntry> entries,
+                                              const QString& path)
+{
+    for (const auto& [key, value] : entries) {
+        if (!ProfileDocument::canHoldName(view(section), view(key)))
+            return failure(QStringLiteral("el nombre de la sección o de la clave no es válido"));
+        if (!ProfileDocument::canHoldValue(view(value)))
+            return failure(QStringLiteral("el valor contiene un salto de línea, que el archivo no puede guardar"));
     }
-    ProfileDocument document(std::move(bytes));
-    document.setValue(view(section), view(key), view(value));
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(file.errorString());
-    if (!exists)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const std::string& out = document.bytes();
-    if (file.write(out.data(), static_cast<qint64>(out.size())) != static_cast<qint64>(out.size())) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return failure(error);
-    }
-    if (!file.commit())
-        return failure(file.errorString());
+    ReplacementSource source = readForReplacement(path);
+    if (!source.readable)
+        return failure(source.error);
+    ProfileDocument document(std::move(source.bytes));
+    for (const auto& [key, value] : entries)
+        document.setValue(view(section), view(key), view(value));
+    if (const std::optional<QString> error = replacePrivateFile(path, document.bytes()))
+        return failure(*error);
     return ProfileWriteResult{true, {}};
 }
 

@@ -37,6 +37,20 @@ unsigned char windows1252Code(QChar character)
     return kUnmappable;
 }
 
+QStringList charactersOutsideWindows1252(const QString& text)
+{
+    QStringList outside;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length - 1;
+        const bool mapped = length == 1 && (character[0] == u'?' || windows1252Code(character[0]) != kUnmappable);
+        if (!mapped && !outside.contains(character))
+            outside << character;
+    }
+    return outside;
+}
+
 QByteArray toWindows1252(const QString& text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);

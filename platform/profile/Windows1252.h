@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace velmora {
 
@@ -12,6 +13,10 @@ namespace velmora {
 // One byte per UTF-16 code unit; a unit the code page cannot show becomes "?".
 QByteArray toWindows1252(const QString& text);
 QString fromWindows1252(const QByteArray& bytes);
+
+// The characters of text that the code page has no byte for, each once, in order of first
+// appearance (a character outside the 16-bit range stays whole).
+QStringList charactersOutsideWindows1252(const QString& text);
 
 // The code of one character, or the code of "?" when the code page has no byte for it.
 unsigned char windows1252Code(QChar character);

@@ -24,10 +24,12 @@ bool HookChain::remove(HHOOK hook)
                                  [hook](const Entry& e) { return e.handle == hook && !e.removed; });
     if (it == entries_.end())
         return false;
-    if (walking_ > 0)
+    if (walking_ > 0) {
         it->removed = true;
-    else
+        anyRemoved_ = true;
+    } else {
         entries_.erase(it);
+    }
     return true;
 }
 
@@ -61,8 +63,10 @@ LRESULT HookChain::callFrom(size_t index, int type, int nCode, WPARAM wParam, LP
         HookProcedure* procedure = entry.procedure;
         ++walking_;
         const LRESULT result = procedure->hookProc(nCode, wParam, lParam);
-        if (--walking_ == 0)
+        if (--walking_ == 0 && anyRemoved_) {
             std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+            anyRemoved_ = false;
+        }
         return result;
     }
     return 0;

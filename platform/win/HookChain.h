@@ -34,6 +34,7 @@ private:
 
     std::vector<Entry> entries_;
     int walking_ = 0;
+    bool anyRemoved_ = false; // some entry waits for the walk to end
     HHOOK next_ = 0x20000;
 };
 

@@ -31,13 +31,14 @@ QHash<HWND, MenuLoop>& loops()
 }
 
 // The menu bar that the menu opens from, null for a menu opened on its own (one hidden in the
-// bar among them) or from a menu.
+// bar among them, or a bar's menu shown where the user right-clicked) or from a menu.
 QMenuBar* barOf(QMenu* menu)
 {
     if (!menu->menuAction()->isVisible())
         return nullptr;
     for (QObject* object : menu->menuAction()->associatedObjects()) {
-        if (auto* bar = qobject_cast<QMenuBar*>(object))
+        auto* bar = qobject_cast<QMenuBar*>(object);
+        if (bar && bar->activeAction() == menu->menuAction())
             return bar;
     }
     return nullptr;

@@ -1,6 +1,7 @@
 #include "platform/win/MessageDispatcher.h"
 
 #include "platform/win/HookChain.h"
+#include "platform/win/MenuWindows.h"
 #include "platform/win/MessageTable.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Messaging.h"
@@ -44,6 +45,7 @@ MessageDispatcher::MessageDispatcher() : postedType_(QEvent::registerEventType()
 {
     focus_ = QApplication::focusWidget();
     ParentNotifier::install();
+    MenuWindows::install();
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { focus_ = now; });
 }

@@ -47,6 +47,7 @@ namespace velmora {
 // |                     | WM_ACTIVATE* (sent)                     | WA_INACTIVE          | 0                           |
 // | Paint [10]          | WM_ERASEBKGND (sent)                    | 0 [6]                | 0                           |
 // |                     | WM_PAINT* (queued)                      | 0                    | 0                           |
+// |                     | WM_NCPAINT (sent) [11]                  | 1 (the whole window) | 0                           |
 // | Resize              | WM_SIZE* (sent)                         | SIZE_ kind           | client width, height        |
 // | Move                | WM_MOVE* (sent)                         | 0                    | client origin [7]           |
 // | Show [5]            | WM_SHOWWINDOW* (sent)                   | 1                    | 0                           |
@@ -70,6 +71,8 @@ namespace velmora {
 //     its parents in Qt, never in Windows, so the parents get no message for it.
 // [10] Not when all that is painted lies under child widgets: Qt paints a parent behind its
 //     children when they repaint, Windows leaves a parent alone there (WS_CLIPCHILDREN).
+// [11] Only for a window with a frame of its own (what WM_NCCALCSIZE took from it). Qt paints
+//     the whole widget, frame included, so the frame is drawn after the client area, over it.
 //
 // Windows sends WM_MOUSELEAVE only to a window that asks for it, so Qt's Leave has no row.
 // A button pressed over a child window reaches its parents first as WM_PARENTNOTIFY (sent),
@@ -216,6 +219,8 @@ void paint(const TranslationContext& context, QEvent* event, Translation& out)
         return;
     out.add({WM_ERASEBKGND, 0, 0, kSent, false, false});
     out.add({WM_PAINT, 0, 0, kQueued, true, false});
+    if (!context.nonClient.isNull())
+        out.add({WM_NCPAINT, 1, 0, kSent, false, false});
 }
 
 void resize(const TranslationContext& context, QEvent* event, Translation& out)

@@ -4,7 +4,8 @@
 
 namespace velmora {
 
-// Window message numbers. Messages 0x003C and 0x00AE have no public name and are used by number.
+// Window message numbers. Messages 0x003C and 0x00AE have no public name and are used by number;
+// MN_SIZEWINDOW (0x01E2) is the one a menu window gets when it is sized for showing.
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
@@ -70,6 +71,7 @@ constexpr UINT WM_MDIGETACTIVE = 0x0229;
 constexpr UINT WM_MDISETMENU = 0x0230;
 constexpr UINT WM_NCMOUSELEAVE = 0x02A2;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
+constexpr UINT MN_SIZEWINDOW = 0x01E2;
 constexpr UINT WM_PRINT = 0x0317;
 constexpr UINT WM_PRINTCLIENT = 0x0318;
 constexpr UINT WM_USER = 0x0400;

@@ -2,13 +2,37 @@
 
 #include "platform/win/MessageDispatcher.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Styles.h"
+#include "platform/win/WinStructs.h"
 #include "platform/win/WindowHandles.h"
+#include "platform/win/WindowLongs.h"
 #include "platform/win/WindowQueries.h"
 
 #include <QByteArray>
 #include <QHash>
 
 namespace velmora {
+
+namespace {
+
+// The frame that a pop-up's border styles take from it: a dialog frame of 3 pixels, or a
+// one-pixel border. The window system frames the other top-level windows outside them.
+int defaultFrame(HWND hwnd)
+{
+    const auto style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+    if (!(style & WS_POPUP))
+        return 0;
+    if (static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE)) & WS_EX_DLGMODALFRAME)
+        return 3;
+    return (style & WS_BORDER) ? 1 : 0;
+}
+
+void shrink(RECT& rect, int by)
+{
+    rect = RECT{rect.left + by, rect.top + by, rect.right - by, rect.bottom - by};
+}
+
+} // namespace
 
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -53,6 +77,16 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         const int y = GET_Y_LPARAM(lParam);
         const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
         return inside ? HTCLIENT : HTNOWHERE;
+    }
+    case WM_NCCALCSIZE: {
+        if (!lParam)
+            return 0;
+        const int frame = defaultFrame(hwnd);
+        if (wParam)
+            shrink(reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0], frame);
+        else
+            shrink(*reinterpret_cast<RECT*>(lParam), frame);
+        return 0;
     }
     case WM_ERASEBKGND:
     case WM_NCACTIVATE:

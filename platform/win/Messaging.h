@@ -16,7 +16,8 @@ LRESULT CallWindowProcA(WNDPROC procedure, HWND hwnd, UINT message, WPARAM wPara
 // The end of every chain. For the message that carries a Qt event it runs the window's own Qt
 // handling; otherwise the defaults: WM_NCHITTEST tests the window rectangle, WM_ERASEBKGND
 // and WM_NCACTIVATE answer 1, WM_SYSCOMMAND / SC_CLOSE sends WM_CLOSE, WM_CLOSE closes the
-// widget, WM_NCCALCSIZE leaves the whole window as client area; everything else answers 0.
+// widget, WM_NCCALCSIZE leaves the whole window as client area but for the frame of a pop-up
+// with WS_EX_DLGMODALFRAME (3 pixels) or WS_BORDER (1); everything else answers 0.
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The same number for the same name (case ignored) for the whole run, from 0xC000 up.
 UINT RegisterWindowMessageA(const char* name);

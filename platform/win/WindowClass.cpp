@@ -1,6 +1,7 @@
 #include "platform/win/WindowClass.h"
 
 #include "platform/win/Styles.h"
+#include "platform/win/WindowRegistry.h"
 
 #include <QHash>
 #include <QVariant>
@@ -23,6 +24,8 @@ QHash<QByteArray, DWORD>& classStyles()
 void setWindowClassName(QWidget* window, const QByteArray& className)
 {
     window->setProperty(kClassProperty, className);
+    if (WindowRecord* record = WindowRegistry::instance().findWidget(window))
+        record->className = className;
 }
 
 QByteArray windowClassName(const QWidget* window)

@@ -143,17 +143,16 @@ int GetClassNameA(HWND hwnd, char* buffer, int size)
 {
     if (!buffer || size <= 0)
         return 0;
-    QByteArray name;
-    if (hwnd == WindowRegistry::kDesktopHandle) {
-        name = QByteArray(kDesktopClassName);
-    } else {
+    static const QByteArray desktop(kDesktopClassName);
+    const QByteArray* name = &desktop;
+    if (hwnd != WindowRegistry::kDesktopHandle) {
         const WindowRecord* record = WindowRegistry::instance().find(hwnd);
         if (!record || !record->widget)
             return 0;
-        name = windowClassName(record->widget);
+        name = &record->className;
     }
-    const int length = std::min(static_cast<int>(name.size()), size - 1);
-    std::copy_n(name.constData(), length, buffer);
+    const int length = std::min(static_cast<int>(name->size()), size - 1);
+    std::copy_n(name->constData(), length, buffer);
     buffer[length] = '\0';
     return length;
 }

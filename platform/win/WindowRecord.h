@@ -3,6 +3,7 @@
 #include "platform/win/WinTypes.h"
 #include "platform/win/WindowProcedure.h"
 
+#include <QByteArray>
 #include <QMargins>
 
 class QWidget;
@@ -20,6 +21,7 @@ struct WindowRecord {
     BYTE alpha = 255;                   // SetLayeredWindowAttributes
     QMargins nonClient;                 // the frame that WM_NCCALCSIZE took from the window
     bool destroying = false;            // between WM_DESTROY and WM_NCDESTROY
+    QByteArray className;               // kept here too: hooks read it for every message
 };
 
 } // namespace velmora

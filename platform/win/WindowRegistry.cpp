@@ -1,5 +1,7 @@
 #include "platform/win/WindowRegistry.h"
 
+#include "platform/win/WindowClass.h"
+
 #include <QWidget>
 
 namespace velmora {
@@ -12,8 +14,10 @@ WindowRegistry& WindowRegistry::instance()
 
 WindowRecord* WindowRegistry::find(HWND hwnd)
 {
-    const auto it = records_.find(hwnd);
-    return it == records_.end() ? nullptr : it->second.get();
+    if (hwnd < kFirstHandle || (hwnd - kFirstHandle) % 4 != 0)
+        return nullptr;
+    const size_t slot = (hwnd - kFirstHandle) / 4;
+    return slot < records_.size() ? records_[slot].get() : nullptr;
 }
 
 WindowRecord* WindowRegistry::findWidget(const QObject* widget)
@@ -32,9 +36,10 @@ WindowRecord& WindowRegistry::add(QWidget* widget, WNDPROC classProcedure, DWORD
     record->classProcedure = classProcedure;
     record->style = style;
     record->exStyle = exStyle;
+    record->className = windowClassName(widget);
     WindowRecord& added = *record;
     byWidget_.insert(widget, added.handle);
-    records_.emplace(added.handle, std::move(record));
+    records_.push_back(std::move(record));
     return added;
 }
 
@@ -50,20 +55,21 @@ void WindowRegistry::forgetWidget(const QObject* widget)
 
 void WindowRegistry::remove(HWND hwnd)
 {
-    const auto it = records_.find(hwnd);
-    if (it == records_.end())
+    WindowRecord* record = find(hwnd);
+    if (!record)
         return;
-    if (it->second->widget)
-        byWidget_.remove(it->second->widget);
-    records_.erase(it);
+    if (record->widget)
+        byWidget_.remove(record->widget);
+    records_[(hwnd - kFirstHandle) / 4].reset();
 }
 
 std::vector<HWND> WindowRegistry::handles() const
 {
     std::vector<HWND> result;
-    result.reserve(records_.size());
-    for (const auto& entry : records_)
-        result.push_back(entry.first);
+    for (const auto& record : records_) {
+        if (record)
+            result.push_back(record->handle);
+    }
     return result;
 }
 

@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class QObject;
@@ -31,9 +30,13 @@ public:
 private:
     WindowRegistry() = default;
 
-    std::unordered_map<HWND, std::unique_ptr<WindowRecord>> records_;
+    static constexpr HWND kFirstHandle = kDesktopHandle + 4;
+
+    // Handles are handed out in steps of 4 and never reused: a handle's record sits at its
+    // number's place, found without hashing (every message looks its window up).
+    std::vector<std::unique_ptr<WindowRecord>> records_;
     QHash<const QObject*, HWND> byWidget_;
-    HWND next_ = kDesktopHandle + 4;
+    HWND next_ = kFirstHandle;
 };
 
 } // namespace velmora

@@ -6,9 +6,11 @@
 #include "platform/dialogs/DialogResponder.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/shell/FilePropertiesWindow.h"
+#include "tests/support/Scopes.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -125,33 +127,27 @@ TEST_F(AttachmentsTest, CancellingTheDialogAddsNothing)
 
 struct SizeCase {
     qint64 bytes;
-    qint64 kilobytes;
+    const char* text;
 };
 
 class AttachmentSizeTest : public AttachmentsTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(AttachmentSizeTest, SizesAreStartedKilobytesWithTheUsersSeparator)
 {
+    const LocaleScope spanish(QLocale(QLocale::Spanish, QLocale::Spain));
     const QString path = write(QStringLiteral("archivo.bin"), QByteArray(GetParam().bytes, 'x'));
     window.attachments().AddAttachmentItem(path, list());
-    const QString grouped = GetParam().kilobytes < 1000
-        ? QString::number(GetParam().kilobytes)
-        : QString::number(GetParam().kilobytes / 1000) + QLocale().groupSeparator()
-            + QStringLiteral("%1").arg(GetParam().kilobytes % 1000, 3, 10, QLatin1Char('0'));
-    EXPECT_EQ(list().itemText(0), QStringLiteral("archivo.bin (%1 KB)").arg(grouped));
+    EXPECT_EQ(list().itemText(0), QString::fromUtf8(GetParam().text));
 }
 
+// 2,000,000 bytes are 1,953.1 kilobytes, so 1,954 started ones.
 INSTANTIATE_TEST_SUITE_P(Sizes, AttachmentSizeTest,
-                         ::testing::Values(SizeCase{0, 1}, SizeCase{1023, 1}, SizeCase{1024, 2}, SizeCase{2000000, 1954}));
+                         ::testing::Values(SizeCase{0, "archivo.bin (1 KB)"}, SizeCase{1023, "archivo.bin (1 KB)"},
+                                           SizeCase{1024, "archivo.bin (2 KB)"},
+                                           SizeCase{2000000, "archivo.bin (1.954 KB)"}));
 
-TEST(AttachmentTextTest, SizeAndNameTexts)
+TEST(AttachmentTextTest, TheNameIsTheTextAfterTheLastSeparator)
 {
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
-    EXPECT_EQ(Attachments::GetFormatKB(2000000), QStringLiteral("1.954 KB"));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(Attachments::GetFormatKB(2000000), QStringLiteral("1,954 KB"));
-    QLocale::setDefault(QLocale::system());
-    EXPECT_EQ(Attachments::GetFormatKB(-1), QString());
     EXPECT_EQ(Attachments::TextAfterLast(QStringLiteral("/home/ana/carta.doc"), QStringLiteral("/")), QStringLiteral("carta.doc"));
     EXPECT_EQ(Attachments::TextAfterLast(QStringLiteral("carta.doc"), QStringLiteral("/")), QStringLiteral("carta.doc"));
     EXPECT_EQ(Attachments::TextAfterLast(QStringLiteral("a::b::c"), QStringLiteral("::")), QStringLiteral("c"));
@@ -247,6 +243,61 @@ TEST_F(AttachmentsTest, AbrirAndPropiedadesActOnTheFileUnderTheClick)
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->value("nombre"), QStringLiteral("uno.txt"));
     sheet->close();
+}
+
+TEST_F(AttachmentsTest, AbrirOnAFileThatWentAfterItWasListedTellsTheUser)
+{
+    const QString kept = write(QStringLiteral("queda.txt"), "1");
+    const QString gone = write(QStringLiteral("borrado.txt"), "2");
+    choose({kept, gone});
+    ASSERT_TRUE(QFile::remove(gone));
+
+    OpenedFiles desktop;
+    QList<DialogRequest> shown;
+    ScopedDialogResponder answer([&](const DialogRequest& r) {
+        shown << r;
+        DialogAnswer ok;
+        ok.result = velmora::kIdOk;
+        return ok;
+    });
+    rightClick(list().visualItemRect(list().item(1)).center());
+    window.form().SubMnuAdjuntar(0)->trigger();
+    EXPECT_TRUE(desktop.paths.isEmpty());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, DialogKind::MessageBox);
+    EXPECT_EQ(shown[0].owner, &window.form());
+    EXPECT_EQ(shown[0].style, velmora::kMbOk | velmora::kMbIconCritical);
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("«borrado.txt»"))) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("ya no existe"))) << shown[0].text.toStdString();
+    EXPECT_EQ(keys(), (QStringList{kept, gone})) << "the list keeps what the user attached";
+
+    shown.clear();
+    rightClick(list().visualItemRect(list().item(0)).center());
+    window.form().SubMnuAdjuntar(0)->trigger();
+    EXPECT_EQ(desktop.paths, QStringList{kept});
+    EXPECT_TRUE(shown.isEmpty()) << "a file that is there opens without a word";
+}
+
+TEST_F(AttachmentsTest, AbrirOnAFileThatNoProgramOpensTellsTheUser)
+{
+    // Without a desktop, Qt has no program for any file.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        GTEST_SKIP() << "runs only on the offscreen platform, where no desktop program could open the file";
+    const QString path = write(QStringLiteral("informe.xyz"), "?");
+    choose({path});
+    QList<DialogRequest> shown;
+    ScopedDialogResponder answer([&](const DialogRequest& r) {
+        shown << r;
+        DialogAnswer ok;
+        ok.result = velmora::kIdOk;
+        return ok;
+    });
+    rightClick(list().visualItemRect(list().item(0)).center());
+    window.form().SubMnuAdjuntar(0)->trigger();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].style, velmora::kMbOk | velmora::kMbIconCritical);
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("«informe.xyz»"))) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("ningún programa"))) << shown[0].text.toStdString();
 }
 
 TEST_F(AttachmentsTest, AdjuntarFromTheMenuOpensTheDialog)

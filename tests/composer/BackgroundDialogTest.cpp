@@ -4,6 +4,7 @@
 #include "composer/FrmBackGround.h"
 #include "platform/dialogs/DialogResponder.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/editing/ImageFileFilters.h"
 #include "tests/platform/editing/WhenModal.h"
 
 #include <QAction>
@@ -117,10 +118,11 @@ TEST_F(BackgroundDialogTest, ExaminarOffersThePictureTypesInOrderAndTakesTheFile
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen[0].kind, DialogKind::OpenFile);
     EXPECT_FALSE(seen[0].multiSelect);
-    EXPECT_EQ(seen[0].filters,
-              (QStringList{QStringLiteral("Todos los archivos de imágenes|*.gif;*.jpg;*.jpe;*.bmp;*.png"),
-                           QStringLiteral("Imágenes GIF (*.gif)|*.gif"), QStringLiteral("Imágenes JPG (*.jpg, *.jpe)|*.jpg;*.jpe"),
-                           QStringLiteral("Imágenes de mapas de bits (*.bmp)|*.bmp"), QStringLiteral("Imágenes PNG (*.png)|*.png")}));
+    // The same picture types as the picture dialog, whose test spells them out.
+    QStringList pictureTypes;
+    for (const velmora::FileFilter& filter : velmora::imageFileFilters())
+        pictureTypes << filter.description + QLatin1Char('|') + filter.patterns;
+    EXPECT_EQ(seen[0].filters, pictureTypes);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("/tmp/elegido.png"), QStringLiteral("/tmp/elegido.png")}));
 }
 

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -174,6 +175,45 @@ TEST_F(EditMenuTest, CommandItemsAreEnabledByTheDocumentAndActOnIt)
     form->PopUpEdicion()->hide();
     form->SubMnuBrowser(7)->trigger(); // Deshacer
     EXPECT_TRUE(waitFor(QStringLiteral("document.body.innerText.trim() === 'uno dos'")));
+}
+
+TEST_F(EditMenuTest, CortarCopiarPegarDeshacerAndRehacerActOnTheDocumentAndTheClipboard)
+{
+    setBody(QStringLiteral("<p id='t'>uno <b id='b'>dos</b></p>"));
+    const auto item = [&](int index) {
+        openFromMenuBar();
+        EXPECT_TRUE(enabled(index)) << "item " << index;
+        form->PopUpEdicion()->hide();
+        form->SubMnuBrowser(index)->trigger();
+    };
+    // The paragraph's text, the editor's no-break blanks read as blanks.
+    const auto bodyText = [&] {
+        return eval(QStringLiteral("document.getElementById('t').innerText")).toString().replace(QChar(0xA0), QLatin1Char(' '));
+    };
+    QApplication::clipboard()->clear();
+
+    select(QStringLiteral("#b"));
+    item(1); // Copiar
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::clipboard()->text() == QStringLiteral("dos"); }, 5000))
+        << QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(bodyText(), QStringLiteral("uno dos"));
+
+    // The engine writes the clipboard apart from changing the document: wait for its write, or
+    // it could land on top of the text put there next.
+    QSignalSpy clipboardWrites(QApplication::clipboard(), &QClipboard::dataChanged);
+    item(0); // Cortar
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bodyText().trimmed() == QStringLiteral("uno"); }, 5000)) << bodyText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !clipboardWrites.isEmpty(); }, 5000)) << "the cut never reached the clipboard";
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("dos"));
+
+    QApplication::clipboard()->setText(QStringLiteral("tres"));
+    item(2); // Pegar, where the cut text was
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bodyText() == QStringLiteral("uno tres"); }, 5000)) << bodyText().toStdString();
+
+    item(7); // Deshacer takes the paste back
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bodyText().trimmed() == QStringLiteral("uno"); }, 5000)) << bodyText().toStdString();
+    item(8); // Rehacer puts it in again
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bodyText() == QStringLiteral("uno tres"); }, 5000)) << bodyText().toStdString();
 }
 
 } // namespace

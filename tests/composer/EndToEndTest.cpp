@@ -81,7 +81,6 @@ TEST(EndToEndTest, ComposeAttachChooseAndSend)
     EXPECT_EQ(mail.subject(), QStringLiteral("Informe de marzo"));
     EXPECT_EQ(mail.addresses("To"), QStringList{QStringLiteral("ana@example.com")});
     EXPECT_EQ(mail.header("X-Priority"), QStringLiteral("1"));
-    EXPECT_EQ(mail.header("Importance"), QStringLiteral("high"));
     EXPECT_EQ(mail.header("Disposition-Notification-To"), QStringLiteral("cuenta@ejemplo.com"));
     EXPECT_EQ(mail.structure(),
               QStringLiteral("multipart/mixed[multipart/related[multipart/alternative[text/plain,text/html],image/gif],"

@@ -43,7 +43,18 @@ TEST_F(FileMenuTest, NuevoEmptiesTheBodyAndKeepsEverythingElse)
                                "document.body.bgColor = '#ff0000'; true"));
     ASSERT_EQ(window.bodyText().trimmed(), QStringLiteral("Texto perdido"));
 
-    form().SubMnuArchivo(0)->trigger();
+    {
+        // The changed body is not lost without a word.
+        QStringList asked;
+        ScopedDialogResponder yes([&](const DialogRequest& r) {
+            asked.append(r.text);
+            DialogAnswer answer;
+            answer.result = velmora::kIdYes;
+            return answer;
+        });
+        form().SubMnuArchivo(0)->trigger();
+        EXPECT_EQ(asked, QStringList{QStringLiteral("¿Descartar el mensaje?")});
+    }
     QTRY_COMPARE_WITH_TIMEOUT(form().WebBrowser1()->ReadyState(), int(velmora::WebBrowser::ReadyStateComplete), 20000);
     EXPECT_EQ(window.bodyText().trimmed(), QString());
     EXPECT_EQ(window.eval(QStringLiteral("document.body.getAttribute('background') || ''")).toString(), QString());

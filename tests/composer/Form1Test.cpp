@@ -5,6 +5,7 @@
 #include "platform/controls/Toolbar.h"
 #include "platform/controls/ToolbarWindow.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Twips.h"
 #include "platform/dialogs/DialogResponder.h"
 #include "platform/dialogs/Dialogs.h"
@@ -58,6 +59,22 @@ protected:
 
     QWidget* inner() { return form->centralWidget(); }
 
+    // Resizes the window and waits until its inner area has had the resize that lays it out.
+    void resizeAndAwaitLayout(int width, int height)
+    {
+        struct ResizeSeen : QObject {
+            bool seen = false;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                seen = seen || event->type() == QEvent::Resize;
+                return false;
+            }
+        } resized;
+        inner()->installEventFilter(&resized);
+        form->resize(width, height);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return resized.seen; }, 5000)) << "the inner area was not resized";
+        inner()->removeEventFilter(&resized);
+    }
 };
 
 TEST_F(Form1Test, StartsOnTheBlankTemplateInDesignMode)
@@ -200,8 +217,7 @@ TEST_F(Form1Test, HeaderRowsHoldTheirControlsWhereTheDesignPutsThem)
 
 TEST_F(Form1Test, ResizingStacksTheHeaderAndOverlapsTheSurfaceBy30Twips)
 {
-    form->resize(900, 700);
-    QTest::qWait(50);
+    resizeAndAwaitLayout(900, 700);
     const int w = inner()->width();
     const int h = inner()->height();
     const struct {
@@ -245,8 +261,7 @@ TEST_F(Form1Test, HidingTheCcRowMovesTheRowsUpAndTheSurfaceFlush)
     EXPECT_EQ(form->PicConteiner(2)->y(), 77);
     EXPECT_EQ(form->Toolbar1()->y(), toolbarTop);
 
-    form->resize(form->width() + 30, form->height());
-    QTest::qWait(50);
+    resizeAndAwaitLayout(form->width() + 30, form->height());
     EXPECT_EQ(form->WebBrowser1()->x(), -2) << "the overlap comes back at the next resize";
 }
 
@@ -259,15 +274,13 @@ TEST_F(Form1Test, MinimisingChangesNoLayout)
     EXPECT_EQ(form->WebBrowser1()->geometry(), surface);
     EXPECT_EQ(form->TxtPara()->width(), surface.width() - 4 - 80);
     form->showNormal();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isMinimized(); }, 2000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isMinimized() && inner()->width() != 300; }, 5000));
     EXPECT_EQ(form->WebBrowser1()->width(), inner()->width() + 4) << "restoring lays out again";
 }
 
 TEST_F(Form1Test, ATinyWindowGivesNoNegativeSizes)
 {
-    form->resize(40, 40);
-    QTest::qWait(50);
+    resizeAndAwaitLayout(40, 40);
     for (QWidget* child : inner()->findChildren<QWidget*>()) {
         EXPECT_GE(child->width(), 0) << child->metaObject()->className();
         EXPECT_GE(child->height(), 0) << child->metaObject()->className();
@@ -318,12 +331,19 @@ TEST_F(Form1Test, AContextMenuOnAPictureOrALinkNamesIt)
 
 TEST_F(Form1Test, TheStatusStripShowsTheColumnOfTheCheckedSkin)
 {
-    const QStringList blue = {"E3EFFF", "E1EEFF", "DFECFE", "DDECFE", "DAEAFE", "D8E9FE", "D6E7FD", "D4E6FD",
-                              "D2E5FD", "CFE4FD", "CDE2FC", "CCE1FC", "C8DEFA", "C2DBF9", "BED6F7", "B8D3F6",
-                              "B3CEF4", "AECBF2", "A9C8F0", "A5C3EE", "9BBDEC", "8DB1E6", "3B619C"};
-    const QStringList grey = {"FAF9F5", "F8F7F3", "F7F5F1", "F6F4EF", "F4F1EC", "F3F0EA", "F1EEE8", "F0ECE6",
-                              "EEEAE4", "EDE8E1", "ECE7E0", "EBE7E0", "E8E3DA", "E3DFD4", "DFDBCF", "DBD8C9",
-                              "D6D4C4", "D2D0BE", "CECCB9", "C9C8B3", "C5C5AE", "C0C0A8", "A3A37C"};
+    // The rows of the embedded picture, whose own test checks them against the design's numbers.
+    const auto rowsOf = [](int x) {
+        const QImage picture = statusStripPicture();
+        QStringList rows;
+        for (int y = 0; y < picture.height(); ++y)
+            rows.append(QStringLiteral("%1").arg(picture.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper());
+        return rows;
+    };
+    const QStringList blue = rowsOf(0);
+    const QStringList grey = rowsOf(1);
+    ASSERT_EQ(blue.size(), 23);
+    EXPECT_EQ(blue.first(), QStringLiteral("E3EFFF"));
+    EXPECT_EQ(grey.last(), QStringLiteral("A3A37C"));
     const auto column = [&] {
         const QImage strip = form->Picture1()->grab().toImage();
         QStringList rows;
@@ -393,7 +413,10 @@ TEST_F(Form1Test, SavesAScreenshotOfTheStartedWindow)
     focusBody();
     QTest::keyClicks(input(), QStringLiteral("Velmora"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("document.body.innerText")).toString() == QStringLiteral("Velmora"); }, 5000));
-    QTest::qWait(300);
+    // Two frames drawn since the text arrived: the surface shows it.
+    eval(QStringLiteral("window.drawn = false; requestAnimationFrame(function () {"
+                        " requestAnimationFrame(function () { window.drawn = true; }); }); true"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("window.drawn")).toBool(); }, 5000));
     const QString path = buildDir() + QStringLiteral("/velmora-started.png");
     const QImage shot = form->grab().toImage();
     ASSERT_TRUE(shot.save(path));

@@ -95,7 +95,7 @@ TEST_F(FormatToolbarTest, CancellingTheColourPickerLeavesTheTextAsItWas)
         clickButton(index, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
         EXPECT_FALSE(toolbar()->buttonValue(index));
     }
-    QTest::qWait(100);
+    // Reading the body is a round trip behind any command the pickers could have sent.
     EXPECT_EQ(body(), before);
 }
 
@@ -125,7 +125,7 @@ TEST_F(FormatToolbarTest, EmoticonButtonInsertsAPictureWhoseSourceIsTheEmoticonF
 
     // Nothing chosen, nothing inserted.
     clickButton(22, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
-    QTest::qWait(100);
+    // A round trip to the document, behind any insertion the picker could have sent.
     EXPECT_EQ(eval(QStringLiteral("document.images.length")), QVariant(1));
 }
 

@@ -55,17 +55,28 @@ TEST_F(FrmProgressTest, CoversExactlyTheInnerArea)
     EXPECT_EQ(progress->geometry(), placed);
 }
 
-TEST_F(FrmProgressTest, TheLabelSitsThousandTwipsBelowTheCentredWheel)
+TEST_F(FrmProgressTest, TheWheelIsCentredFromTheMiddleDownAndTheLabelThousandTwipsBelowIt)
 {
-    for (const QSize size : {QSize(800, 600), QSize(517, 333)}) {
-        progress->resize(size);
+    // At 15 twips a pixel. The wheel is 675 twips (45 pixels) square; its left edge is W/2 - 337.5
+    // and its top H/2; the label's top is 1000 twips below the wheel's, taken to whole pixels.
+    const struct {
+        QSize size;
+        int wheelLeft, wheelTop, labelTop;
+    } cases[] = {
+        // 12000 / 2 - 337.5 = 5662.5 twips = 377.5 pixels -> 378; 9000 / 2 = 4500 -> 300;
+        // 5500 twips = 366.7 -> 367.
+        {QSize(800, 600), 378, 300, 367},
+        // 7755 / 2 - 337.5 = 3540 twips = 236; 4995 / 2 = 2497.5 twips = 166.5 -> 166 (halves to
+        // even); 3497.5 twips = 233.2 -> 233.
+        {QSize(517, 333), 236, 166, 233},
+    };
+    for (const auto& c : cases) {
+        progress->resize(c.size);
         const QLabel* wheel = progress->Image1();
         const QLabel* label = progress->Label1();
-        EXPECT_EQ(wheel->size(), QSize(45, 45)); // 675 twips
-        EXPECT_EQ(wheel->y(), twipsToPixels(pixelsToTwips(size.height()) / 2));
-        EXPECT_LE(std::abs(wheel->x() + wheel->width() / 2.0 - size.width() / 2.0), 1.0);
-        EXPECT_LE(std::abs(label->x() + label->width() / 2.0 - size.width() / 2.0), 1.0);
-        EXPECT_EQ(label->y() - wheel->y(), 67) << size.width(); // 1000 twips at 15 twips a pixel
+        EXPECT_EQ(wheel->geometry(), QRect(c.wheelLeft, c.wheelTop, 45, 45)) << c.size.width();
+        EXPECT_EQ(label->y(), c.labelTop) << c.size.width();
+        EXPECT_LE(std::abs(label->x() + label->width() / 2.0 - c.size.width() / 2.0), 1.0) << c.size.width();
     }
     EXPECT_EQ(progress->Label1()->text(), QStringLiteral("Enviando..."));
     EXPECT_EQ(progress->Label1()->font().pointSize(), 24);
@@ -79,14 +90,17 @@ TEST_F(FrmProgressTest, TheWheelShowsFramesOneToTwelveEveryHundredMilliseconds)
     EXPECT_EQ(progress->frameCounter(), 0);
     EXPECT_EQ(progress->shownFrame(), 1);
 
-    for (int tick = 0; tick < 30; ++tick) {
+    // Fourteen ticks: once round and on to the second frame; the counter drops back after 12.
+    const int frames[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2};
+    const int counters[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 1, 2};
+    for (int tick = 0; tick < 14; ++tick) {
         progress->Timer1_Timer();
         const int frame = progress->shownFrame();
-        EXPECT_EQ(frame, tick % 12 + 1);
-        EXPECT_EQ(progress->Image1()->pixmap().toImage(), progress->ImageList1().image(frame - 1).convertToFormat(
-                                                               progress->Image1()->pixmap().toImage().format()));
-        EXPECT_GE(progress->frameCounter(), 0);
-        EXPECT_LE(progress->frameCounter(), 11);
+        EXPECT_EQ(frame, frames[tick]) << "tick " << tick + 1;
+        EXPECT_EQ(progress->frameCounter(), counters[tick]) << "tick " << tick + 1;
+        const QImage shown = progress->Image1()->pixmap().toImage();
+        EXPECT_EQ(shown, progress->ImageList1().image(frames[tick] - 1).convertToFormat(shown.format()))
+            << "tick " << tick + 1;
     }
 }
 

@@ -1,16 +1,21 @@
 // Printing the body: at once from the toolbar, after the dialog from the menu, and the preview.
 // The engine prints pages as pictures, so what reached the paper is read back by OCR.
 #include "tests/composer/EndToEndWindow.h"
+#include "tests/platform/editing/WhenModal.h"
 
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QPageSetupDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRadioButton>
+#include <QUrl>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTimer>
 
 using velmora::DialogAnswer;
@@ -31,7 +36,22 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The text of every page of the PDF file, as a reader would see it.
+// What reading the printed pages back needs from the machine, or "" when it is all there.
+QString missingReaders()
+{
+    QStringList missing;
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        missing << QStringLiteral("poppler-utils");
+    if (QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty())
+        missing << QStringLiteral("tesseract-ocr");
+    else if (!run(QStringLiteral("tesseract"), {QStringLiteral("--list-langs")}).split(QLatin1Char('\n')).contains(QStringLiteral("spa")))
+        missing << QStringLiteral("tesseract-ocr-spa");
+    return missing.isEmpty() ? QString()
+                             : QStringLiteral("reading printed pages needs the Debian packages ") + missing.join(QStringLiteral(", "));
+}
+
+// The text of every page of the PDF file, as a Spanish reader would see it.
 QString readPrintedText(const QString& pdf)
 {
     QTemporaryDir pages;
@@ -39,8 +59,45 @@ QString readPrintedText(const QString& pdf)
                                      QStringLiteral("-png"), pdf, pages.filePath(QStringLiteral("page"))});
     QString text;
     for (const QString& page : QDir(pages.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name))
-        text += run(QStringLiteral("tesseract"), {pages.filePath(page), QStringLiteral("-")});
+        text += run(QStringLiteral("tesseract"), {pages.filePath(page), QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("spa")});
     return text;
+}
+
+// The first page of the PDF file as a colour picture.
+QImage printedPage(const QString& pdf)
+{
+    QTemporaryDir pages;
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), pdf, pages.filePath(QStringLiteral("page"))});
+    return QImage(pages.filePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_RGB32);
+}
+
+// The share of the picture's pixels that are near the colour.
+double shareOf(const QImage& page, QColor colour)
+{
+    qint64 near = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            near += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                        + std::abs(c.blue() - colour.blue()) < 60;
+        }
+    }
+    return page.isNull() ? 0 : double(near) / (double(page.width()) * page.height());
+}
+
+// The "Pages size:" line of pdfinfo, in points: width and height of the first page.
+QSizeF pdfPageSize(const QString& pdf)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    for (const QString& line : info.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QStringLiteral("Page size:")))
+            continue;
+        const QStringList words = line.mid(10).simplified().split(QLatin1Char(' '));
+        if (words.size() >= 3)
+            return QSizeF(words[0].toDouble(), words[2].toDouble());
+    }
+    return QSizeF();
 }
 
 int pdfPageCount(const QString& pdf)
@@ -64,7 +121,10 @@ class PrintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window.eval(QStringLiteral("document.body.innerHTML = '<p style=\"font-size:48px\">Zanahoria</p>'; true"));
+        const QString missing = missingReaders();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        window.eval(QStringLiteral("document.body.innerHTML = '<p style=\"font-size:48px\">Canción del año</p>'; true"));
     }
 
     void printToFile(const QString& path)
@@ -73,6 +133,14 @@ protected:
         window.printing().printer().setOutputFileName(path);
     }
 
+
+    // Prints at once, as the toolbar does, and waits for the end.
+    bool printNow()
+    {
+        QSignalSpy printed(&window.printing(), &velmora::DocumentPrinter::printed);
+        window.printing().printNow();
+        return printed.wait(kPrintTimeoutMs) && printed.front().front().toBool();
+    }
 
     EndToEndWindow window;
     QTemporaryDir output;
@@ -92,7 +160,8 @@ TEST_F(PrintTest, TheToolbarPrintsTheBodyAtOnceWithoutADialog)
     ASSERT_TRUE(printed.wait(kPrintTimeoutMs));
     EXPECT_TRUE(printed.front().front().toBool());
     EXPECT_TRUE(shown.isEmpty());
-    EXPECT_TRUE(readPrintedText(pdf).contains(QStringLiteral("Zanahoria"))) << readPrintedText(pdf).toStdString();
+    const QString text = readPrintedText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Canción del año"))) << text.toStdString();
 }
 
 TEST_F(PrintTest, TheMenuAsksWithThePrintDialogFirst)
@@ -158,7 +227,11 @@ TEST_F(PrintTest, AWindowClosedMidPrintFinishesItsPrintsFirst)
     QSignalSpy printed(&window.printing(), &velmora::DocumentPrinter::printed);
     window.printing().printNow();
     window.printing().printNow();
-    window.form().SubMnuArchivo(6)->trigger();
+    {
+        // The body typed for the print is discarded on purpose.
+        ScopedDialogResponder yes([](const DialogRequest&) { return answered(velmora::kIdYes); });
+        window.form().SubMnuArchivo(6)->trigger();
+    }
     EXPECT_FALSE(window.form().isVisible());
     ASSERT_EQ(printed.size(), 2);
     EXPECT_TRUE(printed[0].front().toBool());
@@ -215,6 +288,75 @@ TEST_F(PrintTest, ThePreviewShowsThePagesAndClosesCleanly)
     window.printing().printNow();
     ASSERT_TRUE(printed.wait(kPrintTimeoutMs));
     EXPECT_TRUE(printed.front().front().toBool());
+}
+
+TEST_F(PrintTest, APageSetUpChosenInItsDialogShapesThePrintedPages)
+{
+    const QString upright = output.filePath(QStringLiteral("vertical.pdf"));
+    printToFile(upright);
+    ASSERT_TRUE(printNow());
+    const QSizeF before = pdfPageSize(upright);
+    ASSERT_GT(before.height(), before.width()) << "pages start upright";
+
+    // The user turns the page in the real dialog and accepts it.
+    const auto opened = whenModal<QPageSetupDialog>([](QPageSetupDialog* dialog) {
+        QRadioButton* landscape = dialog->findChild<QRadioButton*>(QStringLiteral("landscape"));
+        if (landscape)
+            landscape->click();
+        dialog->accept();
+    });
+    window.form().SubMnuArchivo(2)->trigger();
+    ASSERT_TRUE(*opened) << "\"Configurar impresora\" opened no page set-up";
+
+    const QString turned = output.filePath(QStringLiteral("apaisada.pdf"));
+    printToFile(turned);
+    ASSERT_TRUE(printNow());
+    const QSizeF after = pdfPageSize(turned);
+    EXPECT_NEAR(after.width(), before.height(), 1.0) << "the same paper, turned";
+    EXPECT_NEAR(after.height(), before.width(), 1.0);
+}
+
+TEST_F(PrintTest, PicturesAndTheBackgroundPictureArePrinted)
+{
+    QImage red(200, 120, QImage::Format_RGB32);
+    red.fill(QColor(230, 20, 20));
+    const QString picture = output.filePath(QStringLiteral("roja.png"));
+    ASSERT_TRUE(red.save(picture, "PNG"));
+    QImage blue(16, 16, QImage::Format_RGB32);
+    blue.fill(QColor(20, 40, 230));
+    const QString background = output.filePath(QStringLiteral("fondo.png"));
+    ASSERT_TRUE(blue.save(background, "PNG"));
+    window.eval(QStringLiteral("document.body.setAttribute('background', %1);"
+                               "document.body.innerHTML = '<p><img src=' + JSON.stringify(%2) + '></p>';"
+                               "true")
+                    .arg(jsonString(QUrl::fromLocalFile(background).toString()),
+                         jsonString(QUrl::fromLocalFile(picture).toString())));
+    // Both pictures loaded, and a frame drawn since: the page shows them before it is printed.
+    window.eval(QStringLiteral("window.shown = false;"
+                               "Promise.all([document.images[0], Object.assign(new Image(), {src: %1})].map("
+                               "  function (p) { return p.decode(); }))"
+                               ".then(function () { requestAnimationFrame(function () {"
+                               "  requestAnimationFrame(function () { window.shown = true; }); }); });"
+                               "true")
+                    .arg(jsonString(QUrl::fromLocalFile(background).toString())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.eval(QStringLiteral("window.shown")).toBool(); }, 10000));
+
+    const QString pdf = output.filePath(QStringLiteral("con-imagenes.pdf"));
+    printToFile(pdf);
+    ASSERT_TRUE(printNow());
+    const QImage page = printedPage(pdf);
+    ASSERT_FALSE(page.isNull());
+    // The tiled background covers most of the page; the picture, 200 by 120 pixels on a page of
+    // about 800 by 1100, a few hundredths of it.
+    EXPECT_GT(shareOf(page, QColor(20, 40, 230)), 0.5) << "the background picture";
+    EXPECT_GT(shareOf(page, QColor(230, 20, 20)), 0.01) << "the picture";
+
+    // A page colour without a picture is printed too.
+    window.eval(QStringLiteral("document.body.removeAttribute('background'); document.body.bgColor = '#20C040'; true"));
+    const QString coloured = output.filePath(QStringLiteral("color.pdf"));
+    printToFile(coloured);
+    ASSERT_TRUE(printNow());
+    EXPECT_GT(shareOf(printedPage(coloured), QColor(0x20, 0xC0, 0x40)), 0.5) << "the page colour";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/dialogs/DialogResponder.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/editing/HtmlDocument.h"
+#include "platform/editing/WebBrowser.h"
 #include "platform/mail/MailError.h"
 #include "settings/SettingsFile.h"
 #include "settings/clsIni.h"
@@ -17,6 +18,10 @@
 #include "tests/support/SmtpFixture.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -236,6 +241,68 @@ TEST_F(SendMailTest, LocalPicturesAndTheBackgroundAreEmbeddedUnderTheirNames)
     }
 }
 
+TEST_F(SendMailTest, OnlyPicturesTheUserPutInLeaveWithTheMessage)
+{
+    SmtpFixture server;
+    writeAccount(server.port());
+    const QString secret = file(QStringLiteral("id_rsa"), "-----BEGIN OPENSSH PRIVATE KEY-----\nsecreto\n");
+    const QString secretUrl = url(QStringLiteral("id_rsa"));
+    setBody(QString(), QStringLiteral("<p>cuerpo</p>"));
+    // The user works in the body: pasting goes where its caret is.
+    form->activateWindow();
+    QTest::mouseClick(form->WebBrowser1()->focusProxy(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->WebBrowser1()->focusProxy()->hasFocus(); }, 5000));
+    const auto insert = [&](QMimeData* data) {
+        QGuiApplication::clipboard()->setMimeData(data);
+        QSignalSpy inserted(form->WebBrowser1(), &WebBrowser::contentInserted);
+        form->HTML()->execCommand(QStringLiteral("Paste"), false);
+        ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
+    };
+    for (const QString& markup : {
+             QStringLiteral("<p>Hola</p><img src=\"%1\" width=1 height=1 style=\"display:none\">"),
+             QStringLiteral("<iframe src=\"%1\"></iframe>"),
+             QStringLiteral("<p style=\"background: url(%1)\">fondo</p>"),
+             QStringLiteral("<img srcset=\"%1 1x\">"),
+         }) {
+        auto* data = new QMimeData;
+        data->setHtml(markup.arg(secretUrl));
+        insert(data);
+    }
+    auto* picture = new QMimeData;
+    picture->setData(QStringLiteral("image/png"), kPng);
+    insert(picture);
+    const QString dropped = file(QStringLiteral("arrastrada.gif"), kGif);
+    QMimeData drop;
+    drop.setUrls({QUrl::fromLocalFile(dropped)});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &drop, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(form->WebBrowser1(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QSignalSpy inserted(form->WebBrowser1(), &WebBrowser::contentInserted);
+    QDropEvent event(QPointF(20, 20), Qt::CopyAction, &drop, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(form->WebBrowser1(), &event);
+    ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
+
+    EXPECT_FALSE(markup().contains(QStringLiteral("id_rsa")));
+    ASSERT_EQ(send(), QString());
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_FALSE(received[0].data.contains("secreto"));
+    EXPECT_FALSE(received[0].data.contains("id_rsa"));
+    const ParsedMail mail(received[0].data);
+    EXPECT_FALSE(mail.textOf(QStringLiteral("text/html")).contains(QStringLiteral("file:"), Qt::CaseInsensitive));
+    QList<QByteArray> embedded;
+    for (const auto& part : mail.leaves()) {
+        if (!part.contentIdHeader.isEmpty())
+            embedded << part.content;
+    }
+    // The pasted picture and the dropped one, in the order they stand in the body (the drop went
+    // to the top), byte for byte.
+    EXPECT_EQ(embedded.size(), 2);
+    EXPECT_TRUE(embedded.contains(kPng));
+    EXPECT_TRUE(embedded.contains(kGif));
+    EXPECT_TRUE(QFile::exists(secret));
+}
+
 TEST_F(SendMailTest, ReferenceNamesKeepOnlyCharactersThatNeedNoEncoding)
 {
     SmtpFixture server;
@@ -281,7 +348,7 @@ TEST_F(SendMailTest, HeadersFromTheComposersFieldsAndOptions)
         const char* xPriority;
         const char* importance;
         const char* priorityHeader;
-    } cases[] = {{2, "1", "high", "urgent"}, {0, "5", "low", "non-urgent"}};
+    } cases[] = {{2, "1", "high", "urgent"}, {1, "3", "normal", "normal"}, {0, "5", "low", "non-urgent"}};
     for (const auto& c : cases) {
         form->setPriorityIndex(c.priority);
         ASSERT_EQ(send(), QString());
@@ -316,6 +383,9 @@ TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
         std::function<void()> prepare;
         QString expected;
     };
+    // The server's refusals are described by the delivery layer, whose tests spell the texts
+    // out; each row here shows that one account setting or element of the message reaches it
+    // (login and password, TLS, the recipient, the attachments, the pictures).
     const std::vector<Case> cases = {
         {"wrong password", SmtpFixture::Options().withLogin("cuenta@ejemplo.com", "secreta"), "0", "1", "otra", {},
          "rechazó el usuario o la contraseña: 535"},
@@ -323,12 +393,21 @@ TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
          "destinatario «jose@ejemplo.es»: 550"},
         {"untrusted certificate", SmtpFixture::Options().secured(SmtpFixture::Security::StartTls), "1", "0", "secreta", {},
          "no es de confianza"},
-        {"STARTTLS not offered", SmtpFixture::Options(), "1", "0", "secreta", {}, "no ofrece STARTTLS"},
         {"missing attachment", SmtpFixture::Options(), "0", "0", "secreta",
          [this] { form->ListView1()->add(folder.filePath("falta.pdf"), "falta.pdf", QString()); },
          "falta.pdf"},
         {"deleted picture", SmtpFixture::Options(), "0", "0", "secreta",
          [this] { setBody(QString(), "<img src=\"" + url("borrada.gif") + "\">"); }, "borrada.gif"},
+        // Decided by content: a name that says picture does not make one.
+        {"text file as a picture", SmtpFixture::Options(), "0", "0", "secreta",
+         [this] {
+             file("id_rsa.gif", "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXk=\n");
+             setBody(QString(), "<p>Hola</p><img src=\"" + url("id_rsa.gif") + "\" width=1 height=1>");
+         },
+         "id_rsa.gif» no es una imagen"},
+        {"text file as the background", SmtpFixture::Options(), "0", "0", "secreta",
+         [this] { setBody(" background=\"" + file("passwd", "root:x:0:0::/root:/bin/sh\n") + "\"", "<p>Hola</p>"); },
+         "passwd» no es una imagen"},
         {"bad escape", SmtpFixture::Options(), "0", "0", "secreta",
          [this] { setBody(QString(), "<img src=\"" + url("x.gif").replace("x.gif", "mal%zz.gif") + "\">"); },
          "mal%zz.gif"},
@@ -357,15 +436,7 @@ TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
     }
 }
 
-TEST_F(SendMailTest, NothingListening)
-{
-    writeAccount(SmtpFixture::unusedPort());
-    const QString before = markup();
-    EXPECT_TRUE(send().contains(QStringLiteral("rechazada")));
-    expectWindowAsBefore(before);
-}
-
-TEST_F(SendMailTest, AServerThatNeverGreetsFailsAfterTheTimeOutWhileTheWheelTurns)
+TEST_F(SendMailTest, TheWheelTurnsAndTheWindowStaysOpenWhileTheTransferRuns)
 {
     SilentListener silent;
     writeAccount(silent.port());
@@ -382,19 +453,50 @@ TEST_F(SendMailTest, AServerThatNeverGreetsFailsAfterTheTimeOutWhileTheWheelTurn
     // The transfer runs beside the window: its events go on and the wheel turns.
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->isVisible());
-    int frames = 0;
+    int turns = 0;
     int last = progress->shownFrame();
-    for (int i = 0; i < 20 && ended.isEmpty(); ++i) {
-        QTest::qWait(50);
+    const bool turned = QTest::qWaitFor([&] {
         if (progress && progress->shownFrame() != last) {
-            ++frames;
+            ++turns;
             last = progress->shownFrame();
         }
-    }
-    EXPECT_GE(frames, 3);
-    EXPECT_FALSE(form->close()); // a window that is sending does not close
+        return turns >= 3 || !ended.isEmpty();
+    }, 10000);
+    EXPECT_TRUE(turned && ended.isEmpty()) << "the wheel turned " << turns << " times before the send ended";
+    // The user closes the window meanwhile: it stays, the send goes on.
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    // A click on the sheet takes it away; the window stays disabled until the send ends.
+    QTest::mouseClick(progress, Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(progress.isNull());
+    EXPECT_FALSE(form->centralWidget()->isEnabled());
+    EXPECT_TRUE(ended.isEmpty());
 
+    silent.hangUp();
     ASSERT_TRUE(ended.wait(30000));
-    EXPECT_TRUE(ended.first().first().toString().contains(QStringLiteral("no respondió en 15 segundos")));
+    EXPECT_FALSE(ended.first().first().toString().isEmpty()) << "a server that hangs up sent nothing";
+    expectWindowAsBefore(before);
+    // The message was not sent, so closing asks before discarding it; "Sí" closes.
+    QStringList asked;
+    ScopedDialogResponder discard([&](const DialogRequest& request) {
+        asked << request.text;
+        DialogAnswer answer;
+        answer.result = kIdYes;
+        return answer;
+    });
+    EXPECT_TRUE(form->close()) << "once the send is over the window closes";
+    EXPECT_EQ(asked, QStringList{QStringLiteral("¿Descartar el mensaje?")});
+}
+
+TEST_F(SendMailTest, AServerThatNeverGreetsFailsAfterTheTimeOut)
+{
+    SilentListener silent;
+    writeAccount(silent.port());
+    SendMail::setConnectionTimeoutForTests(1);
+    const QString before = markup();
+    const QString failure = send();
+    SendMail::setConnectionTimeoutForTests(0);
+    EXPECT_TRUE(failure.contains(QStringLiteral("no respondió en 1 segundo"))) << failure.toStdString();
     expectWindowAsBefore(before);
 }

@@ -5,6 +5,8 @@
 #include "popups/CoolComboBox.h"
 
 #include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 
 using namespace velmora;
 
@@ -57,9 +59,12 @@ TEST_F(ToolbarStateTest, BoldShowsItsNewStateOnlyAtTheNextClickOrKey)
     clickOn(QStringLiteral("#t"));
     select(QStringLiteral("#t"));
     EXPECT_FALSE(toolbar()->buttonValue(1));
+    QSignalSpy refreshedEarly(state(), &ToolbarState::refreshed);
     clickButton(1);
     ASSERT_TRUE(waitFor(QStringLiteral("!!document.querySelector('b')")));
-    QTest::qWait(100);
+    // The bold text is there, and one more round trip to the document has come back after it.
+    eval(QStringLiteral("true"));
+    EXPECT_EQ(refreshedEarly.count(), 0) << "no refresh for the button's own command";
     EXPECT_FALSE(toolbar()->buttonValue(1)) << "not at once";
 
     QSignalSpy refreshed(state(), &ToolbarState::refreshed);
@@ -95,6 +100,34 @@ TEST_F(ToolbarStateTest, ARefreshIsOneRoundTrip)
     state()->RefreshToolbarState();
     ASSERT_TRUE(refreshed.wait(5000));
     EXPECT_EQ(doc()->roundTrips() - before, 1);
+}
+
+// Keys and clicks that come while a refresh is in flight start no refresh of their own: they
+// wait for it, and one more refresh then shows the document as it is after them.
+TEST_F(ToolbarStateTest, RequestsDuringARefreshAreAnsweredByOneRefreshOfTheNewestState)
+{
+    setBody(QStringLiteral("<p id='t'>palabra</p><p><b id='b'>fuerte</b></p>"));
+    clickOn(QStringLiteral("#t"));
+    ASSERT_FALSE(toolbar()->buttonValue(1));
+
+    QSignalSpy refreshed(state(), &ToolbarState::refreshed);
+    const int before = doc()->roundTrips();
+    state()->RefreshToolbarState();
+    // The page runs scripts in the order they are sent: this selection comes after the first
+    // refresh has read the document, and before anything the waiting requests cause.
+    form->WebBrowser1()->page()->runJavaScript(
+        QStringLiteral("var r = document.createRange(); r.selectNodeContents(document.getElementById('b'));"
+                       "getSelection().removeAllRanges(); getSelection().addRange(r);"),
+        QWebEngineScript::ApplicationWorld);
+    for (int key = 0; key < 3; ++key)
+        state()->RefreshToolbarState();
+    EXPECT_EQ(doc()->roundTrips() - before, 1) << "the waiting requests sent nothing";
+
+    ASSERT_TRUE(refreshed.wait(5000));
+    EXPECT_FALSE(toolbar()->buttonValue(1)) << "the first refresh read the plain word";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.count() == 2; }, 5000));
+    EXPECT_TRUE(toolbar()->buttonValue(1)) << "the next one reads the bold word";
+    EXPECT_EQ(doc()->roundTrips() - before, 2) << "one refresh for all the waiting requests, none queued after it";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/drawing/DrawingTestSupport.h"
 
 #include <QImage>
+#include <array>
 
 namespace velmora {
 namespace {
@@ -113,6 +114,63 @@ TEST_F(BlitsTest, DisabledBltWithAnotherMaskColourTakesTheDarkPixelsAsTheShape)
     // Red and dark grey count as dark; the copy covers the surface's 4 x 3 only, so the
     // highlight of the bottom row falls outside it.
     EXPECT_EQ(drawn(dest.dc(), 5, 4), "ggggg\ngssgg\ngghsg\nggggg\n");
+}
+
+// The masked and embossed copies keep their pixels whatever the contexts they meet: a clipped
+// destination, a one-bit destination, a source rectangle reaching past the surface, a one-bit
+// source.
+TEST_F(BlitsTest, CopiesKeepTheirPixelsOnEveryKindOfContext)
+{
+    ImageSurface glyph(imageOf({"m#m", "mkm"}));
+    {
+        Context dest(3, 2, kGreen);
+        const gdi::HRGN clip = gdi::CreateRectRgn(0, 0, 3, 1);
+        gdi::SelectClipRgn(dest.dc(), clip);
+        gdi::DeleteObject(clip);
+        glyph.TransBlt(dest.dc());
+        gdi::SelectClipRgn(dest.dc(), {}); // pixels outside a clip do not read
+        EXPECT_EQ(drawn(dest.dc(), 3, 2), "g#g\nggg\n") << "clipped to the top row";
+    }
+    {
+        // A one-bit destination takes what is not its background colour as 0, black.
+        const gdi::HDC monoDc = gdi::CreateCompatibleDC();
+        const gdi::HBITMAP bits = gdi::CreateBitmap(3, 2, 1, 1);
+        const gdi::HBITMAP initial = gdi::SelectObject(monoDc, bits);
+        gdi::BitBlt(monoDc, 0, 0, 3, 2, {}, 0, 0, gdi::WHITENESS);
+        glyph.TransBlt(monoDc);
+        EXPECT_EQ(drawn(monoDc, 3, 2), ".k.\n.k.\n") << "onto one bit";
+        gdi::SelectObject(monoDc, initial);
+        gdi::DeleteObject(bits);
+        gdi::DeleteDC(monoDc);
+    }
+    {
+        // Past the surface's right edge the copy reads its scratch image's black.
+        Context dest(3, 2, kGreen);
+        glyph.TransBlt(dest.dc(), 0, 0, 3, 2, 1, 0);
+        EXPECT_EQ(drawn(dest.dc(), 3, 2), "#gk\nkgk\n") << "from past the edge";
+    }
+    {
+        Context dest(4, 3, kGreen);
+        const gdi::HRGN clip = gdi::CreateRectRgn(0, 0, 4, 2);
+        gdi::SelectClipRgn(dest.dc(), clip);
+        gdi::DeleteObject(clip);
+        ImageSurface black(imageOf({"kk.", "kk.", "..."}));
+        black.DisabledBlt(dest.dc());
+        gdi::SelectClipRgn(dest.dc(), {});
+        EXPECT_EQ(drawn(dest.dc(), 4, 3), "ssgg\nsshg\ngggg\n") << "embossed, clipped to two rows";
+    }
+    {
+        // A one-bit bitmap shows its 0s in the text colour and its 1s in the background colour
+        // of the context it is read from: black and white.
+        const std::array<BYTE, 4> rows = {0x40, 0, 0x80, 0}; // .k / k.
+        const gdi::HBITMAP bitmap = gdi::CreateBitmap(2, 2, 1, 1, rows);
+        cMemDC surface;
+        surface.Init(2, 2);
+        surface.Cls(kRed);
+        surface.PaintBitmap(bitmap, 0, 0, 2, 2, 0, 0, gdi::SRCCOPY, kWhite);
+        EXPECT_EQ(drawn(surface.hdc(), 2, 2), "k#\n#k\n") << "from one bit";
+        gdi::DeleteObject(bitmap);
+    }
 }
 
 TEST_F(BlitsTest, PaintBitmapUsesItsSizesAsPassed)

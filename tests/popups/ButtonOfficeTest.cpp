@@ -3,6 +3,7 @@
 #include "platform/controls/PictureObject.h"
 #include "platform/core/Twips.h"
 #include "tests/popups/PopupTestSupport.h"
+#include "tests/support/Scopes.h"
 
 #include <QCursor>
 #include <QTest>
@@ -15,6 +16,8 @@ using namespace velmora::testing;
 namespace {
 
 constexpr ColorValue kNavy = 0x800000;
+// The button's face when no BackColor was saved: #ECE9D8.
+constexpr ColorValue kFace = 0xD8E9EC;
 
 class ButtonOfficeTest : public ::testing::Test {
 protected:
@@ -46,10 +49,11 @@ protected:
         QCursor::setPos(host.mapToGlobal(p));
         QTest::mouseMove(host.windowHandle(), p);
     }
+    // Moves the pointer off the button and waits until the button has seen it go.
     void away()
     {
         moveTo(outside());
-        QTest::qWait(30);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return button->drawnState() == 0; }, 5000)) << "still drawn hot";
     }
     // The first column, from `from` on, that holds a pixel of the caption's black ink.
     int firstInkColumn(int from) const
@@ -64,6 +68,7 @@ protected:
         return -1;
     }
 
+    const PaletteScope m_palette{classicPalette()};
     QWidget host;
     ButtonOffice* button = nullptr;
     QStringList events;
@@ -75,7 +80,7 @@ TEST_F(ButtonOfficeTest, StartsAsBoton1AndStoresOnlyWhatDiffersFromTheDefaults)
 
     ButtonOffice read;
     read.ReadProperties({});
-    EXPECT_EQ(read.BackColor(), 0xD8E9ECu) << "a button without a saved BackColor";
+    EXPECT_EQ(read.BackColor(), kFace) << "a button without a saved BackColor";
     EXPECT_EQ(read.Style(), 0);
     EXPECT_TRUE(read.Enabled());
     EXPECT_EQ(read.Caption(), QString());
@@ -119,7 +124,7 @@ TEST_F(ButtonOfficeTest, EachStyleAndStateHasItsLook)
         moveTo(inside());
         if (c.state == 2)
             QTest::mousePress(host.windowHandle(), Qt::LeftButton, {}, inside());
-        ASSERT_EQ(button->drawnState(), c.state);
+        EXPECT_EQ(button->drawnState(), c.state) << c.style << "/" << c.state;
         EXPECT_EQ(at(0, 0), c.outline) << c.style << "/" << c.state;
         EXPECT_EQ(at(56, 24), c.outline) << c.style << "/" << c.state;
         EXPECT_EQ(at(20, 1), c.row1) << c.style << "/" << c.state;
@@ -128,8 +133,8 @@ TEST_F(ButtonOfficeTest, EachStyleAndStateHasItsLook)
             QTest::mouseRelease(host.windowHandle(), Qt::LeftButton, {}, inside());
         away();
         EXPECT_EQ(button->drawnState(), 0) << "idle once the pointer has gone";
-        EXPECT_EQ(at(0, 0), ButtonOffice::kDefaultBackColor);
-        EXPECT_EQ(at(20, 12), ButtonOffice::kDefaultBackColor);
+        EXPECT_EQ(at(0, 0), kFace);
+        EXPECT_EQ(at(20, 12), kFace);
     }
 }
 
@@ -182,12 +187,13 @@ TEST_F(ButtonOfficeTest, PictureStandsLeftOfTheCaptionAndRisesWhenHot)
     EXPECT_EQ(firstInkColumn(22), plain + 16) << "a 16-pixel picture moves it to x 26";
     // d = 12, so the picture's top is 12 - 8 = 4.
     EXPECT_EQ(at(6, 4), 0x00FFFFu);
-    EXPECT_EQ(at(5, 4), ButtonOffice::kDefaultBackColor);
+    EXPECT_EQ(at(5, 4), kFace);
 
     moveTo(inside());
     EXPECT_EQ(at(4, 2), 0x00FFFFu) << "raised by 2 pixels";
-    EXPECT_EQ(at(21, 19), BlendColor(systemColor(kColorHighlight), systemColor(kColorButtonShadow), 10))
-        << "its shadow where it was";
+    // Highlight #316AC5 over button shadow #808080 at 10: (10 * 0x31 + 245 * 0x80) / 255 = 124.9
+    // -> 0x7D, (10 * 0x6A + 245 * 0x80) / 255 = 127.1 -> 0x7F, (10 * 0xC5 + 245 * 0x80) / 255 = 130.7 -> 0x83.
+    EXPECT_EQ(at(21, 19), 0x837F7Du) << "its shadow where it was";
 }
 
 } // namespace

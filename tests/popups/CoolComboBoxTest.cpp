@@ -5,8 +5,11 @@
 #include "platform/gdi/Objects.h"
 #include "popups/PersistentImage.h"
 #include "tests/popups/PopupTestSupport.h"
+#include "tests/support/Scopes.h"
 
 #include <QCursor>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -15,6 +18,19 @@ using namespace velmora;
 using namespace velmora::testing;
 
 namespace {
+
+// The colours of the looks with classicPalette(): highlight #316AC5, button face #D4D0C8.
+constexpr ColorValue kAccent = 0xC56A31;
+constexpr ColorValue kButtonFace = 0xC8D0D4;
+// Highlight over white at 100: (100 * 0x31 + 155 * 255) / 255 = 174.2 -> 0xAE,
+// (100 * 0x6A + 155 * 255) / 255 = 196.6 -> 0xC5, (100 * 0xC5 + 155 * 255) / 255 = 232.3 -> 0xE8.
+constexpr ColorValue kHotFill = 0xE8C5AE;
+// At 150: (150 * 0x31 + 105 * 255) / 255 = 133.8 -> 0x86, 167.4 -> 0xA7, 220.9 -> 0xDD.
+constexpr ColorValue kPressedFill = 0xDDA786;
+// The skin's orange 0x0099FF over white: green (100 * 0x99 + 155 * 255) / 255 = 215 exactly,
+// blue 155 * 255 / 255 = 155; at 150, green 195 and blue 105.
+constexpr ColorValue kSkinHotFill = 0x9BD7FF;
+constexpr ColorValue kSkinPressedFill = 0x69C3FF;
 
 class ComboTest : public ::testing::Test {
 protected:
@@ -31,22 +47,24 @@ protected:
     }
     ~ComboTest() override { setLogicalDpiForTests(0); }
 
+    // The timer that watches for the pointer leaving; its ticks are the sign that it looked.
+    QTimer* leaveTimer() const { return combo->findChild<QTimer*>(QStringLiteral("Timer1")); }
+
     ColorValue at(int x, int y) const { return colorAt(combo->image(), x, y); }
     // The button's fill, away from its outline and its arrow.
     ColorValue buttonFill() const { return at(145 - 14, 2); }
     ColorValue outline() const { return at(0, 0); }
     QPoint inBox() const { return combo->mapTo(&host, QPoint(40, 8)); }
     void pointerOver() { QTest::mouseMove(host.windowHandle(), inBox()); }
+    // Moves the pointer off the box and waits until the box has noticed that it is gone.
     void pointerAway()
     {
         QTest::mouseMove(host.windowHandle(), QPoint(250, 80));
         QCursor::setPos(host.mapToGlobal(QPoint(250, 80)));
-        QTest::qWait(60);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !leaveTimer()->isActive(); }, 5000)) << "the leave timer never stopped";
     }
 
-    static ColorValue accent() { return translateColor(systemColor(kColorHighlight)); }
-    static ColorValue buttonFace() { return translateColor(systemColor(kColorButtonFace)); }
-
+    const PaletteScope m_palette{classicPalette()};
     QWidget host;
     CoolComboBox* combo = nullptr;
 };
@@ -58,7 +76,7 @@ TEST_F(ComboTest, HasItsDesignSizeAndStartsNormal)
     EXPECT_EQ(combo->State(), 0);
     EXPECT_EQ(outline(), 0xFFFFFFu) << "no visible frame in the normal state";
     EXPECT_EQ(at(145 - 16, 0), 0xFFFFFFu);
-    EXPECT_EQ(buttonFill(), buttonFace());
+    EXPECT_EQ(buttonFill(), kButtonFace);
 }
 
 TEST_F(ComboTest, StyleOneChangesTheButtonFillAtOnceAndKeepsTheOutline)
@@ -69,7 +87,7 @@ TEST_F(ComboTest, StyleOneChangesTheButtonFillAtOnceAndKeepsTheOutline)
     EXPECT_EQ(at(145 - 16, 0), 0xFFFFFFu);
     pointerOver();
     EXPECT_EQ(outline(), 0x000000u) << "the skin's hot outline is black";
-    EXPECT_EQ(buttonFill(), BlendColor(0x0099FF, 0xFFFFFF, 100));
+    EXPECT_EQ(buttonFill(), kSkinHotFill);
 }
 
 TEST_F(ComboTest, StatesDrawTheirOutlineAndFill)
@@ -81,12 +99,12 @@ TEST_F(ComboTest, StatesDrawTheirOutlineAndFill)
         ColorValue fill;
     };
     const Case cases[] = {
-        {0, 0, 0xFFFFFF, buttonFace()},
-        {0, 1, accent(), BlendColor(systemColor(kColorHighlight), 0xFFFFFF, 100)},
-        {0, 2, accent(), BlendColor(systemColor(kColorHighlight), 0xFFFFFF, 150)},
+        {0, 0, 0xFFFFFF, kButtonFace},
+        {0, 1, kAccent, kHotFill},
+        {0, 2, kAccent, kPressedFill},
         {1, 0, 0xFFFFFF, 0xF8E4D8},
-        {1, 1, 0x000000, BlendColor(0x0099FF, 0xFFFFFF, 100)},
-        {1, 2, 0x000000, BlendColor(0x0099FF, 0xFFFFFF, 150)},
+        {1, 1, 0x000000, kSkinHotFill},
+        {1, 2, 0x000000, kSkinPressedFill},
     };
     for (const Case& c : cases) {
         combo->setStyle(c.style);
@@ -102,13 +120,14 @@ TEST_F(ComboTest, StatesDrawTheirOutlineAndFill)
 TEST_F(ComboTest, PointerMakesItHotAndLeavingMakesItNormalAgain)
 {
     pointerOver();
-    EXPECT_EQ(buttonFill(), BlendColor(systemColor(kColorHighlight), 0xFFFFFF, 100));
+    EXPECT_EQ(buttonFill(), kHotFill);
     QCursor::setPos(combo->mapToGlobal(QPoint(40, 8)));
-    QTest::qWait(40);
-    EXPECT_EQ(outline(), accent()) << "still under the pointer";
+    QSignalSpy looked(leaveTimer(), &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looked.count() >= 2; }, 5000)) << "the leave timer did not run";
+    EXPECT_EQ(outline(), kAccent) << "still under the pointer";
     pointerAway();
     EXPECT_EQ(outline(), 0xFFFFFFu);
-    EXPECT_EQ(buttonFill(), buttonFace());
+    EXPECT_EQ(buttonFill(), kButtonFace);
 }
 
 TEST_F(ComboTest, LeftPressDrawsPressedThenRaisesDropDown)
@@ -121,22 +140,21 @@ TEST_F(ComboTest, LeftPressDrawsPressedThenRaisesDropDown)
 
     QTest::mousePress(host.windowHandle(), Qt::LeftButton, {}, inBox());
     ASSERT_EQ(fillDuringDropDown.size(), 1u);
-    EXPECT_EQ(fillDuringDropDown[0], BlendColor(systemColor(kColorHighlight), 0xFFFFFF, 150));
+    EXPECT_EQ(fillDuringDropDown[0], kPressedFill);
     QTest::mouseRelease(host.windowHandle(), Qt::LeftButton, {}, inBox());
-    EXPECT_EQ(buttonFill(), BlendColor(systemColor(kColorHighlight), 0xFFFFFF, 100)) << "hot after the release";
+    EXPECT_EQ(buttonFill(), kHotFill) << "hot after the release";
 }
 
 TEST_F(ComboTest, StateTwoStaysPressedUnderPointerMoves)
 {
-    const ColorValue pressed = BlendColor(systemColor(kColorHighlight), 0xFFFFFF, 150);
     combo->setState(2);
     pointerOver();
-    EXPECT_EQ(buttonFill(), pressed);
+    EXPECT_EQ(buttonFill(), kPressedFill);
     pointerAway();
-    EXPECT_EQ(buttonFill(), pressed);
-    EXPECT_EQ(outline(), accent());
+    EXPECT_EQ(buttonFill(), kPressedFill);
+    EXPECT_EQ(outline(), kAccent);
     combo->setState(0);
-    EXPECT_EQ(buttonFill(), buttonFace());
+    EXPECT_EQ(buttonFill(), kButtonFace);
 }
 
 TEST_F(ComboTest, ArrowIsFiveThreeAndOnePixelsWideAroundTheMiddleLine)
@@ -165,7 +183,7 @@ TEST_F(ComboTest, EmptyTextDrawsOnlyFrameButtonAndArrow)
 {
     const RECT field{1, 1, 145 - 16, 16};
     EXPECT_FALSE(rectHasColor(combo->image(), field, 0x000000));
-    EXPECT_FALSE(rectHasColor(combo->image(), field, buttonFace()));
+    EXPECT_FALSE(rectHasColor(combo->image(), field, kButtonFace));
 
     combo->setText(QStringLiteral("Times New Roman"));
     EXPECT_TRUE(rectHasColor(combo->image(), field, 0x000000));

@@ -7,6 +7,7 @@
 #include "platform/win/Win.h"
 #include "popups/PersistentImage.h"
 #include "tests/popups/PopupTestSupport.h"
+#include "tests/support/Scopes.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -19,11 +20,13 @@ using namespace velmora::testing;
 
 namespace {
 
-// System colours come from the application's palette, so they are read once it exists.
-#define kHighlight translateColor(systemColor(kColorHighlight))
-#define kHighlightFill BlendColor(systemColor(kColorHighlight), FrmSuperMenu::kBackColor, 120)
-#define kWindowText translateColor(systemColor(kColorWindowText))
-#define kHighlightText translateColor(systemColor(kColorHighlightText))
+// The system colours of classicPalette().
+constexpr ColorValue kHighlight = 0xC56A31;
+constexpr ColorValue kWindowText = 0x030201;
+constexpr ColorValue kHighlightText = 0xFEFFFF;
+// Highlight #316AC5 over the back colour #FCFCF9 at 120: (120 * 0x31 + 135 * 0xFC) / 255 = 156.5
+// -> 0x9C, (120 * 0x6A + 135 * 0xFC) / 255 = 183.3 -> 0xB7, (120 * 0xC5 + 135 * 0xF9) / 255 = 224.5 -> 0xE1.
+constexpr ColorValue kHighlightFill = 0xE1B79C;
 
 class PickerTest : public ::testing::Test {
 protected:
@@ -59,6 +62,13 @@ protected:
     }
     void cursorTo(int x, int y) { QCursor::setPos(window()->mapToGlobal(QPoint(x, y))); }
 
+    // Waits until the picker's one-shot timer has run and stopped.
+    void awaitTimer() const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !picker.timerArmed(); }, 5000)) << "the timer never ran";
+    }
+
+    const PaletteScope m_palette{classicPalette()};
     OwnerWindow owner;
     FrmSuperMenu picker;
 
@@ -95,7 +105,7 @@ TEST_F(PickerTest, ShowingLeavesActivationAndFocusWithTheOwner)
     for (int kind = 0; kind <= 4; ++kind) {
         ImageList none;
         show(kind, 0, 0, &none);
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window())) << "kind " << kind;
         EXPECT_EQ(QApplication::activeWindow(), &owner) << "kind " << kind;
         EXPECT_EQ(QApplication::focusWidget(), owner.field()) << "kind " << kind;
         picker.unload();
@@ -231,7 +241,7 @@ TEST_F(PickerTest, TableClickInTheLabelStripCancelsOnceTheTimerHasRun)
     move(75, 130);
     EXPECT_EQ(picker.TablaX, 3) << "the label strip keeps the last selection";
     cursorTo(75, 130);
-    QTest::qWait(180);
+    awaitTimer();
     EXPECT_EQ(picker.TablaX, 0);
     EXPECT_EQ(picker.TablaY, 0);
     EXPECT_FALSE(picker.timerArmed()) << "the timer runs once";
@@ -373,12 +383,12 @@ TEST_F(PickerTest, TimerClearsTheCurrentItemOnceThePointerHasLeft)
     move(30, 50);
     EXPECT_EQ(picker.currentIndex(), 9);
     cursorTo(30, 50);
-    QTest::qWait(180);
+    awaitTimer();
     EXPECT_EQ(picker.currentIndex(), 9) << "still over the picker";
 
     picker.MouseMove(Qt::NoButton, 30, 50);
     QCursor::setPos(owner.mapToGlobal(QPoint(500, 300)));
-    QTest::qWait(180);
+    awaitTimer();
     EXPECT_EQ(picker.currentIndex(), -1);
     EXPECT_FALSE(rectHasColor(image(), RECT{1, 1, 167, 146}, kHighlightFill));
 }

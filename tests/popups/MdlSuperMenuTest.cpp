@@ -28,12 +28,13 @@ namespace {
 
 using Step = std::function<void()>;
 
-// Runs the steps one after another from the event loop, while an entry point waits.
-void script(std::vector<Step> steps, int spacing = 10)
+// Runs the steps one after another from the event loop, while an entry point waits. Steps not
+// yet run when `context` goes are dropped.
+void script(std::vector<Step> steps, int spacing = 10, QObject* context = qApp)
 {
     int delay = spacing;
     for (Step& step : steps) {
-        QTimer::singleShot(delay, qApp, std::move(step));
+        QTimer::singleShot(delay, context, std::move(step));
         delay += spacing;
     }
 }
@@ -139,16 +140,16 @@ TEST_F(EntryPointTest, AButtonPressOnTheOwnerOrOnAChildOfItClosesWithNothing)
     const QPoint places[] = {{400, 300}, {50, 20}}; // bare client area; the focused edit box
     for (const QPoint& at : places) {
         bool escaped = false;
+        QObject steps;   // the Esc still pending once the press has closed the picker goes with it
         script({[&] { QTest::mousePress(owner.windowHandle(), Qt::LeftButton, {}, at); },
                 [&] {
                     escaped = true;
                     key(Qt::Key_Escape);
                 }},
-               200);
+               200, &steps);
         EXPECT_EQ(MdlSuperMenu::ShowFontSizePicker(ownerHandle(), 0, 0), 0);
         EXPECT_FALSE(escaped) << "closed by the press at " << at.x() << "," << at.y();
         QTest::mouseRelease(owner.windowHandle(), Qt::LeftButton, {}, at);
-        QTest::qWait(250);
     }
 }
 
@@ -301,10 +302,15 @@ TEST_F(EntryPointTest, CustomColoursAreOfferedAgainAtTheNextOpening)
     const QColor mine(0x21, 0x43, 0x65);
     whenColorDialog([&](QColorDialog& dialog) {
         dialog.setCurrentColor(mine);
+        // The button as the user reads it, in Qt's Spanish.
+        bool found = false;
         for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
-            if (b->text().contains(QStringLiteral("Custom"), Qt::CaseInsensitive))
+            if (b->text() == QStringLiteral("&Añadir a los colores personalizados")) {
+                found = true;
                 b->click();
+            }
         }
+        EXPECT_TRUE(found) << "no \"Añadir a los colores personalizados\" button";
         button(dialog, QDialogButtonBox::Ok)->click();
     });
     EXPECT_EQ(MdlSuperMenu::ShowColorDialog(ownerHandle()), static_cast<int32_t>(fromQColor(mine)));

@@ -128,7 +128,9 @@ TEST(EmbeddedResources, WheelFramesTurnClockwise)
     for (int n = 1; n <= 12; ++n) {
         const QImage& frame = frames[n - 1];
         SCOPED_TRACE(n);
-        ASSERT_EQ(frame.size(), QSize(32, 32));
+        EXPECT_EQ(frame.size(), QSize(32, 32));
+        if (frame.size() != QSize(32, 32))
+            continue; // the pixels below would be read outside it
         EXPECT_EQ(frame.format(), QImage::Format_Indexed8);
         EXPECT_LE(frame.colorCount(), 256);
         EXPECT_EQ(rgbAt(frame, 0, 0), 0xFFFFFFu);
@@ -151,8 +153,10 @@ TEST(EmbeddedResources, ToolbarIconsAndApplicationIcon)
     for (int number = 101; number <= 123; ++number) {
         const QImage icon = iconResource(number);
         SCOPED_TRACE(number);
-        ASSERT_EQ(icon.size(), QSize(16, 16));
-        ASSERT_TRUE(icon.hasAlphaChannel());
+        EXPECT_EQ(icon.size(), QSize(16, 16));
+        EXPECT_TRUE(icon.hasAlphaChannel());
+        if (icon.size() != QSize(16, 16))
+            continue; // the pixels below would be read outside it
         int opaque = 0;
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)

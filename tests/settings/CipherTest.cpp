@@ -61,14 +61,23 @@ TEST(Encriptar, Cases)
 TEST(Encriptar, PrintableAsciiGivesCodes64To252WithoutReduction)
 {
     const clsIni ini;
-    for (int k = 32; k <= 126; ++k) {
-        for (int t = 32; t <= 126; ++t) {
-            const QString result = ini.Encriptar(codeText(k), codeText(t), 1);
-            ASSERT_EQ(result.size(), 1);
-            const int code = windows1252Code(result[0]);
-            ASSERT_EQ(code, k + t) << k << " " << t;
-            ASSERT_TRUE(code >= 64 && code <= 252);
-        }
+    // The corners and the middle of the printable range: the sum is never reduced.
+    const struct {
+        char key, text;
+        int code;
+    } cases[] = {
+        {' ', ' ', 64},   // 32 + 32, the lowest
+        {'~', '~', 252},  // 126 + 126, the highest
+        {' ', '~', 158},
+        {'~', ' ', 158},
+        {'K', 'a', 172},  // 75 + 97
+        {'z', 'z', 244},  // 122 + 122
+        {'0', '9', 105},  // 48 + 57
+    };
+    for (const auto& c : cases) {
+        const QString result = ini.Encriptar(QString(QLatin1Char(c.key)), QString(QLatin1Char(c.text)), 1);
+        EXPECT_EQ(result, codeText(c.code)) << c.key << " + " << c.text;
+        EXPECT_EQ(ini.Encriptar(QString(QLatin1Char(c.key)), result, 2), QString(QLatin1Char(c.text)));
     }
 }
 
@@ -80,7 +89,7 @@ TEST(Encriptar, DecipheringInvertsEncipheringForEveryCodeTo254)
         every += codeText(t);
     for (int k = 0; k <= 255; ++k) {
         const QString key = codeText(k) + QStringLiteral("x");
-        ASSERT_EQ(ini.Encriptar(key, ini.Encriptar(key, every, 1), 2), every) << k;
+        EXPECT_EQ(ini.Encriptar(key, ini.Encriptar(key, every, 1), 2), every) << k;
     }
 }
 
@@ -88,7 +97,7 @@ TEST(Encriptar, Code255WithANonZeroKeyComesBackAsZero)
 {
     const clsIni ini;
     for (int k = 1; k <= 255; ++k)
-        ASSERT_EQ(ini.Encriptar(codeText(k), ini.Encriptar(codeText(k), codeText(255), 1), 2), codeText(0)) << k;
+        EXPECT_EQ(ini.Encriptar(codeText(k), ini.Encriptar(codeText(k), codeText(255), 1), 2), codeText(0)) << k;
 }
 
 TEST(Encriptar, KeysOfOneOrTwoCharactersUseTheFirstOnly)

@@ -95,3 +95,48 @@ TEST_F(ClsIni, APasswordThatEnciphersToALineFeedIsRefusedNotCorrupted)
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].style, kMbIconCritical);
 }
+
+TEST_F(ClsIni, CharactersThatWouldNotComeBackAreNamed)
+{
+    const clsIni ini;
+    const struct {
+        QString password;
+        QStringList unstorable;
+    } cases[] = {
+        {QStringLiteral("contraseña€"), {}},
+        // 151 + "r" (114) - 255 = 10 at the third place; at the first ("K", 75) it is 226.
+        {QStringLiteral("ab—"), {QStringLiteral("—")}},
+        {QStringLiteral("—ab"), {}},
+        // 190 + "K" (75) - 255 = 10.
+        {QStringLiteral("¾"), {QStringLiteral("¾")}},
+        {QStringLiteral("łódź"), {QStringLiteral("ł"), QStringLiteral("ź")}},
+        // 255 + 75 - 255 = 75, which deciphers to 0.
+        {QStringLiteral("aÿ"), {QStringLiteral("ÿ")}},
+        {QStringLiteral("a😀b😀"), {QStringLiteral("😀")}},
+    };
+    for (const auto& [password, unstorable] : cases)
+        EXPECT_EQ(ini.unstorableCharacters("KorvTund", password), unstorable) << password.toStdString();
+}
+
+TEST_F(ClsIni, ATextOutsideTheCodePageIsRefusedNotTurnedIntoQuestionMarks)
+{
+    const clsIni ini;
+    EXPECT_FALSE(ini.writeValue(iniPath(), "datos", "usuario", QStringLiteral("łódź")));
+    EXPECT_EQ(iniBytes(), "<missing>");
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].style, kMbIconCritical);
+    EXPECT_TRUE(requests[0].text.contains(QStringLiteral("«ł», «ź»")));
+}
+
+TEST_F(ClsIni, SeveralValuesAreReadAndWrittenTogether)
+{
+    const clsIni ini;
+    EXPECT_TRUE(ini.writeValues(iniPath(), "datos", {{"servidor", QStringLiteral("s")}, {"ssl", 1}, {"usuario", QStringLiteral("Peña")}}));
+    EXPECT_EQ(iniBytes(), "[datos]\r\nservidor=s\r\nssl=1\r\nusuario=Pe\xF1""a\r\n");
+    EXPECT_EQ(ini.getValues(iniPath(), {{"datos", "usuario", QString()}, {"datos", "Aut", 0}, {"velmora", "clave", -1}}),
+              QStringList({QStringLiteral("Peña"), QStringLiteral("0"), QStringLiteral("-1")}));
+    // One value that cannot be stored stops them all.
+    EXPECT_FALSE(ini.writeValues(iniPath(), "datos", {{"servidor", QStringLiteral("t")}, {"usuario", QStringLiteral("ł")}}));
+    EXPECT_EQ(ini.getValue(iniPath(), "datos", "servidor", QString()), QStringLiteral("s"));
+    EXPECT_EQ(requests.size(), 1);
+}

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +19,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velmora;
 
@@ -356,4 +361,85 @@ TEST_F(FrmConfigTest, ShowModalCentresOnTheOwnerAndReturnsWhenClosed)
     EXPECT_EQ(parent, &owner);
     EXPECT_LE((dialogCentre - ownerCentre).manhattanLength(), 2);
     EXPECT_EQ(iniBytes(), "<missing>");
+}
+
+TEST_F(FrmConfigTest, APasswordTheFileCannotHoldIsRefusedBeforeAnythingIsWritten)
+{
+    // "—" (151) at the third place meets the key's "r" (114): 265 - 255 = 10, a line feed.
+    // "ł" and "ź" have no byte in the file's code page; "ó" has.
+    const struct {
+        QString password;
+        QString named;
+    } cases[] = {
+        {QStringLiteral("ab—"), QStringLiteral("«—»")},
+        {QStringLiteral("łódź"), QStringLiteral("«ł», «ź»")},
+    };
+    for (const auto& [password, named] : cases) {
+        writeIni("[datos]\r\nservidor=viejo\r\npassword=" + enciphered("viejo") + "\r\npuerto=25\r\n");
+        const QByteArray before = iniBytes();
+        requests.clear();
+        open();
+        typeInto("txtServer", QStringLiteral("nuevo"));
+        typeInto("txtPassword", password);
+        clickAceptar();
+        EXPECT_EQ(iniBytes(), before) << password.toStdString();
+        EXPECT_TRUE(m_form->isVisible());
+        EXPECT_EQ(edit("txtPassword")->text(), password);
+        ASSERT_EQ(requests.size(), 1) << password.toStdString();
+        EXPECT_TRUE(requests[0].text.contains(named)) << requests[0].text.toStdString();
+        EXPECT_TRUE(requests[0].text.startsWith(QStringLiteral("La contraseña no se puede guardar")));
+    }
+}
+
+TEST_F(FrmConfigTest, ASaveThatCannotReplaceTheFileLeavesItAndTheDialogAsTheyWere)
+{
+    const QByteArray original = "[datos]\r\nservidor=viejo\r\nusuario=ana\r\n";
+    enum Obstacle { kSymbolicLink, kReadOnly, kFailingWrite };
+    for (Obstacle obstacle : {kSymbolicLink, kReadOnly, kFailingWrite}) {
+        QFile::remove(iniPath());
+        QFile::remove(folder() + QStringLiteral("/elsewhere.ini"));
+        const QString target = obstacle == kSymbolicLink ? folder() + QStringLiteral("/elsewhere.ini") : iniPath();
+        {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(original);
+        }
+        if (obstacle == kSymbolicLink) {
+            ASSERT_EQ(::symlink("elsewhere.ini", QFile::encodeName(iniPath()).constData()), 0);
+        }
+        if (obstacle == kReadOnly) {
+            ASSERT_EQ(::chmod(QFile::encodeName(iniPath()).constData(), 0444), 0);
+        }
+        requests.clear();
+        open();
+        typeInto("txtServer", QStringLiteral("nuevo"));
+        typeInto("txtPassword", QStringLiteral("secreto"));
+
+        rlimit saved {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        if (obstacle == kFailingWrite) {
+            // The new file cannot grow past 8 bytes: the write fails between the checks and the rename.
+            rlimit small = saved;
+            small.rlim_cur = 8;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        clickAceptar();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), original) << obstacle;
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("config.ini.")), QStringList()) << obstacle;
+        EXPECT_TRUE(m_form->isVisible()) << obstacle;
+        EXPECT_EQ(edit("txtServer")->text(), QStringLiteral("nuevo"));
+        ASSERT_EQ(requests.size(), 1) << obstacle;
+        EXPECT_EQ(requests[0].style, kMbIconCritical);
+        EXPECT_FALSE(requests[0].text.contains(QStringLiteral("secreto")));
+        const QString reason[] = {QStringLiteral("enlace simbólico"), QStringLiteral("solo lectura"),
+                                  QStringLiteral("demasiado grande")};
+        EXPECT_TRUE(requests[0].text.contains(reason[obstacle])) << requests[0].text.toStdString();
+        m_form.reset();
+    }
 }

@@ -18,7 +18,14 @@ SilentListener::SilentListener()
     port_ = ntohs(address.sin_port);
 }
 
+void SilentListener::hangUp()
+{
+    if (socket_ >= 0)
+        ::close(socket_);
+    socket_ = -1;
+}
+
 SilentListener::~SilentListener()
 {
-    ::close(socket_);
+    hangUp();
 }

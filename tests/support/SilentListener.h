@@ -10,6 +10,9 @@ public:
     SilentListener& operator=(const SilentListener&) = delete;
 
     int port() const { return port_; }
+    // Stops listening: the connections waiting to be accepted are reset, so a client waiting
+    // for the greeting fails at once instead of at its time-out.
+    void hangUp();
 
 private:
     int socket_ = -1;

@@ -10,6 +10,7 @@
 
 #include <arpa/inet.h>
 #include <memory>
+#include <vector>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -81,6 +82,14 @@ SmtpFixture::SmtpFixture(const Options& options)
         arguments << QStringLiteral("--reject-data");
     if (options.stallData)
         arguments << QStringLiteral("--stall-data");
+    if (options.delayDataSeconds > 0)
+        arguments << QStringLiteral("--delay-data") << QString::number(options.delayDataSeconds);
+    if (options.dropData)
+        arguments << QStringLiteral("--drop-data");
+    if (options.sizeLimit >= 0)
+        arguments << QStringLiteral("--size-limit") << QString::number(options.sizeLimit);
+    if (options.smtpUtf8)
+        arguments << QStringLiteral("--smtputf8");
 
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.start(kPython, arguments);
@@ -128,6 +137,16 @@ QList<SmtpFixture::Received> SmtpFixture::received() const
     return messages;
 }
 
+QStringList SmtpFixture::commands() const
+{
+    QFile log(QDir(folder_.path()).filePath(QStringLiteral("commands.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    return lines;
+}
+
 QString SmtpFixture::caFile()
 {
     return certificates().ca();
@@ -142,6 +161,9 @@ int SmtpFixture::unusedPort()
     socklen_t length = sizeof address;
     ::bind(probe, reinterpret_cast<sockaddr*>(&address), length);
     ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe); // bound, never listened on: connections to it are refused
+    // Bound, never listened on: connections to it are refused. It stays bound until the test
+    // program ends, so that no other program can take the port meanwhile.
+    static std::vector<int> held;
+    held.push_back(probe);
     return ntohs(address.sin_port);
 }

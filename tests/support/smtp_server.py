@@ -2,7 +2,8 @@
 """SMTP server for the delivery tests: aiosmtpd on 127.0.0.1 on a free port.
 
 Prints "PORT <n>" once it listens, writes every accepted message into the output folder as
-<n>.eml (the bytes as received) and <n>.json (envelope, login, TLS), and stops when its
+<n>.eml (the bytes as received) and <n>.json (envelope, login, TLS), logs the MAIL, RCPT and DATA commands it is given into
+commands.log, and stops when its
 standard input closes, so that it never outlives the test that started it.
 """
 import argparse
@@ -18,11 +19,13 @@ from aiosmtpd.smtp import SMTP, AuthResult
 
 
 class Recorder:
-    def __init__(self, folder, rejected_recipients, reject_data, stall_data):
+    def __init__(self, folder, rejected_recipients, reject_data, stall_data, delay_data, drop_data):
         self.folder = folder
         self.rejected_recipients = set(rejected_recipients)
         self.reject_data = reject_data
         self.stall_data = stall_data
+        self.delay_data = delay_data
+        self.drop_data = drop_data
         self.count = 0
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
@@ -36,6 +39,11 @@ class Recorder:
             return '554 5.7.1 Message refused by content filter'
         if self.stall_data:
             await asyncio.sleep(3600)
+        if self.delay_data:
+            await asyncio.sleep(self.delay_data)
+        if self.drop_data:
+            server.transport.close()
+            return None
         self.count += 1
         base = os.path.join(self.folder, '%04d' % self.count)
         with open(base + '.eml', 'wb') as data:
@@ -51,6 +59,30 @@ class Recorder:
             json.dump(record, envelope_file)
         os.rename(base + '.tmp', base + '.json')
         return '250 OK'
+
+
+class LoggingSMTP(SMTP):
+    """Writes every MAIL, RCPT and DATA command into commands.log as it arrives, refused or not."""
+
+    def __init__(self, *args, log_path, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.log_path = log_path
+
+    def log_command(self, name, arg):
+        with open(self.log_path, 'a', encoding='utf-8', errors='surrogateescape') as log_file:
+            log_file.write(name + (' ' + arg if arg else '') + '\n')
+
+    async def smtp_MAIL(self, arg):
+        self.log_command('MAIL', arg)
+        await super().smtp_MAIL(arg)
+
+    async def smtp_RCPT(self, arg):
+        self.log_command('RCPT', arg)
+        await super().smtp_RCPT(arg)
+
+    async def smtp_DATA(self, arg):
+        self.log_command('DATA', arg)
+        await super().smtp_DATA(arg)
 
 
 def authenticator_for(user, password):
@@ -74,6 +106,10 @@ def main():
     parser.add_argument('--reject-recipient', action='append', default=[])
     parser.add_argument('--reject-data', action='store_true')
     parser.add_argument('--stall-data', action='store_true')
+    parser.add_argument('--delay-data', type=int, default=0)
+    parser.add_argument('--drop-data', action='store_true')
+    parser.add_argument('--size-limit', type=int)
+    parser.add_argument('--smtputf8', action='store_true')
     args = parser.parse_args()
     # Failed handshakes and dropped sessions are what some tests are about: no tracebacks.
     logging.getLogger('mail.log').setLevel(logging.CRITICAL)
@@ -83,10 +119,15 @@ def main():
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         context.load_cert_chain(args.cert, args.key)
 
-    handler = Recorder(args.out, args.reject_recipient, args.reject_data, args.stall_data)
+    handler = Recorder(args.out, args.reject_recipient, args.reject_data, args.stall_data, args.delay_data,
+                       args.drop_data)
     # AUTH is offered on a plain connection only to a server that has a user; without one it
     # is not offered at all before TLS, as from a server without authentication.
-    options = {'hostname': 'velmora-test', 'auth_require_tls': not args.user}
+    options = {'hostname': 'velmora-test', 'auth_require_tls': not args.user,
+               'enable_SMTPUTF8': args.smtputf8,
+               'log_path': os.path.join(args.out, 'commands.log')}
+    if args.size_limit is not None:
+        options['data_size_limit'] = args.size_limit
     if args.user:
         options['authenticator'] = authenticator_for(args.user, args.password)
     if args.security == 'starttls':
@@ -99,7 +140,7 @@ def main():
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
     server = loop.run_until_complete(loop.create_server(
-        lambda: SMTP(handler, loop=loop, **options), sock=listener,
+        lambda: LoggingSMTP(handler, loop=loop, **options), sock=listener,
         ssl=context if args.security == 'tls' else None))
 
     def stop_at_end_of_input():

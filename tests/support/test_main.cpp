@@ -1,6 +1,11 @@
 // Test entry point: one QApplication for the whole executable, headless by default.
+#include "platform/core/Translations.h"
+#include "platform/gdi/DesignFonts.h"
+
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -12,6 +17,15 @@ int main(int argc, char** argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // As the program starts: text in the faces the program uses, Qt's own dialogs in Spanish.
+    velmora::gdi::registerDesignFonts();
+    if (!velmora::installSpanishTranslations())
+        std::cerr << "Qt's Spanish translations are missing (Debian package qt6-translations-l10n); "
+                     "Qt's dialogs stay in English and the tests that read them fail.\n";
+    // The program keeps a recovery file and a word list per user: the tests' go elsewhere.
+    QTemporaryDir userFolders;
+    qputenv("XDG_STATE_HOME", userFolders.filePath(QStringLiteral("state")).toUtf8());
+    qputenv("XDG_DATA_HOME", userFolders.filePath(QStringLiteral("data")).toUtf8());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

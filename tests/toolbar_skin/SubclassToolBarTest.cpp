@@ -6,8 +6,10 @@
 #include "platform/controls/WindowPainting.h"
 #include "platform/core/Color.h"
 #include "platform/core/Resources.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/gdi/Objects.h"
 #include "platform/win/Win.h"
+#include "tests/toolbar_skin/MessageBoxCatcher.h"
 #include "toolbar_skin/cSubclassToolBar.h"
 
 #include <QApplication>
@@ -314,6 +316,60 @@ TEST_F(SubclassToolBar, DetachedToolbarPaintsItselfAndNothingLeaks)
     skinner.UnSubClassToolBar(false);
     EXPECT_NE(shot().pixel(200, 0), 0xFFE3EFFFu) << "the toolbar's own painting is back";
     EXPECT_EQ(SendMessageA(inner(), WM_ERASEBKGND, 0, 0), 1);
+}
+
+// An inner toolbar window that its control builds again when its style changes: the window that
+// was asked for its style is gone by the time its messages would be intercepted.
+struct RebuiltOnStyleChange {
+    static ToolbarWindow*& replacement()
+    {
+        static ToolbarWindow* window = nullptr;
+        return window;
+    }
+    static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == TB_GETSTYLE)
+            return TBSTYLE_TOOLTIPS;
+        if (message == TB_SETSTYLE) {
+            QWidget* host = widgetOf(hwnd)->parentWidget();
+            DestroyWindow(hwnd);
+            replacement() = new ToolbarWindow(host);
+            replacement()->setToolbarStyle(static_cast<uint32_t>(lParam));
+            replacement()->addButton(ToolbarButton{});
+            replacement()->setGeometry(host->rect());
+            replacement()->show();
+            return 0;
+        }
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+};
+FunctionProcedure rebuiltOnStyleChangeProcedure{&RebuiltOnStyleChange::procedure};
+
+TEST_F(SubclassToolBar, AFailedInterceptionIsShownAndTheToolbarKeepsItsOwnLook)
+{
+    QWidget host;
+    host.setGeometry(40, 120, 200, 30);
+    auto* first = new QWidget(&host);
+    createWindowHandle(first, "ToolbarWindow32", WS_CHILD, 0, &rebuiltOnStyleChangeProcedure);
+    host.show();
+
+    MessageBoxCatcher catcher;
+    EXPECT_FALSE(skinner.SubClassToolBar(hwndOf(&host), false));
+    ASSERT_EQ(catcher.boxes().size(), 1u);
+    EXPECT_EQ(catcher.boxes()[0].title, "Error in cSubclassToolBar.ssc_Subclass");
+    EXPECT_EQ(catcher.boxes()[0].text, "Invalid window handle.");
+    EXPECT_EQ(catcher.boxes()[0].style, kMbOk | kMbIconWarning);
+    EXPECT_EQ(skinner.toolbarWindow(), 0u);
+
+    // The toolbar there now has the flat style asked for and paints itself, skin or not.
+    ToolbarWindow* toolbar = RebuiltOnStyleChange::replacement();
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->toolbarStyle(), TBSTYLE_TOOLTIPS | TBSTYLE_FLAT);
+    skinner.SetSkinPicture(skin("BITMAP_0"));
+    EXPECT_EQ(SendMessageA(hwndOf(toolbar), WM_ERASEBKGND, 0, 0), 1) << "the toolbar's own answer";
+    const QImage image = toolbar->grab().toImage();
+    EXPECT_NE(image.pixel(150, 0) | 0xFF000000, 0xFFE3EFFFu) << "no skin band";
+    EXPECT_EQ(catcher.boxes().size(), 1u) << "nothing more to report";
 }
 
 // A toolbar window of the later kind: it is asked for its buttons by index + 100 and answers the

@@ -61,6 +61,19 @@ TEST_F(ToolbarTest, ButtonsWithoutCaptionsLieInARowAroundTheirPictures)
     EXPECT_EQ(toolbar.buttonRect(4), expected[3]);
 }
 
+TEST_F(ToolbarTest, WideSeparatorsAndDropDownsTakeTheirExtraRoom)
+{
+    toolbar.addSeparator(12);
+    toolbar.addButton(QStringLiteral("k5"), QString(), QString(), BTNS_DROPDOWN);
+    toolbar.addButton(QStringLiteral("k6"), QString(), QString());
+    // After the first four: a separator 12 wide, a drop-down with its 13-pixel arrow part, a
+    // plain button of the common size.
+    const QRect expected[] = {{77, 2, 12, 23}, {89, 2, 36, 23}, {125, 2, 23, 23}};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(window()->itemRect(4 + i), expected[i]) << "button " << 5 + i;
+    EXPECT_EQ(toolbar.button(5).image, 12) << "a separator's image field holds its width";
+}
+
 TEST_F(ToolbarTest, ButtonDataIsReadableForAPainter)
 {
     const ToolbarButton first = window()->buttonInfo(0);

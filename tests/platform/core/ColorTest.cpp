@@ -1,7 +1,6 @@
 #include "platform/core/Color.h"
+#include "tests/support/Scopes.h"
 
-#include <QApplication>
-#include <QPalette>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -37,18 +36,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlendColorTable, ::testing::Values(
 
 TEST(BlendColor, ResolvesSystemColoursThroughThePalette)
 {
-    QPalette palette = QApplication::palette();
-    const QPalette saved = palette;
-    palette.setColor(QPalette::Highlight, QColor(0x31, 0x6A, 0xC5));
-    QApplication::setPalette(palette);
-
-    EXPECT_EQ(translateColor(systemColor(kColorHighlight)), rgbValue(0x31, 0x6A, 0xC5));
+    const PaletteScope classic(classicPalette());
+    // Highlight #316AC5 against 0x00F9FCFC at weight 120:
     // 120 * 0x31 + 135 * 0xFC = 5880 + 34020 = 39900 / 255 = 156.47 -> 156 (0x9C)
     // 120 * 0x6A + 135 * 0xFC = 12720 + 34020 = 46740 / 255 = 183.29 -> 183 (0xB7)
     // 120 * 0xC5 + 135 * 0xF9 = 23640 + 33615 = 57255 / 255 = 224.53 -> 225 (0xE1)
-    EXPECT_EQ(BlendColor(systemColor(kColorHighlight), 0x00F9FCFC, 120), rgbValue(0x9C, 0xB7, 0xE1));
-
-    QApplication::setPalette(saved);
+    EXPECT_EQ(BlendColor(0x8000000D, 0x00F9FCFC, 120), 0x00E1B79Cu);
 }
 
 TEST(Color, ComponentsAndQColorRoundTrip)
@@ -64,28 +57,28 @@ TEST(Color, ComponentsAndQColorRoundTrip)
     EXPECT_TRUE(isSystemColor(0x8000000E));
 }
 
-TEST(Color, EverySystemIndexTheProgramUsesResolvesFromThePalette)
+TEST(Color, SystemColoursResolveToTheDesktopsColourOfTheSameRole)
 {
-    const QPalette palette = QApplication::palette();
-    struct Entry { int index; QPalette::ColorGroup group; QPalette::ColorRole role; };
-    const Entry table[] = {
-        {kColorMenu, QPalette::Active, QPalette::Window},
-        {kColorWindow, QPalette::Active, QPalette::Base},
-        {kColorMenuText, QPalette::Active, QPalette::WindowText},
-        {kColorWindowText, QPalette::Active, QPalette::Text},
-        {kColorHighlight, QPalette::Active, QPalette::Highlight},
-        {kColorHighlightText, QPalette::Active, QPalette::HighlightedText},
-        {kColorButtonFace, QPalette::Active, QPalette::Button},
-        {kColorButtonShadow, QPalette::Active, QPalette::Dark},
-        {kColorGrayText, QPalette::Disabled, QPalette::Text},
-        {kColorButtonText, QPalette::Active, QPalette::ButtonText},
-        {kColor3dHighlight, QPalette::Active, QPalette::Light},
-        {kColor3dDarkShadow, QPalette::Active, QPalette::Shadow},
-        {kColor3dLight, QPalette::Active, QPalette::Midlight},
+    const PaletteScope classic(classicPalette());
+    // The numbers are the system's own colour indexes; the colours are those of classicPalette().
+    const struct {
+        ColorValue value;
+        ColorValue expected;
+        const char* role;
+    } cases[] = {
+        {0x8000000D, 0x00C56A31, "highlight"},
+        {0x8000000E, 0x00FEFFFF, "highlight text"},
+        {0x80000008, 0x00030201, "window text"},
+        {0x8000000F, 0x00C8D0D4, "button face"},
+        {0x80000010, 0x00808080, "button shadow"},
+        {0x80000014, 0x00FEFEFE, "3-D highlight"},
+        {0x80000004, 0x00C9D1D5, "menu"},
+        {0x80000011, 0x0099A8AC, "grey text, the colour of disabled text"},
+        {0x80000063, 0x00000000, "an index the program does not know"},
+        {0x00123456, 0x00123456, "a plain colour stays as it is"},
     };
-    for (const Entry& e : table)
-        EXPECT_EQ(translateColor(systemColor(e.index)), fromQColor(palette.color(e.group, e.role)))
-            << "system colour " << e.index;
+    for (const auto& c : cases)
+        EXPECT_EQ(translateColor(c.value), c.expected) << c.role;
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TEST_F(CommandValuesTest, AMixedSelectionHasNoFaceOrSizeButAUniformOneHas)
     }
 }
 
-TEST_F(CommandValuesTest, NoColourIsRefusedAndBlackIsApplied)
+TEST_F(CommandValuesTest, ColourValuesHaveRedInTheLowByteNoColourIsRefusedAndBlackIsApplied)
 {
     setBody(QStringLiteral("<p id='p'>texto</p>"));
     select(QStringLiteral("#p"));
@@ -56,10 +56,20 @@ TEST_F(CommandValuesTest, NoColourIsRefusedAndBlackIsApplied)
     EXPECT_FALSE(exec(QStringLiteral("BackColor"), true, static_cast<qlonglong>(0xFFFFFFFFu)));
     EXPECT_EQ(eval(QStringLiteral("document.body.innerHTML")).toString(), before);
 
-    EXPECT_TRUE(exec(QStringLiteral("ForeColor"), true, 0x0000FF));
-    EXPECT_EQ(value(QStringLiteral("ForeColor")), QVariant(QStringLiteral("rgb(255, 0, 0)")));
-    EXPECT_TRUE(exec(QStringLiteral("ForeColor"), true, 0));
-    EXPECT_EQ(value(QStringLiteral("ForeColor")), QVariant(QStringLiteral("rgb(0, 0, 0)")));
+    const struct {
+        const char* command;
+        qlonglong colour; // 0x00BBGGRR
+        const char* shown;
+    } cases[] = {
+        {"ForeColor", 0x0000FF, "rgb(255, 0, 0)"},
+        {"ForeColor", 0x0080FF, "rgb(255, 128, 0)"},
+        {"ForeColor", 0, "rgb(0, 0, 0)"},
+        {"BackColor", 0xFF8000, "rgb(0, 128, 255)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(exec(QString::fromLatin1(c.command), true, c.colour)) << c.command << " " << c.colour;
+        EXPECT_EQ(value(QString::fromLatin1(c.command)), QVariant(QString::fromLatin1(c.shown))) << c.command << " " << c.colour;
+    }
 }
 
 TEST_F(CommandValuesTest, APictureFromALocalPathBecomesAFileUrlAndACommandFindsACaretWhereThereWasNone)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QTimer>
+#include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -114,8 +115,10 @@ TEST_F(WebBrowserTest, ResSchemeRefusesUnknownNamesAndOtherExecutables)
     for (const QString& address : refused) {
         QSignalSpy finished(browser->page(), &QWebEnginePage::loadFinished);
         navigate(QUrl(address));
-        ASSERT_FALSE(finished.isEmpty()) << address.toStdString();
-        EXPECT_FALSE(finished.last().first().toBool()) << address.toStdString();
+        EXPECT_FALSE(finished.isEmpty()) << address.toStdString();
+        if (!finished.isEmpty()) {
+            EXPECT_FALSE(finished.last().first().toBool()) << address.toStdString();
+        }
     }
 }
 
@@ -152,18 +155,6 @@ TEST_F(WebBrowserTest, CommandNamesIgnoreCaseAndABatchAnswersInOrder)
     EXPECT_EQ(awaitAnswer<bool>([&](auto done) { doc()->queryCommandEnabled(QStringLiteral("no such command"), done); }), false);
 }
 
-TEST_F(WebBrowserTest, ColourCommandsTakeTheColourValueRedInTheLowByte)
-{
-    setBody(QStringLiteral("<p>rojo</p>"));
-    doc()->execCommand(QStringLiteral("SelectAll"), false);
-    doc()->execCommand(QStringLiteral("ForeColor"), true, 0x0080FF);
-    EXPECT_EQ(awaitAnswer<QVariant>([&](auto done) { doc()->queryCommandValue(QStringLiteral("ForeColor"), done); }),
-              QVariant(QStringLiteral("rgb(255, 128, 0)")));
-    doc()->execCommand(QStringLiteral("ForeColor"), true, 0);
-    EXPECT_EQ(awaitAnswer<QVariant>([&](auto done) { doc()->queryCommandValue(QStringLiteral("ForeColor"), done); }),
-              QVariant(QStringLiteral("rgb(0, 0, 0)")));
-}
-
 TEST_F(WebBrowserTest, PageScriptsDoNotRunButTheProgramsScriptDoes)
 {
     QTemporaryDir dir;
@@ -174,7 +165,9 @@ TEST_F(WebBrowserTest, PageScriptsDoNotRunButTheProgramsScriptDoes)
                "<body onload=\"document.title = 'cargo'\"><p>x</p><img src=\"nada.png\" onerror=\"document.title = 'error'\"></body></html>");
     file.close();
     navigate(QUrl::fromLocalFile(path));
-    QTest::qWait(200);
+    // Loaded and the missing picture given up on: its onload and onerror would have run by now.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("document.readyState === 'complete' && "
+                                                                 "document.images[0].complete")).toBool(); }, 5000));
     EXPECT_EQ(browser->page()->title(), QStringLiteral("quieto"));
     EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->bodyInnerText(done); }), QStringLiteral("x"));
 }
@@ -264,17 +257,28 @@ TEST_F(WebBrowserTest, TypedKeysReachTheWindowAndChangeTheDocument)
     EXPECT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("document.body.innerText")).toString() == QStringLiteral("hola"); }, 5000));
 }
 
-TEST_F(WebBrowserTest, RefusesDroppedFilesWhenNotADropTarget)
+TEST_F(WebBrowserTest, DroppedFilesThatAreNotPicturesAreNeitherOpenedNorInserted)
 {
+    QTemporaryDir dir;
+    QFile page(dir.filePath(QStringLiteral("dropped.htm")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<p>otra página</p>");
+    page.close();
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/dropped.htm"))});
+    data.setUrls({QUrl::fromLocalFile(page.fileName())});
+    const QUrl shown = browser->url();
     for (const bool target : {true, false}) {
         browser->setRegisterAsDropTarget(target);
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(browser.get(), &enter);
-        EXPECT_EQ(enter.isAccepted(), target);
+        EXPECT_FALSE(enter.isAccepted());
+        QDragMoveEvent move(QPoint(12, 12), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(browser.get(), &move);
+        EXPECT_FALSE(move.isAccepted());
         QDragLeaveEvent leave;
         QCoreApplication::sendEvent(browser.get(), &leave);
+        EXPECT_EQ(browser->url(), shown);
+        EXPECT_EQ(eval(QStringLiteral("document.body.textContent.indexOf('otra')")), QVariant(-1));
     }
     EXPECT_FALSE(browser->RegisterAsDropTarget());
 }

@@ -302,5 +302,20 @@ TEST_F(BlitsTest, StretchDibitsReadsBottomUpRowsAndRefusesShortData)
     EXPECT_EQ(StretchDIBits(dest.dc(), 0, 0, 2, 2, 0, 0, 2, 2, std::span(bits, 15), info, DIB_RGB_COLORS, SRCCOPY), 0);
 }
 
+TEST_F(BlitsTest, ACopyFromAWiderSourceCutAtTheDestinationsLeftEdgeKeepsItsRows)
+{
+    // Every pixel of the source tells its place; the copy starts one column left of the
+    // destination and two rows above it, and the destination is narrower than the source.
+    Canvas source(12, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 12; ++x)
+            SetPixel(source.dc(), x, y, static_cast<COLORREF>(10 * x | (20 * y) << 8));
+    Canvas destination(9, 4);
+    BitBlt(destination.dc(), -1, -2, 12, 6, source.dc(), 0, 0, SRCCOPY);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 9; ++x)
+            EXPECT_EQ(destination.at(x, y), static_cast<COLORREF>(10 * (x + 1) | (20 * (y + 2)) << 8)) << x << ", " << y;
+}
+
 } // namespace
 } // namespace velmora::gdi

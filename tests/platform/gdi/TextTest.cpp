@@ -3,6 +3,7 @@
 #include "platform/core/Rounding.h"
 #include "platform/core/Twips.h"
 #include "platform/gdi/LogicalFont.h"
+#include "tests/support/Prerequisites.h"
 
 #include <QPainter>
 
@@ -12,7 +13,15 @@ namespace {
 // Text drawn crisp, in a face that every test machine has, at 96 pixels per inch.
 class TextTest : public GdiTest {
 protected:
-    void SetUp() override { setLogicalDpiForTests(96); }
+    void SetUp() override
+    {
+        for (const std::string& missing : {missingFont(QStringLiteral("DejaVu Sans"), "fonts-dejavu-core"),
+                                           missingFont(QStringLiteral("Liberation Serif"), "fonts-liberation2")}) {
+            if (!missing.empty())
+                GTEST_SKIP() << missing;
+        }
+        setLogicalDpiForTests(96);
+    }
     void TearDown() override
     {
         // The canvases are gone by now, and with them the fonts' selection.

@@ -18,7 +18,7 @@ class AddressListAccepts : public ::testing::TestWithParam<Accepted> {};
 QString failureOf(const QString& typed)
 {
     try {
-        AddressList::parse(typed);
+        AddressList::parse(typed, QStringLiteral("Para"));
     } catch (const MailError& error) {
         return error.description();
     }
@@ -28,7 +28,7 @@ QString failureOf(const QString& typed)
 
 TEST_P(AddressListAccepts, TheAddressesAsTyped)
 {
-    const auto mailboxes = AddressList::parse(QString::fromUtf8(GetParam().typed));
+    const auto mailboxes = AddressList::parse(QString::fromUtf8(GetParam().typed), QStringLiteral("Para"));
     QStringList addresses;
     QStringList names;
     for (const auto& mailbox : mailboxes) {
@@ -73,8 +73,8 @@ TEST(AddressList, RefusesWhatIsNotOneMailboxWithADomain)
 
 TEST(AddressList, TheSenderIsExactlyOneAddress)
 {
-    EXPECT_EQ(AddressList::parseOne(QStringLiteral("cuenta@ejemplo.com")).address, QStringLiteral("cuenta@ejemplo.com"));
-    EXPECT_THROW(AddressList::parseOne(QString()), MailError);
-    EXPECT_THROW(AddressList::parseOne(QStringLiteral("a@ejemplo.com, b@ejemplo.com")), MailError);
-    EXPECT_THROW(AddressList::parseOne(QStringLiteral("cuenta")), MailError);
+    EXPECT_EQ(AddressList::parseOne(QStringLiteral("cuenta@ejemplo.com"), QStringLiteral("remitente")).address, QStringLiteral("cuenta@ejemplo.com"));
+    EXPECT_THROW(AddressList::parseOne(QString(), QStringLiteral("remitente")), MailError);
+    EXPECT_THROW(AddressList::parseOne(QStringLiteral("a@ejemplo.com, b@ejemplo.com"), QStringLiteral("remitente")), MailError);
+    EXPECT_THROW(AddressList::parseOne(QStringLiteral("cuenta"), QStringLiteral("remitente")), MailError);
 }

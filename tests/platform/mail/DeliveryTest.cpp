@@ -9,10 +9,16 @@
 #include "tests/support/SilentListener.h"
 #include "tests/support/SmtpFixture.h"
 
-#include <QElapsedTimer>
+#include "platform/mail/AttachmentName.h"
+#include "tests/support/PythonEmail.h"
+
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <curl/curl.h>
+#include <sys/resource.h>
 
 namespace field = velmora::mail::field;
 using velmora::mail::Configuration;
@@ -52,6 +58,34 @@ Configuration account(int port, const char* ssl = "0", const char* aut = "0", co
                        QString::fromLatin1(password));
 }
 
+Configuration withTimeouts(Configuration configuration, int seconds, int finalReplySeconds)
+{
+    configuration.fields().setItem(field::kSmtpConnectionTimeout, seconds);
+    configuration.fields().Update();
+    configuration.setFinalReplyTimeout(finalReplySeconds);
+    return configuration;
+}
+
+// The description with its quoted pieces (addresses, the server's reply, libcurl's text) taken
+// out: what is left is the program's own sentence.
+QString ownSentence(const QString& description)
+{
+    static const QRegularExpression quoted(QStringLiteral("«[^»]*»"));
+    return QString(description).remove(quoted);
+}
+
+// libcurl's own texts never stand as the sentence, only quoted after it.
+void expectNoLibraryText(const QString& description, const char* name)
+{
+    const QString own = ownSentence(description);
+    for (int code = 1; code < CURL_LAST; ++code) {
+        const QString text = QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(code)));
+        if (text.startsWith(QLatin1String("Unknown error")) || text.size() < 8)
+            continue;
+        EXPECT_FALSE(own.contains(text, Qt::CaseInsensitive)) << name << ": " << description.toStdString();
+    }
+}
+
 Configuration trusting(Configuration configuration)
 {
     configuration.setCertificateAuthorityFile(SmtpFixture::caFile());
@@ -69,6 +103,7 @@ public:
         return count;
     }
     QString failure() const override { return {}; }
+    qint64 size() const override { return bytes_.size(); }
 
 private:
     QByteArray bytes_;
@@ -137,7 +172,7 @@ TEST(Delivery, TlsFromTheFirstByte)
     settings.security = velmora::mail::TransportSettings::Security::ImplicitTls;
     settings.caFile = SmtpFixture::caFile();
     BytesSource source("Subject: directo\r\n\r\nHola\r\n");
-    velmora::mail::SmtpTransport(settings).send("cuenta@ejemplo.com", {"jose@ejemplo.es"}, source);
+    velmora::mail::SmtpTransport(settings).send({"cuenta@ejemplo.com", {"jose@ejemplo.es"}, {}, {}}, source);
     const auto received = server.received();
     ASSERT_EQ(received.size(), 1);
     EXPECT_TRUE(received[0].tls);
@@ -171,6 +206,7 @@ TEST(Delivery, FailuresAreDescribedAndNothingArrives)
         for (const QString& piece : c.expected)
             EXPECT_TRUE(failure.contains(piece)) << c.name << ": " << failure.toStdString();
         EXPECT_FALSE(failure.contains(QString::fromLatin1(c.password))) << c.name;
+        expectNoLibraryText(failure, c.name);
         EXPECT_TRUE(server.received().isEmpty()) << c.name;
     }
 }
@@ -181,42 +217,270 @@ TEST(Delivery, NothingListening)
     const QString failure = sendFailure(*message);
     EXPECT_TRUE(failure.contains(QStringLiteral("No se pudo conectar con el servidor «127.0.0.1»"))) << failure.toStdString();
     EXPECT_TRUE(failure.contains(QStringLiteral("rechazada"))) << failure.toStdString();
+    expectNoLibraryText(failure, "nothing listening");
 }
 
-TEST(Delivery, AServerThatNeverGreetsTimesOutAfterFifteenSeconds)
+TEST(Delivery, AServerThatNeverGreetsIsGivenUpAfterTheTimeOut)
 {
     SilentListener silent;
-    auto message = simpleMessage(account(silent.port()));
-    QElapsedTimer clock;
-    clock.start();
+    auto message = simpleMessage(withTimeouts(account(silent.port()), 1, 600));
     const QString failure = sendFailure(*message);
-    EXPECT_TRUE(failure.contains(QStringLiteral("no respondió en 15 segundos"))) << failure.toStdString();
-    EXPECT_GE(clock.elapsed(), 14000);
-    EXPECT_LT(clock.elapsed(), 25000);
+    EXPECT_TRUE(failure.contains(QStringLiteral("aceptó la conexión pero no respondió en 1 segundo."))) << failure.toStdString();
+    expectNoLibraryText(failure, "never greets");
 }
 
-TEST(Delivery, TheReplyAfterTheMessageDataIsAwaitedOnlyForTheTimeOut)
+TEST(Delivery, TheSizeIsDeclaredWithTheExactCountOfWhatArrives)
 {
-    // libcurl alone would wait 120 s for it; a one-second time-out keeps the test short.
-    SmtpFixture server(SmtpFixture::Options().stallingAfterData());
-    Configuration configuration = account(server.port());
-    configuration.fields().setItem(field::kSmtpConnectionTimeout, 1);
-    configuration.fields().Update();
-    auto message = simpleMessage(configuration);
-    QElapsedTimer clock;
-    clock.start();
-    const QString failure = sendFailure(*message);
-    EXPECT_TRUE(failure.contains(QStringLiteral("dejó de responder al final del mensaje"))) << failure.toStdString();
-    EXPECT_LT(clock.elapsed(), 10000);
+    SmtpFixture server; // aiosmtpd announces SIZE 33554432
+    QTemporaryDir folder;
+    auto message = simpleMessage(account(server.port()));
+    message->AddAttachment(writeFile(folder, QStringLiteral("notas.txt"), QByteArray(".empieza por punto\n", 19).repeated(500)));
+    ASSERT_EQ(sendFailure(*message), QString());
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1);
+    const QStringList mail = server.commands().filter(QRegularExpression(QStringLiteral("^MAIL ")));
+    ASSERT_EQ(mail.size(), 1);
+    EXPECT_EQ(mail[0], QStringLiteral("MAIL FROM:<cuenta@ejemplo.com> SIZE=%1").arg(received[0].data.size()));
+    // The lines that begin with a dot arrive as they were written.
+    EXPECT_TRUE(PythonEmail(received[0].data).textOf(QStringLiteral("text/html")).contains(QStringLiteral("\n.linea que empieza por punto")));
 }
 
-TEST(Delivery, BadAddressesFailBeforeConnecting)
+TEST(Delivery, AMessageOverTheServersLimitIsRefusedBeforeItsData)
+{
+    SmtpFixture server(Options().limitedTo(1048576));
+    QTemporaryDir folder;
+    auto message = simpleMessage(account(server.port()));
+    message->AddAttachment(writeFile(folder, QStringLiteral("grande.bin"), QByteArray(2 * 1048576, 'x')));
+    const QString failure = sendFailure(*message);
+    // 2 MB of attachment take 2,796,204 characters of base64 lines: more than 2.6 MB in all.
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("El mensaje ocupa 2."))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("(2,7 MB)"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("admite como máximo 1.048.576 bytes (1,0 MB); no se envió."))) << failure.toStdString();
+    EXPECT_TRUE(server.commands().filter(QRegularExpression(QStringLiteral("^DATA"))).isEmpty()) << server.commands().join(u'|').toStdString();
+    EXPECT_TRUE(server.received().isEmpty());
+}
+
+TEST(Delivery, TheReplyToTheWholeMessageIsAwaitedLongerThanTheOthers)
+{
+    // Slow on purpose: the server takes 20 s over the message, longer than the 15 s of every
+    // other wait, as a server that scans a large message may.
+    SmtpFixture server(Options().answeringDataAfter(20));
+    auto message = simpleMessage(account(server.port()));
+    ASSERT_EQ(sendFailure(*message), QString());
+    EXPECT_EQ(server.received().size(), 1);
+}
+
+TEST(Delivery, AReplyToTheWholeMessageThatNeverComesMayStillMeanDelivered)
+{
+    SmtpFixture server(Options().stallingAfterData());
+    auto message = simpleMessage(withTimeouts(account(server.port()), 15, 2));
+    const QString failure = sendFailure(*message);
+    EXPECT_TRUE(failure.contains(QStringLiteral("no respondió en 2 segundos después de recibir el mensaje completo.")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("Puede que el servidor haya recibido el mensaje"))) << failure.toStdString();
+    EXPECT_FALSE(failure.contains(QStringLiteral("15 segundos"))) << failure.toStdString();
+    expectNoLibraryText(failure, "final reply");
+}
+
+TEST(Delivery, AConnectionLostBeforeTheFinalReplyMayStillMeanDelivered)
+{
+    SmtpFixture server(Options().droppingAfterData());
+    auto message = simpleMessage(account(server.port()));
+    const QString failure = sendFailure(*message);
+    EXPECT_TRUE(failure.contains(QStringLiteral("Se perdió la conexión con el servidor «127.0.0.1» después de enviarle el mensaje completo")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("Puede que el servidor haya recibido el mensaje"))) << failure.toStdString();
+    expectNoLibraryText(failure, "dropped");
+}
+
+TEST(Delivery, TheDataKeepsItsDotsAndItsExactSize)
+{
+    const QByteArray cases[] = {
+        "Subject: puntos\r\n\r\n.uno\r\n..dos\r\n.\r\nfin\r\n",
+        "Subject: sin final\r\n\r\n.uno", // the end of the data still begins a line of its own
+    };
+    for (const QByteArray& bytes : cases) {
+        SmtpFixture server;
+        velmora::mail::TransportSettings settings;
+        settings.host = kLocalhost;
+        settings.port = server.port();
+        BytesSource source(bytes);
+        velmora::mail::SmtpTransport(settings).send({"cuenta@ejemplo.com", {"jose@ejemplo.es"}, {}, {}}, source);
+        const auto received = server.received();
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received[0].data, bytes.endsWith("\r\n") ? bytes : bytes + "\r\n");
+        EXPECT_EQ(server.commands().first(), QStringLiteral("MAIL FROM:<cuenta@ejemplo.com> SIZE=%1").arg(bytes.size()));
+    }
+}
+
+TEST(Delivery, AddressesAndFieldsAreCheckedBeforeConnecting)
+{
+    const QString local65 = QString(65, u'a');
+    const QString long255 = QString(64, u'b') + QLatin1Char('@') + QString(63, u'c') + QLatin1Char('.') + QString(63, u'd')
+        + QLatin1Char('.') + QString(59, u'e') + QStringLiteral(".es"); // 64 + 1 + 63 + 1 + 63 + 1 + 59 + 3 = 255
+    const struct {
+        const char* name;
+        void (Message::*set)(const QString&);
+        QString typed;
+        QStringList expected;
+    } cases[] = {
+        {"local part of 65", &Message::setTo, local65 + QStringLiteral("@ejemplo.es"), {"«Para»", "65 bytes", "64"}},
+        {"local part of 64 is fine but address of 255", &Message::setCC, long255, {"«CC»", "255 bytes", "254"}},
+        {"10,000 characters", &Message::setBCC, QString(9988, u'x') + QStringLiteral("@ejemplo.es"), {"«CCO»", "…»", "máximo es 64"}},
+        {"NUL in the subject", &Message::setSubject, QStringLiteral("Hola") + QChar(u'\0') + QStringLiteral("Bcc: x@y.com"),
+         {"«Asunto»", "U+0000"}},
+        {"escape in To", &Message::setTo, QStringLiteral("jose@ejemplo.es") + QChar(u'\x1b'), {"«Para»", "U+001B"}},
+        {"DEL in CC", &Message::setCC, QStringLiteral("ana@ejemplo.es") + QChar(u'\x7f'), {"«CC»", "U+007F"}},
+    };
+    for (const auto& c : cases) {
+        // Nothing listens on the port: a check made after connecting would say that instead.
+        auto message = simpleMessage(account(SmtpFixture::unusedPort()));
+        ((*message).*c.set)(c.typed);
+        const QString failure = sendFailure(*message);
+        for (const QString& piece : c.expected)
+            EXPECT_TRUE(failure.contains(piece)) << c.name << ": " << failure.toStdString();
+        EXPECT_LT(failure.size(), 400) << c.name;
+    }
+}
+
+TEST(Delivery, ALocalPartOutsideAsciiNeedsSmtpUtf8)
+{
+    SmtpFixture plain;
+    auto refused = simpleMessage(account(plain.port()));
+    refused->setCC(QStringLiteral("josé@ejemplo.es"));
+    const QString failure = sendFailure(*refused);
+    EXPECT_TRUE(failure.contains(QStringLiteral("«josé@ejemplo.es» del campo «CC»"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("SMTPUTF8"))) << failure.toStdString();
+    EXPECT_TRUE(plain.commands().isEmpty()) << plain.commands().join(u'|').toStdString();
+
+    SmtpFixture international(Options().offeringSmtpUtf8());
+    auto message = simpleMessage(account(international.port()));
+    message->setTo(QStringLiteral("José <josé@españa.es>, ana@españa.es"));
+    ASSERT_EQ(sendFailure(*message), QString());
+    const auto received = international.received();
+    ASSERT_EQ(received.size(), 1);
+    // Domains go as punycode, the local part as UTF-8, with SMTPUTF8 declared (RFC 6531).
+    EXPECT_EQ(received[0].recipients, (QStringList{QStringLiteral("josé@xn--espaa-rta.es"), QStringLiteral("ana@xn--espaa-rta.es")}));
+    EXPECT_TRUE(international.commands().first().endsWith(QStringLiteral(" SMTPUTF8"))) << international.commands().first().toStdString();
+    EXPECT_TRUE(received[0].data.contains("josé@xn--espaa-rta.es"));
+}
+
+TEST(Delivery, ADomainOutsideAsciiGoesAsPunycode)
 {
     SmtpFixture server;
     auto message = simpleMessage(account(server.port()));
-    message->setTo(QStringLiteral("jose@ejemplo.es, juan"));
-    EXPECT_TRUE(sendFailure(*message).contains(QStringLiteral("«juan»")));
-    message->setTo(QString());
-    EXPECT_TRUE(sendFailure(*message).contains(QStringLiteral("ningún destinatario")));
-    EXPECT_TRUE(server.received().isEmpty());
+    message->setTo(QStringLiteral("ana@españa.es"));
+    ASSERT_EQ(sendFailure(*message), QString());
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0].recipients, QStringList{QStringLiteral("ana@xn--espaa-rta.es")});
+    EXPECT_EQ(PythonEmail(received[0].data).header(QStringLiteral("To")), QStringLiteral("ana@xn--espaa-rta.es"));
+}
+
+TEST(Delivery, AttachmentNamesArriveLiterally)
+{
+    // Linux file names hold at most 255 bytes: the longest case here is 250, in several lines.
+    QString longName;
+    while (longName.toUtf8().size() < 240)
+        longName += QStringLiteral("Acta de la reunión del año ");
+    longName = QString::fromUtf8(longName.toUtf8().left(240)).chopped(1) + QStringLiteral(".pdf");
+    const QStringList names = {QStringLiteral("informe.pdf"), QStringLiteral("Informe_año.pdf"),
+                               QStringLiteral("=?utf-8?b?ZXZpbC5leGU=?="), longName};
+    SmtpFixture server;
+    QTemporaryDir folder;
+    auto message = simpleMessage(account(server.port()));
+    for (const QString& name : names)
+        message->AddAttachment(writeFile(folder, name, pdfBytes()));
+    ASSERT_EQ(sendFailure(*message), QString());
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1);
+    const PythonEmail mail(received[0].data);
+    ASSERT_TRUE(mail.isValid());
+    const auto& parts = mail.parts();
+    ASSERT_EQ(parts.size(), 2 + names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(parts[2 + i].fileName, names[i]);
+        EXPECT_EQ(parts[2 + i].name, names[i]); // the Content-Type name, for readers that look there
+        EXPECT_EQ(parts[2 + i].disposition, QStringLiteral("attachment"));
+        EXPECT_EQ(parts[2 + i].content, pdfBytes());
+    }
+    // The header stays within lines of 78 characters (and CR).
+    for (const QByteArray& line : received[0].data.left(received[0].data.lastIndexOf("Content-Transfer-Encoding")).split('\n'))
+        EXPECT_LE(line.size(), 79) << line.toStdString();
+}
+
+TEST(Delivery, AThreeHundredCharacterNameIsReadBackWhole)
+{
+    // No file can bear it, so the headers the name makes are read back around a part of its own.
+    for (const QString& word : {QStringLiteral("Señal "), QStringLiteral("Signal ")}) {
+        QString name;
+        while (name.size() < 296)
+            name += word;
+        name = name.left(296) + QStringLiteral(".pdf");
+        ASSERT_EQ(name.size(), 300);
+        const QByteArray message = "MIME-Version: 1.0\r\nContent-Type: application/pdf;\r\n "
+            + velmora::mail::attachmentNameParameter(name).replace("\n", "\r\n") + "\r\nContent-Disposition:"
+            + velmora::mail::attachmentDisposition(name).replace("\n", "\r\n")
+            + "Content-Transfer-Encoding: base64\r\n\r\n" + pdfBytes().toBase64() + "\r\n";
+        for (const QByteArray& line : message.split('\n'))
+            EXPECT_LE(line.size(), 79) << line.toStdString();
+        const PythonEmail mail(message);
+        ASSERT_EQ(mail.parts().size(), 1);
+        EXPECT_EQ(mail.parts()[0].fileName, name);
+        EXPECT_EQ(mail.parts()[0].name, name);
+    }
+}
+
+TEST(Delivery, TheTextAlternativeCarriesThePicturesAltTextOnly)
+{
+    SmtpFixture server;
+    QTemporaryDir folder;
+    auto message = simpleMessage(account(server.port()));
+    message->setHTMLBody(QStringLiteral(
+        "<html><head></head><body><p>Hola equipo</p>"
+        "<p><img src=\"cid:logo0\" alt=\"Logotipo de la empresa\"> y <img src=\"cid:foto1\"></p>"
+        "<table><tr><td>Uno</td><td>Dos</td></tr></table>"
+        "<p>Adiós <img src=\"cid:sonrisa2\" border=\"0\"></p></body></html>"));
+    for (const char* name : {"logo0", "foto1", "sonrisa2"}) {
+        auto& part = message->AddRelatedBodyPart(writeFile(folder, QString::fromLatin1(name), gifBytes()), QString::fromLatin1(name),
+                                                 field::kReferenceTypeLocation);
+        part.fields().setItem(field::kContentId, QString::fromLatin1(name));
+        part.fields().Update();
+    }
+    ASSERT_EQ(sendFailure(*message), QString());
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1);
+    const QString text = PythonEmail(received[0].data).textOf(QStringLiteral("text/plain"));
+    // A table's cells stand on lines of their own, and a blank line ends the table.
+    EXPECT_EQ(QString(text).remove(u'\r'), QStringLiteral("Hola equipo\nLogotipo de la empresa y \nUno\nDos\n\nAdiós "));
+    EXPECT_FALSE(text.contains(QChar::ObjectReplacementCharacter));
+}
+
+TEST(Delivery, FiveThousandAttachmentsAreOpenedOneAtATime)
+{
+    // Far below 5,000 descriptors: each file is open only while it is sent.
+    rlimit original{};
+    getrlimit(RLIMIT_NOFILE, &original);
+    rlimit narrow = original;
+    narrow.rlim_cur = std::min<rlim_t>(original.rlim_cur, 256);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &narrow), 0);
+
+    SmtpFixture server;
+    QTemporaryDir folder;
+    auto message = simpleMessage(account(server.port()));
+    constexpr int kAttachments = 5000;
+    for (int i = 0; i < kAttachments; ++i)
+        message->AddAttachment(writeFile(folder, QStringLiteral("parte%1.txt").arg(i), QByteArray::number(i) + '\n'));
+    const QString failure = sendFailure(*message);
+    setrlimit(RLIMIT_NOFILE, &original);
+    ASSERT_EQ(failure, QString());
+
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1);
+    const PythonEmail mail(received[0].data);
+    ASSERT_EQ(mail.parts().size(), 2 + kAttachments);
+    for (const int i : {0, 1, 2500, 4999}) {
+        EXPECT_EQ(mail.parts()[2 + i].fileName, QStringLiteral("parte%1.txt").arg(i));
+        EXPECT_EQ(mail.parts()[2 + i].content, QByteArray::number(i) + '\n');
+    }
 }

@@ -28,3 +28,22 @@ TEST(HtmlBody, PlainTextKeepsTheWordsAndLines)
         "<html><head><style>p {margin:0}</style></head><body><p>Hola&nbsp;mundo</p><p>Año &amp; día</p></body></html>"));
     EXPECT_EQ(text, QStringLiteral("Hola mundo\nAño & día"));
 }
+
+TEST(HtmlBody, PicturesLeaveTheirAltTextAndNoObjectCharacter)
+{
+    const struct {
+        const char* html;
+        const char* expected;
+    } cases[] = {
+        {"<p>Mira: <img src=\"cid:a0\" alt=\"Plano &amp; fachada\"></p>", "Mira: Plano & fachada"},
+        {"<p><IMG SRC='cid:b1' ALT='Dos > uno'>.</p>", "Dos > uno."},
+        {"<p>Sonrisa<img src=\"cid:smiley2\" title=\"a > b\"></p>", "Sonrisa"},
+        {"<p><img alt=sin-comillas src=x.gif> fin</p>", "sin-comillas fin"},
+        {"<p><img src=\"x.gif\" alt=\"<b>negrita</b>\"></p>", "<b>negrita</b>"},
+    };
+    for (const auto& c : cases) {
+        const QString text = plainTextFromHtml(QString::fromUtf8(c.html));
+        EXPECT_EQ(text, QString::fromUtf8(c.expected)) << c.html;
+        EXPECT_FALSE(text.contains(QChar::ObjectReplacementCharacter)) << c.html;
+    }
+}

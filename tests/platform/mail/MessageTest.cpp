@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace field = velmora::mail::field;
@@ -154,13 +156,45 @@ TEST_F(MessageTest, APartTakesItsFileWhenAdded)
     EXPECT_THROW(message.AddAttachment(folder.path()), MailError); // a folder is not a file
     EXPECT_THROW(message.AddRelatedBodyPart(QStringLiteral("http://ejemplo.com/a.gif"), QStringLiteral("a0"), 1), MailError);
 
-    // Once added, the part keeps the file it opened even if the name goes away.
+    // The file is read when the message is written, each time.
     const QString path = writeFile(folder, QStringLiteral("adjunto.pdf"), pdfBytes());
     message.AddAttachment(path);
-    QFile::remove(path);
     EXPECT_EQ(ParsedMail(written()).leaves().last().content, pdfBytes());
-    // Written a second time, the message carries the content again.
     EXPECT_EQ(ParsedMail(written()).leaves().last().content, pdfBytes());
+}
+
+TEST_F(MessageTest, AFileChangedOrGoneAfterItWasAddedIsNotSent)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString& path)> change;
+        const char* expected;
+    } cases[] = {
+        {"grown", [](const QString& path) { QFile file(path); file.open(QIODevice::Append); file.write("más"); }, "cambió"},
+        {"replaced by the same size", [](const QString& path) {
+             QFile::remove(path);
+             QFile file(path);
+             file.open(QIODevice::WriteOnly);
+             file.write(QByteArray(pdfBytes().size(), 'x'));
+         }, "cambió"},
+        {"removed", [](const QString& path) { QFile::remove(path); }, "no existe"},
+    };
+    for (const auto& c : cases) {
+        Message fresh;
+        fresh.setFrom(QStringLiteral("cuenta@ejemplo.com"));
+        fresh.setTo(QStringLiteral("jose@ejemplo.es"));
+        fresh.setHTMLBody(kMarkup);
+        const QString path = writeFile(folder, QStringLiteral("%1.pdf").arg(QLatin1String(c.name)), pdfBytes());
+        fresh.AddAttachment(path);
+        c.change(path);
+        try {
+            fresh.writeToFile(folder.filePath(QStringLiteral("out.eml")));
+            ADD_FAILURE() << c.name << ": the changed file was written";
+        } catch (const MailError& error) {
+            EXPECT_TRUE(error.description().contains(QString::fromUtf8(c.expected))) << c.name << ": " << error.description().toStdString();
+            EXPECT_TRUE(error.description().contains(QStringLiteral("«") + path + QStringLiteral("»"))) << c.name;
+        }
+    }
 }
 
 TEST_F(MessageTest, PriorityFieldsKeepTheirValuesAndWriteTheReadersScales)

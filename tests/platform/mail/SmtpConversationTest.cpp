@@ -54,3 +54,28 @@ TEST(SmtpConversation, TheFailedExchangeOutlivesQuitAndTheEndOfDataIsItsOwn)
     EXPECT_EQ(conversation.last().command, QByteArray("."));
     EXPECT_EQ(conversation.lastReply(), QStringLiteral("552 5.3.4 Message too big"));
 }
+
+TEST(SmtpConversation, TheLastEhloTellsTheExtensions)
+{
+    SmtpConversation conversation;
+    conversation.received("220 listo\r\n");
+    conversation.sent("EHLO equipo\r\n");
+    // The greeting line names no extension, even when it looks like one.
+    conversation.received("250-SMTPUTF8 mail.ejemplo.com\r\n250-size 52428800\r\n250 STARTTLS\r\n");
+    EXPECT_TRUE(conversation.offersSize());
+    EXPECT_EQ(conversation.sizeLimit(), 52428800);
+    EXPECT_FALSE(conversation.offersSmtpUtf8());
+
+    conversation.sent("STARTTLS\r\n");
+    conversation.received("220 adelante\r\n");
+    conversation.sent("EHLO equipo\r\n");
+    conversation.received("250-mail.ejemplo.com\r\n250-SIZE\r\n250 SMTPUTF8\r\n");
+    EXPECT_TRUE(conversation.offersSize());
+    EXPECT_EQ(conversation.sizeLimit(), 0); // offered without a fixed limit
+    EXPECT_TRUE(conversation.offersSmtpUtf8());
+
+    conversation.sent("EHLO equipo\r\n");
+    conversation.received("250 mail.ejemplo.com\r\n");
+    EXPECT_FALSE(conversation.offersSize());
+    EXPECT_FALSE(conversation.offersSmtpUtf8());
+}

@@ -1,14 +1,19 @@
 #include "platform/profile/ProfileStrings.h"
+#include "tests/support/RandomSeed.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velmora;
 
@@ -46,6 +51,13 @@ protected:
     {
         const ProfileWriteResult result = writePrivateProfileString(section, key, value, path());
         ASSERT_TRUE(result.written) << result.errorDescription.toStdString();
+    }
+
+    unsigned mode() const
+    {
+        struct stat info {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path()).constData(), &info), 0);
+        return info.st_mode & 0777;
     }
 
     QTemporaryDir m_dir;
@@ -214,23 +226,96 @@ TEST_F(ProfileStrings, WritingReplacesTheFileAsAWhole)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"config.ini", "old.ini"}));
 }
 
-TEST_F(ProfileStrings, NewFileIsPrivateAndAnExistingFileKeepsItsPermissions)
+TEST_F(ProfileStrings, NewAndReplacedFilesAreTheOwnersAlone)
 {
     write("datos", "password", "x");
+    EXPECT_EQ(mode(), 0600u);
+    // An older file that everybody could read is replaced by a private one.
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0644), 0);
+    write("datos", "password", "y");
+    EXPECT_EQ(mode(), 0600u);
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(info.st_uid, ::geteuid());
+}
 
-    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
-    write("datos", "password", "y");
-    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
+TEST_F(ProfileStrings, ASymbolicLinkIsNotWrittenThroughNorReplaced)
+{
+    writeFile("[otro]\r\nx=1\r\n", QStringLiteral("target.txt"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path(QStringLiteral("target.txt"))).constData(), 0644), 0);
+    ASSERT_EQ(::symlink("target.txt", QFile::encodeName(path()).constData()), 0);
+    const ProfileWriteResult result = writePrivateProfileString("datos", "password", "secreto", path());
+    EXPECT_FALSE(result.written);
+    EXPECT_TRUE(result.errorDescription.contains(QStringLiteral("enlace simbólico")));
+    EXPECT_EQ(fileBytes(QStringLiteral("target.txt")), "[otro]\r\nx=1\r\n");
+    EXPECT_EQ(QFileInfo(path()).symLinkTarget(), path(QStringLiteral("target.txt")));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({"config.ini", "target.txt"}));
+}
+
+TEST_F(ProfileStrings, AFileItsOwnerMadeReadOnlyIsNotReplaced)
+{
+    writeFile("[datos]\r\nservidor=viejo\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
+    const ProfileWriteResult result = writePrivateProfileString("datos", "servidor", "nuevo", path());
+    EXPECT_FALSE(result.written);
+    EXPECT_TRUE(result.errorDescription.contains(QStringLiteral("solo lectura")));
+    EXPECT_EQ(fileBytes(), "[datos]\r\nservidor=viejo\r\n");
+    EXPECT_EQ(mode(), 0444u);
+}
+
+TEST_F(ProfileStrings, AWriteThatFailsHalfWayLeavesTheOldFileAndNoLeftovers)
+{
+    writeFile("[datos]\r\nservidor=viejo\r\n");
+    // The system refuses to let the new file grow past 16 bytes, as a full disk would.
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const ProfileEntry entries[] = {{"servidor", "smtp.example.com"}, {"usuario", "ana"}};
+    const ProfileWriteResult result = writePrivateProfileStrings("datos", entries, path());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(result.written);
+    EXPECT_FALSE(result.errorDescription.isEmpty());
+    EXPECT_EQ(fileBytes(), "[datos]\r\nservidor=viejo\r\n");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"config.ini"}));
+}
+
+TEST_F(ProfileStrings, SeveralEntriesAreStoredTogetherOrNotAtAll)
+{
+    write("datos", "servidor", "viejo");
+    ASSERT_EQ(::link(QFile::encodeName(path()).constData(), QFile::encodeName(path(QStringLiteral("old.ini"))).constData()), 0);
+    const ProfileEntry refused[] = {{"servidor", "nuevo"}, {"password", "a\nb"}};
+    EXPECT_FALSE(writePrivateProfileStrings("datos", refused, path()).written);
+    EXPECT_EQ(fileBytes(), "[datos]\r\nservidor=viejo\r\n");
+
+    const ProfileEntry entries[] = {{"servidor", "nuevo"}, {"usuario", "ana"}, {"ssl", "1"}};
+    EXPECT_TRUE(writePrivateProfileStrings("datos", entries, path()).written);
+    EXPECT_EQ(fileBytes(), "[datos]\r\nservidor=nuevo\r\nusuario=ana\r\nssl=1\r\n");
+    // One replacement: the old name still holds the file as it was before all three.
+    EXPECT_EQ(fileBytes(QStringLiteral("old.ini")), "[datos]\r\nservidor=viejo\r\n");
+}
+
+TEST_F(ProfileStrings, SeveralValuesFromOneRead)
+{
+    writeFile("[datos]\r\nservidor=s\r\nusuario=u\r\n[velmora]\r\nclave=k\r\n[DATOS]\r\npuerto=25\r\nservidor=otro\r\n");
+    const ProfileRequest requests[] = {
+        {"datos", "servidor", "-"}, {"velmora", "clave", "-"}, {"datos", "usuario", "-"},
+        {"datos", "puerto", "-"}, {"datos", "ssl", "0"}, {"otra", "servidor", "-"},
+    };
+    EXPECT_EQ(getPrivateProfileStrings(requests, path()), QList<QByteArray>({"s", "k", "u", "25", "0", "-"}));
+    for (const ProfileRequest& request : requests)
+        EXPECT_EQ(read(request.section, request.key, request.defaultText),
+                  getPrivateProfileStrings(std::span<const ProfileRequest>(&request, 1), path()).front());
 }
 
 TEST_F(ProfileStrings, BinaryGarbageAndHugeFilesReadWithoutHarm)
 {
     QByteArray garbage(256 * 1024, Qt::Uninitialized);
-    QRandomGenerator random(1234);
+    QRandomGenerator random(randomSeed(1234));
     for (char& c : garbage)
         c = static_cast<char>(random.bounded(256));
     writeFile(garbage);

@@ -1,5 +1,6 @@
 // File icons from the icon theme, by the type of each file.
 #include "platform/shell/FileIcons.h"
+#include "tests/support/Prerequisites.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +12,13 @@ namespace {
 
 class FileIconsTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        const std::string missing = missingIconTheme(QStringLiteral("Adwaita"), "adwaita-icon-theme");
+        if (!missing.empty())
+            GTEST_SKIP() << missing;
+    }
+
     QString write(const QString& name, const QByteArray& contents)
     {
         const QString path = folder.filePath(name);

@@ -1,6 +1,8 @@
 // The file information sheet.
 #include "platform/shell/FilePropertiesWindow.h"
 
+#include "tests/support/Scopes.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -25,18 +27,14 @@ FilePropertiesWindow* openSheet()
 
 class FilePropertiesWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
     void TearDown() override
     {
-        QLocale::setDefault(m_locale);
         while (FilePropertiesWindow* sheet = openSheet())
             delete sheet;
     }
 
+    const LocaleScope m_spanish{QLocale(QLocale::Spanish, QLocale::Spain)};
     QTemporaryDir folder;
-
-private:
-    QLocale m_locale;
 };
 
 TEST_F(FilePropertiesWindowTest, ShowsWhatTheFileIs)

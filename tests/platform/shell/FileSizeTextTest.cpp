@@ -1,5 +1,6 @@
 // Sizes in kilobytes with the user's thousands separator.
 #include "platform/shell/FileSizeText.h"
+#include "tests/support/Scopes.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -8,16 +9,6 @@ using velmora::groupedNumber;
 using velmora::kilobyteText;
 
 namespace {
-
-// Runs a test under a given user locale and puts the previous one back.
-class LocaleScope {
-public:
-    explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(m_previous); }
-
-private:
-    QLocale m_previous;
-};
 
 struct SizeCase {
     qint64 bytes;

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <chrono>
+#include <optional>
+
+namespace velmora {
+
+class Form1;
+class MessageChanges;
+
+// The message being written, as the recovery file keeps it.
+struct RecoveredMessage {
+    QString para, cc, cco, asunto;
+    bool ccShown = true;
+    bool ccoShown = false;
+    QString markup;             // the document's root element, pictures as their addresses
+    QStringList attachments;    // full paths, in list order
+    int priority = 1;           // 0 "Baja", 1 "Normal", 2 "Alta"
+    bool receipt = false;
+};
+
+// Text of the recovery file, and back; nothing when the text is not one.
+QByteArray recoveryFileText(const RecoveredMessage& message);
+std::optional<RecoveredMessage> parseRecoveryFile(const QByteArray& text);
+
+// Keeps a changed message in one file of the user's state folder ($XDG_STATE_HOME/velmora,
+// usually ~/.local/state/velmora), readable by the user alone and replaced whole at every save,
+// so that a crash loses at most the last moments of typing. Saved every savePeriod() and on
+// every change of the attachments; removed when the message is sent or discarded. At start
+// the user is offered what a previous run left there.
+class Recovery : public QObject {
+    Q_OBJECT
+public:
+    Recovery(Form1& form, MessageChanges& changes);
+
+    static QString filePath();
+
+    std::chrono::milliseconds savePeriod() const;
+    void setSavePeriod(std::chrono::milliseconds period);
+
+    // Reads the message from the window and writes it (saved() once on disk). An unchanged
+    // message is not worth keeping: its file is removed instead.
+    void saveNow();
+    void remove();
+
+    // When a file is there: asks "Se encontró un mensaje sin enviar. ¿Recuperarlo?"; "Sí" puts
+    // the message back into the window (restored() once the document holds it), "No" removes
+    // the file. A file that cannot be read is reported and moved aside. false when nothing was
+    // put back.
+    bool offerAtStart();
+
+Q_SIGNALS:
+    void saved();
+    void restored();
+
+private:
+    RecoveredMessage readWindow(const QString& markup) const;
+    void write(const RecoveredMessage& message);
+    void restore(const RecoveredMessage& message);
+    void setAside(const QString& reason);
+
+    Form1& m_form;
+    MessageChanges& m_changes;
+    QTimer m_timer;
+    bool m_restoring = false;
+    bool m_saveQueued = false;
+};
+
+} // namespace velmora

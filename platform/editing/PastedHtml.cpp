@@ -1,0 +1,350 @@
+#include "platform/editing/PastedHtml.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <memory>
+#include <vector>
+
+namespace velmora {
+
+namespace {
+
+// Past this depth elements are left out and only their content is kept, so that neither this
+// walk nor the engine meets an unbounded nesting.
+constexpr size_t kMaxDepth = 200;
+
+bool isOneOf(GumboTag tag, std::initializer_list<GumboTag> tags)
+{
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+// Elements that go with everything inside them: they show or send other files, run code, or
+// change how the rest of the document is read.
+bool isDropped(const GumboElement& element)
+{
+    if (element.tag_namespace != GUMBO_NAMESPACE_HTML)
+        return true;
+    return isOneOf(element.tag, {GUMBO_TAG_IFRAME, GUMBO_TAG_FRAME, GUMBO_TAG_FRAMESET, GUMBO_TAG_OBJECT,
+                                 GUMBO_TAG_EMBED, GUMBO_TAG_APPLET, GUMBO_TAG_PARAM, GUMBO_TAG_SCRIPT,
+                                 GUMBO_TAG_NOSCRIPT, GUMBO_TAG_STYLE, GUMBO_TAG_LINK, GUMBO_TAG_META,
+                                 GUMBO_TAG_BASE, GUMBO_TAG_TEMPLATE, GUMBO_TAG_HEAD, GUMBO_TAG_TITLE,
+                                 GUMBO_TAG_NOEMBED, GUMBO_TAG_NOFRAMES, GUMBO_TAG_XMP, GUMBO_TAG_PLAINTEXT,
+                                 GUMBO_TAG_SVG, GUMBO_TAG_MATH, GUMBO_TAG_TEXTAREA, GUMBO_TAG_SELECT,
+                                 GUMBO_TAG_KEYGEN, GUMBO_TAG_ISINDEX});
+}
+
+// Elements whose content is kept without them.
+bool isUnwrapped(const GumboElement& element)
+{
+    return isOneOf(element.tag, {GUMBO_TAG_HTML, GUMBO_TAG_BODY, GUMBO_TAG_FORM});
+}
+
+bool isVoid(GumboTag tag)
+{
+    return isOneOf(tag, {GUMBO_TAG_AREA, GUMBO_TAG_BR, GUMBO_TAG_COL, GUMBO_TAG_HR, GUMBO_TAG_IMG, GUMBO_TAG_INPUT,
+                         GUMBO_TAG_WBR, GUMBO_TAG_SOURCE, GUMBO_TAG_TRACK, GUMBO_TAG_BGSOUND, GUMBO_TAG_SPACER,
+                         GUMBO_TAG_BASEFONT});
+}
+
+std::string lower(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return result;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// The name an element is written with; empty when it has none that can be written back.
+std::string tagName(const GumboElement& element)
+{
+    if (element.tag != GUMBO_TAG_UNKNOWN)
+        return gumbo_normalized_tagname(element.tag);
+    GumboStringPiece original = element.original_tag;
+    gumbo_tag_from_original_text(&original);
+    const std::string name = lower(std::string_view(original.data ? original.data : "", original.length));
+    if (name.empty() || !std::isalpha(static_cast<unsigned char>(name.front())))
+        return {};
+    for (char c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-')
+            return {};
+    }
+    return name;
+}
+
+bool isUrlAttribute(std::string_view name)
+{
+    static constexpr std::array<std::string_view, 21> names = {
+        "src", "href", "background", "srcset", "lowsrc", "dynsrc", "poster", "action", "formaction", "data",
+        "codebase", "cite", "longdesc", "usemap", "profile", "ping", "manifest", "icon", "archive", "classid",
+        "imagesrcset"};
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool isWritableAttributeName(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+    });
+}
+
+// A URL as the engine reads it: tabs and line breaks inside are ignored, and blanks and control
+// characters around it.
+std::string normalisedUrl(std::string_view value)
+{
+    std::string url;
+    for (char c : value) {
+        if (c != '\t' && c != '\n' && c != '\r')
+            url.push_back(c);
+    }
+    const auto outer = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!url.empty() && outer(url.back()))
+        url.pop_back();
+    const auto first = std::find_if_not(url.begin(), url.end(), outer);
+    url.erase(url.begin(), first);
+    return url;
+}
+
+// The scheme in lower case, or empty for a reference without one (a path).
+std::string schemeOf(std::string_view url)
+{
+    const size_t colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url.front())))
+        return {};
+    for (char c : url.substr(0, colon)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+            return {};
+    }
+    return lower(url.substr(0, colon));
+}
+
+bool isWebAddress(std::string_view url)
+{
+    const std::string scheme = schemeOf(url);
+    return scheme == "http" || scheme == "https";
+}
+
+bool isAllowedUrl(std::string_view url, bool picture)
+{
+    if (!picture && startsWith(url, "#"))
+        return true;
+    const std::string scheme = schemeOf(url);
+    if (scheme == "http" || scheme == "https" || scheme == "cid")
+        return true;
+    if (picture)
+        return scheme == "data" && startsWith(lower(url.substr(0, 11)), "data:image/");
+    return scheme == "mailto" || scheme == "ftp";
+}
+
+// Every candidate of a srcset must be a web address, and nothing in it may name a local file
+// (not even where the engine would take it for a descriptor), or the attribute goes.
+bool isAllowedSrcset(std::string_view value)
+{
+    const std::string whole = lower(normalisedUrl(value));
+    if (whole.find("file:") != std::string::npos || whole.find('\\') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= value.size()) {
+        size_t comma = value.find(',', start);
+        if (comma == std::string_view::npos)
+            comma = value.size();
+        const std::string candidate = normalisedUrl(value.substr(start, comma - start));
+        const std::string url = candidate.substr(0, candidate.find(' '));
+        if (!url.empty() && !isWebAddress(url))
+            return false;
+        start = comma + 1;
+    }
+    return true;
+}
+
+// A declaration that names a resource keeps only web addresses; escapes could hide anything.
+bool isAllowedDeclaration(std::string_view declaration)
+{
+    const std::string text = lower(declaration);
+    if (text.find('\\') != std::string::npos || text.find("file:") != std::string::npos)
+        return false;
+    for (size_t open = text.find('('); open != std::string::npos; open = text.find('(', open + 1)) {
+        size_t nameStart = open;
+        while (nameStart > 0 && (std::isalnum(static_cast<unsigned char>(text[nameStart - 1])) || text[nameStart - 1] == '-'))
+            --nameStart;
+        const std::string_view function = std::string_view(text).substr(nameStart, open - nameStart);
+        if (function != "url" && function.find("image") == std::string_view::npos && function != "src"
+            && function != "element" && function.find("cross-fade") == std::string_view::npos)
+            continue;
+        size_t argument = open + 1;
+        while (argument < text.size() && (std::isspace(static_cast<unsigned char>(text[argument])) || text[argument] == '"'
+                                          || text[argument] == '\''))
+            ++argument;
+        if (!isWebAddress(std::string_view(text).substr(argument)))
+            return false;
+    }
+    return true;
+}
+
+std::string cleanStyle(std::string_view style)
+{
+    std::string kept;
+    size_t start = 0;
+    while (start <= style.size()) {
+        size_t semicolon = style.find(';', start);
+        if (semicolon == std::string_view::npos)
+            semicolon = style.size();
+        const std::string_view declaration = style.substr(start, semicolon - start);
+        if (declaration.find_first_not_of(" \t\n\r\f") != std::string_view::npos && isAllowedDeclaration(declaration)) {
+            if (!kept.empty())
+                kept += ';';
+            kept += declaration;
+        }
+        start = semicolon + 1;
+    }
+    return kept;
+}
+
+void appendEscaped(std::string& out, std::string_view text, bool attribute)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"':
+            out += attribute ? "&quot;" : "\"";
+            break;
+        case '\0': break;
+        default:
+            // U+00A0 stays visible as what it is.
+            if (static_cast<unsigned char>(c) == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xA0) {
+                out += "&nbsp;";
+                ++i;
+            } else {
+                out.push_back(c);
+            }
+        }
+    }
+}
+
+void appendAttributes(std::string& out, const GumboElement& element, const std::vector<std::string>& ownPictures)
+{
+    const bool picture = element.tag == GUMBO_TAG_IMG;
+    for (unsigned i = 0; i < element.attributes.length; ++i) {
+        const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
+        if (attribute->attr_namespace != GUMBO_ATTR_NAMESPACE_NONE)
+            continue;
+        const std::string name = lower(attribute->name);
+        if (!isWritableAttributeName(name) || startsWith(name, "on"))
+            continue;
+        std::string value = attribute->value;
+        const bool own = picture && name == "src"
+            && std::find(ownPictures.begin(), ownPictures.end(), normalisedUrl(value)) != ownPictures.end();
+        // Whatever attribute names a local file (a lazy loader's "data-src", say) goes too.
+        if (!own && lower(normalisedUrl(value)).find("file:") != std::string::npos)
+            continue;
+        if (name == "srcset" || name == "imagesrcset") {
+            if (!isAllowedSrcset(value))
+                continue;
+        } else if (isUrlAttribute(name)) {
+            value = normalisedUrl(value);
+            if (!own && !isAllowedUrl(value, picture && name == "src"))
+                continue;
+        } else if (name == "style") {
+            value = cleanStyle(value);
+            if (value.empty())
+                continue;
+        }
+        out += ' ';
+        out += name;
+        out += "=\"";
+        appendEscaped(out, value, true);
+        out += '"';
+    }
+}
+
+// One step of the walk: a node to write, or the end tag of an element whose content is written.
+struct Step {
+    const GumboNode* node;
+    std::string endTag; // set for the closing step
+    size_t depth;
+};
+
+void pushChildren(std::vector<Step>& steps, const GumboVector& children, size_t depth)
+{
+    for (unsigned i = children.length; i > 0; --i)
+        steps.push_back({static_cast<const GumboNode*>(children.data[i - 1]), {}, depth});
+}
+
+bool firstTextStartsWithLineFeed(const GumboElement& element)
+{
+    if (element.children.length == 0)
+        return false;
+    const auto* first = static_cast<const GumboNode*>(element.children.data[0]);
+    return (first->type == GUMBO_NODE_TEXT || first->type == GUMBO_NODE_WHITESPACE) && first->v.text.text[0] == '\n';
+}
+
+struct OutputDeleter {
+    void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+};
+
+} // namespace
+
+std::string cleanPastedHtml(std::string_view html, const std::vector<std::string>& ownPictures)
+{
+    const std::unique_ptr<GumboOutput, OutputDeleter> parsed(
+        gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()));
+    std::string out;
+    std::vector<Step> steps;
+    steps.push_back({parsed->root, {}, 0});
+    while (!steps.empty()) {
+        Step step = std::move(steps.back());
+        steps.pop_back();
+        if (!step.endTag.empty()) {
+            out += "</" + step.endTag + '>';
+            continue;
+        }
+        const GumboNode* node = step.node;
+        switch (node->type) {
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_WHITESPACE:
+            appendEscaped(out, node->v.text.text, false);
+            break;
+        case GUMBO_NODE_ELEMENT: {
+            const GumboElement& element = node->v.element;
+            if (isDropped(element))
+                break;
+            const std::string name = tagName(element);
+            if (name.empty() || isUnwrapped(element) || step.depth >= kMaxDepth) {
+                pushChildren(steps, element.children, step.depth);
+                break;
+            }
+            out += '<' + name;
+            appendAttributes(out, element, ownPictures);
+            out += '>';
+            if (isVoid(element.tag))
+                break;
+            // The parser drops a line feed right after these start tags; one is written for it.
+            if (isOneOf(element.tag, {GUMBO_TAG_PRE, GUMBO_TAG_LISTING}) && firstTextStartsWithLineFeed(element))
+                out += '\n';
+            steps.push_back({nullptr, name, step.depth});
+            pushChildren(steps, element.children, step.depth + 1);
+            break;
+        }
+        default:
+            // The document itself is walked through; comments, CDATA and templates go.
+            if (node->type == GUMBO_NODE_DOCUMENT)
+                pushChildren(steps, node->v.document.children, step.depth);
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace velmora

@@ -1,0 +1,147 @@
+#include "platform/profile/PrivateFileReplacement.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmora {
+
+namespace {
+
+QString reasonOf(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("la carpeta no existe");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("no hay permiso para escribir en la carpeta");
+    case EROFS:
+        return QStringLiteral("la carpeta está en un disco de solo lectura");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("no queda espacio en el disco");
+    case EFBIG:
+        return QStringLiteral("el archivo sería demasiado grande");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+} // namespace
+
+ReplacementSource readForReplacement(const QString& path)
+{
+    ReplacementSource source;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat link {};
+    if (::lstat(name.constData(), &link) != 0) {
+        if (errno == ENOENT) {
+            source.readable = true;
+            return source;
+        }
+        source.error = reasonOf(errno);
+        return source;
+    }
+    if (S_ISLNK(link.st_mode)) {
+        source.error = QStringLiteral("es un enlace simbólico, y por seguridad no se escribe a través de él; "
+                                      "bórrelo o cámbielo por un archivo normal");
+        return source;
+    }
+    if (!S_ISREG(link.st_mode)) {
+        source.error = QStringLiteral("no es un archivo normal");
+        return source;
+    }
+    if ((link.st_mode & S_IWUSR) == 0) {
+        source.error = QStringLiteral("es de solo lectura; quite esa protección si quiere guardar los cambios");
+        return source;
+    }
+    // O_NOFOLLOW: a link put in its place since the check is refused, not followed.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        source.error = errno == ELOOP ? QStringLiteral("es un enlace simbólico, y por seguridad no se escribe a través de él")
+                                      : reasonOf(errno);
+        return source;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            source.error = reasonOf(errno);
+            ::close(fd);
+            source.bytes.clear();
+            return source;
+        }
+        if (count == 0)
+            break;
+        source.bytes.append(buffer, static_cast<size_t>(count));
+    }
+    ::close(fd);
+    source.readable = true;
+    return source;
+}
+
+std::optional<QString> replacePrivateFile(const QString& path, std::string_view bytes)
+{
+    const QFileInfo target(path);
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    QByteArray temporary = QFile::encodeName(QDir(target.absolutePath()).filePath(QStringLiteral(".") + target.fileName()))
+        + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return reasonOf(errno);
+    const auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return std::optional<QString>(reasonOf(error));
+    };
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
+        return fail(errno);
+    if (!writeAll(fd, bytes))
+        return fail(errno);
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return reasonOf(error);
+    }
+    // rename replaces a link placed at path by the file itself; it never writes through it.
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return reasonOf(error);
+    }
+    const int directory = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
+    return std::nullopt;
+}
+
+} // namespace velmora

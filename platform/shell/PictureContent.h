@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+// Whether the file at path holds a picture of a kind mail readers show (GIF, JPEG, PNG, BMP or
+// WebP), judged by its first bytes, whatever its name says.
+bool holdsPicture(const QString& path);
+
+// The file a "file:" URL or a plain path names.
+QString localFileOf(const QString& location);
+
+} // namespace velmora

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QSet>
+
+namespace velmora {
+
+// Qt's popup menus as windows of the class "#32768", as the window system shows menus.
+//
+// A QMenu becomes such a window the first time it shows: its handle is made then, which sends
+// WM_CREATE. Each time it is shown it is first sized for showing, which sends MN_SIZEWINDOW
+// (0x01E2); then it is placed with SetWindowPos, so that it gets WM_WINDOWPOSCHANGING with the
+// place Qt chose (a procedure may move it) and WM_NCCALCSIZE for its new size. The window is
+// its items plus SM_CXDLGFRAME on every side, the size of a menu window with its dialog frame;
+// WM_NCCALCSIZE decides how much of that is frame, and the menu lays its items out inside the
+// rest (the frame becomes the widget's contents margins). WM_SHOWWINDOW, WM_NCPAINT, the paint
+// messages and WM_DESTROY follow from the window's own events.
+class MenuWindows : public QObject {
+    Q_OBJECT
+
+public:
+    // Starts watching the application's menus; once is enough.
+    static void install();
+
+    // The frame that a menu window is sized with on each side.
+    static constexpr int kDialogFrame = 3;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    MenuWindows() = default;
+
+    // The menus on screen, sized for this showing already.
+    QSet<const QObject*> m_showing;
+};
+
+} // namespace velmora

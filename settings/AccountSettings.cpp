@@ -1,0 +1,32 @@
+#include "settings/AccountSettings.h"
+
+#include "settings/SettingsFile.h"
+#include "settings/clsIni.h"
+
+namespace velmora {
+
+AccountSettings readAccount(const clsIni& ini, const QString& path_ini)
+{
+    const QStringList values = ini.getValues(path_ini, {
+        {kSectionDatos, kKeyServicioMail, -1},
+        {kSectionDatos, kKeyServidor, QString()},
+        {kSectionDatos, kKeyUsuario, QString()},
+        {kSectionDatos, kKeyPassword, QString()},
+        {kSectionDatos, kKeyPuerto, QString()},
+        {kSectionDatos, kKeySsl, 0},
+        {kSectionDatos, kKeyAut, 0},
+        {kSectionVelmora, kKeyClave, QString()},
+    });
+    AccountSettings account;
+    account.servicioMail = values[0];
+    account.servidor = values[1];
+    account.usuario = values[2];
+    account.puerto = values[4];
+    account.ssl = values[5];
+    account.aut = values[6];
+    account.cipherKey = values[7].isEmpty() ? kDefaultCipherKey : values[7];
+    account.password = ini.Encriptar(account.cipherKey, values[3], 2);
+    return account;
+}
+
+} // namespace velmora

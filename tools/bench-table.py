@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Prints one table of every benchmark figure from the JSON files that the benchmarks wrote.
+
+A figure timed beside its floor (bench/SideBySide.h) shows the floor, the ratio round by round
+and both times as min/median/max over the rounds of one process. A figure without a floor shows
+its own time over its repetitions.
+"""
+import json
+import sys
+from collections import OrderedDict
+
+
+def spread(values):
+    values = sorted(values)
+    n = len(values)
+    median = values[n // 2] if n % 2 else (values[n // 2 - 1] + values[n // 2]) / 2
+    return values[0], median, values[-1]
+
+
+def time_text(low, mid, high):
+    def one(us):
+        if us >= 100000:
+            return "%.0fms" % (us / 1000)
+        if us >= 1000:
+            return "%.1fms" % (us / 1000)
+        if us >= 10:
+            return "%.0fus" % us
+        return "%.2fus" % us
+    return "%s/%s/%s" % (one(low), one(mid), one(high))
+
+
+# Fields of a run that are not the benchmark's own counters.
+KNOWN_FIELDS = {"name", "family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
+                "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit",
+                "bytes_per_second", "items_per_second", "label", "error_occurred", "error_message",
+                "aggregate_name", "aggregate_unit"}
+
+TO_US = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+
+
+def rows_of(path):
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    program = path.rsplit("/", 1)[-1].rsplit(".", 1)[0]
+    plain = OrderedDict()
+    for run in data.get("benchmarks", []):
+        if run.get("run_type") != "iteration" or run.get("error_occurred"):
+            if run.get("error_occurred"):
+                yield (program, run["name"], "FAILED: " + run.get("error_message", ""), "", "", "")
+            continue
+        name = run.get("run_name", run["name"])
+        if "ratio_median" in run:
+            label = run.get("label", "")
+            floor = label[len("floor: "):] if label.startswith("floor: ") else label
+            yield (program, name, floor,
+                   "%.2f/%.2f/%.2f" % (run["ratio_min"], run["ratio_median"], run["ratio_max"]),
+                   time_text(run["figure_us_min"], run["figure_us_median"], run["figure_us_max"]),
+                   time_text(run["floor_us_min"], run["floor_us_median"], run["floor_us_max"]))
+        else:
+            entry = plain.setdefault(name, ([], {}))
+            entry[0].append(run["real_time"] * TO_US.get(run.get("time_unit", "ns"), 1e-3))
+            entry[1].update({k: v for k, v in run.items() if k not in KNOWN_FIELDS and isinstance(v, (int, float))})
+    for name, (times, counters) in plain.items():
+        note = "".join("; %s=%g" % item for item in sorted(counters.items()))
+        yield (program, name, "(no floor)" + note, "-", time_text(*spread(times)), "-")
+
+
+def main(paths):
+    rows = [row for path in paths for row in rows_of(path)]
+    header = ("program", "figure", "floor", "ratio min/med/max", "figure min/med/max", "floor min/med/max")
+    # The floor column holds notes too; it is printed last so that long ones do not push the rest.
+    order = (0, 1, 3, 4, 5, 2)
+    widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
+    for row in [header] + rows:
+        print("  ".join(str(row[i]).ljust(widths[i]) if i != 2 else str(row[i]) for i in order).rstrip())
+    return 1 if any(row[2].startswith("FAILED") for row in rows) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
