@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 
 namespace velmora {
 
@@ -255,11 +256,19 @@ QVector<QAction*> ctxHookMenu::GetMenuControls() const
     QWidget* form = container();
     if (!form)
         return controls;
-    // Children come in the order the form made them, each menu's own action before its items.
-    for (QAction* action : form->findChildren<QAction*>()) {
-        if (isMenuControl(action))
-            controls.append(action);
-    }
+    // Children come in the order the form made them, each menu's own action before its items;
+    // only the form's own actions and its menus are looked through, not its other controls.
+    const std::function<void(const QObject*, int)> collect = [&](const QObject* holder, int depth) {
+        for (QObject* child : holder->children()) {
+            if (auto* action = qobject_cast<QAction*>(child)) {
+                if (isMenuControl(action))
+                    controls.append(action);
+            } else if (qobject_cast<QMenu*>(child) && depth < 32) {
+                collect(child, depth + 1);
+            }
+        }
+    };
+    collect(form, 0);
     return controls;
 }
 

@@ -24,10 +24,15 @@ namespace {
 class MessageLog final : public ISubclassingSink {
 public:
     void After(LRESULT&, HWND, UINT, WPARAM, LPARAM) override {}
-    void Before(bool&, LRESULT&, HWND&, UINT& uMsg, WPARAM&, LPARAM&) override { messages.push_back(uMsg); }
+    void Before(bool&, LRESULT&, HWND&, UINT& uMsg, WPARAM& wParam, LPARAM& lParam) override
+    {
+        messages.push_back(uMsg);
+        parameters.emplace_back(wParam, lParam);
+    }
     int count(UINT message) const { return static_cast<int>(std::count(messages.begin(), messages.end(), message)); }
 
     std::vector<UINT> messages;
+    std::vector<std::pair<WPARAM, LPARAM>> parameters;
 };
 
 class MenuRoutingTest : public ::testing::Test {
@@ -116,6 +121,41 @@ TEST_F(MenuRoutingTest, TheMenuLoopRunsWhileAMenuIsOpen)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !control->routing().menuLoop(); }));
     EXPECT_EQ(log.messages.back(), WM_EXITMENULOOP);
     EXPECT_EQ(control->routing().selection().menu, 0u) << "the closing selection has no menu";
+    front.Unsubclass();
+}
+
+TEST_F(MenuRoutingTest, AMenuOpenedFromTheBarSelectsItsBarItemFirstAndOneOpenedOnItsOwnDoesNot)
+{
+    showForm();
+    MessageLog log;
+    cSubclassingThunk front;
+    front.AddBeforeMsgs({WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_MENUSELECT});
+    front.Subclass(hwnd, log, true);
+    const auto bar = static_cast<LPARAM>(menuHandleOf(form->menuBar()));
+
+    // As a context menu: a pop-up menu's loop, no bar item.
+    file->popup(form->mapToGlobal(QPoint(10, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    ASSERT_EQ(log.messages.size(), 2u);
+    EXPECT_EQ(log.messages[0], WM_ENTERMENULOOP);
+    EXPECT_EQ(log.parameters[0].first, 1u);
+    EXPECT_EQ(log.messages[1], WM_INITMENUPOPUP);
+    file->hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !control->routing().menuLoop(); }));
+
+    log.messages.clear();
+    log.parameters.clear();
+    QTest::mouseClick(form->menuBar(), Qt::LeftButton, {}, form->menuBar()->actionGeometry(file->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    ASSERT_GE(log.messages.size(), 3u);
+    EXPECT_EQ(log.messages[0], WM_ENTERMENULOOP);
+    EXPECT_EQ(log.parameters[0].first, 0u);
+    EXPECT_EQ(log.messages[1], WM_MENUSELECT);
+    EXPECT_EQ(log.parameters[1], std::make_pair(MAKEWPARAM(0, MF_POPUP | MF_HILITE | MF_OWNERDRAW), bar));
+    EXPECT_EQ(log.messages[2], WM_INITMENUPOPUP);
+    EXPECT_EQ(log.parameters[2].first, static_cast<WPARAM>(menuHandleOf(file)));
+    EXPECT_EQ(control->routing().selection().menu, menuHandleOf(form->menuBar()));
+    file->hide();
     front.Unsubclass();
 }
 
