@@ -121,7 +121,6 @@ private:
     void buildControls();
     void buildToolbars();
     void buildMenus();
-    void nameMenuControls();
     void buildMenuControl();
     void Form_Resize();
     void alignControls();

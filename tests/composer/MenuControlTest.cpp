@@ -102,7 +102,7 @@ TEST_F(MenuControlTest, EveryMenuControlHasItsMenuKey)
     array("SubMnuFondo", 2);
     expected << QStringLiteral("MnuOpciones") << QStringLiteral("SubMnuOpciones:0");
     array("SubMnuSkin", 2);
-    expected << QStringLiteral("SubMnuOpciones:1") << QStringLiteral("MnuPrioridad");
+    expected << QStringLiteral("SubMnuOpciones:1") << QStringLiteral("SubMnuOpciones:2") << QStringLiteral("MnuPrioridad");
     array("SubMnuPrioridad", 3);
     EXPECT_EQ(keys, expected);
 }
