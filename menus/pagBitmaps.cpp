@@ -230,6 +230,8 @@ void pagBitmaps::SelectionChanged(ctxHookMenu* control)
         return;
     }
     m_accumulated = false;
+    // Nothing of the newly chosen control has been changed yet.
+    reportChanged(false);
     m_current = 0;
     m_control = control;
     m_bitmaps = control ? control->GetBitmaps() : IconTable();
