@@ -148,8 +148,9 @@ void pagBitmaps::buildControls()
     m_cobMenus->setGeometry(8, 38, 190, 24);
     (new QLabel(QStringLiteral("Bitmap:"), m_fraControls))->setGeometry(8, 68, 90, 16);
     m_picBmp = new QFrame(m_fraControls);
-    m_picBmp->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_picBmp->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_picBmp->setGeometry(8, 86, 64, 64);
+    m_picBmp->setBackgroundRole(QPalette::Base);
     m_picBmp->setAutoFillBackground(true);
     m_imgBmp = new QLabel(m_picBmp);
     m_imgBmp->setCursor(Qt::SizeAllCursor);
