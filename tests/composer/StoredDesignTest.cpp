@@ -7,6 +7,7 @@
 #include "platform/controls/PropertyBag.h"
 #include "platform/core/Resources.h"
 #include "popups/ButtonOffice.h"
+#include "tests/composer/ShownMenu.h"
 #include "tests/composer/StartedForm1.h"
 
 #include <QDir>
@@ -115,15 +116,6 @@ protected:
         QTest::mouseClick(editor.cmdOK(), Qt::LeftButton);
         ASSERT_FALSE(editor.isVisible()) << "written and closed";
     }
-
-    QImage shown(QMenu* menu)
-    {
-        menu->popup(form->mapToGlobal(QPoint(10, 40)));
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
-        const QImage image = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        menu->hide();
-        return image;
-    }
 };
 
 TEST_F(NuevoWithoutIconForm1, ShowsNoIconOnNuevoAndStillTheOthers)
@@ -133,7 +125,7 @@ TEST_F(NuevoWithoutIconForm1, ShowsNoIconOnNuevoAndStillTheOthers)
     EXPECT_EQ(control->pvFindItemBitmap(QStringLiteral("Nuevo")), nullptr);
     ASSERT_NE(control->pvFindItemBitmap(QStringLiteral("Imprimir")), nullptr);
 
-    const QImage image = shown(form->MnuArchivo());
+    const QImage image = shownMenu(form.get(), form->MnuArchivo());
     const int ih = control->look().itemHeight();
     const int o = (ih - control->BitmapSize() - 1) / 2 - 1;
     // Where an icon goes: unmarked, each column of the box is its row's background column.
