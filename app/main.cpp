@@ -5,6 +5,7 @@
 #include "platform/core/Translations.h"
 #include "platform/gdi/DesignFonts.h"
 #include "platform/editing/ResourceSchemeHandler.h"
+#include "platform/editing/SpellingDictionary.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     velmora::ResourceSchemeHandler::registerScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // Before the engine starts: it reads its dictionaries from one folder for the whole run.
+    velmora::useUserDictionaryFolder();
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(velmora::applicationIcon())));
     velmora::gdi::registerDesignFonts();

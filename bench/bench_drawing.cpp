@@ -2,6 +2,7 @@
 // DrawText, each on its own surface, so these must stay close to what Qt needs for the same
 // pixels. Each benchmark is timed beside its floor, the plain QPainter way of doing the same
 // visible work, whose pixels are compared with ours before the timing.
+#include "PixelDifference.h"
 #include "SideBySide.h"
 #include "drawing/cMemDC.h"
 #include "platform/gdi/Gdi.h"
@@ -53,26 +54,9 @@ struct Scene {
     cMemDC surface;
 };
 
-// Pixels that differ between two pictures of the same size (all of them when the sizes differ).
-int differingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    const QImage first = a.convertToFormat(QImage::Format_RGB32);
-    const QImage second = b.convertToFormat(QImage::Format_RGB32);
-    int count = 0;
-    for (int y = 0; y < first.height(); ++y) {
-        const QRgb* p = reinterpret_cast<const QRgb*>(first.constScanLine(y));
-        const QRgb* q = reinterpret_cast<const QRgb*>(second.constScanLine(y));
-        for (int x = 0; x < first.width(); ++x)
-            count += (p[x] & 0xFFFFFF) != (q[x] & 0xFFFFFF);
-    }
-    return count;
-}
-
 std::string pixelNote(const QImage& figure, const QImage& floor)
 {
-    return "differing pixels " + std::to_string(differingPixels(figure, floor));
+    return "differing pixels " + std::to_string(bench::differingPixels(figure, floor));
 }
 
 // The floor's target: the same size and ground as the scene's.

@@ -105,7 +105,11 @@ void MenuFrameFloor(benchmark::State& state)
         QImage frame(kW, kH, QImage::Format_RGB32);
         for (int y = 0; y < kH; ++y)
             std::memcpy(frame.scanLine(y), screen.constScanLine(y + kAtY) + 4 * kAtX, 4 * kW);
-        fill(frame, 0, 0, r, bt, rgb(kBorder));
+        // The border's four sides and the inside, each pixel written once.
+        fill(frame, 0, 0, r, 1, rgb(kBorder));
+        fill(frame, 0, bt - 1, r, bt, rgb(kBorder));
+        fill(frame, 0, 1, 1, bt - 1, rgb(kBorder));
+        fill(frame, r - 1, 1, r, bt - 1, rgb(kBorder));
         fill(frame, 1, 1, r - 1, bt - 1, window);
         fill(frame, 1, 2, kItemHeight + 4, bt - 2, rgb(kIconColumn));
         fill(frame, 1, 0, bw - 1, 1, rgb(kIconColumn));

@@ -1,5 +1,6 @@
 // One full redraw of each picker per pointer move, beside the same picture drawn the plain
 // QPainter way (the floor), in processor time of this thread.
+#include "PixelDifference.h"
 #include "SideBySide.h"
 #include "platform/controls/ImageList.h"
 #include "platform/core/Color.h"
@@ -262,18 +263,6 @@ private:
         colourOf(BlendColor(systemColor(kColorHighlight), FrmSuperMenu::kBackColor, 120));
 };
 
-int differingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x)
-            count += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
-    }
-    return count;
-}
-
 // One redraw per pointer move, between two positions over different items, beside the plain
 // rendition of the same picture. Before the timing both draw each position once and their
 // pixels are compared.
@@ -288,7 +277,7 @@ void BM_PickerRedraw(benchmark::State& state, const Kind& kind)
     for (const auto& [x, y] : {std::pair{kind.x1, kind.y1}, std::pair{kind.x2, kind.y2}}) {
         plain.draw(kind.kind, x, y, picker.currentIndex());
         picker.MouseMove(Qt::NoButton, x, y);
-        differing = std::max(differing, differingPixels(picker.image(), plain.image()));
+        differing = std::max(differing, bench::differingPixels(picker.image(), plain.image()));
         if (qEnvironmentVariableIsSet("VELMORA_BENCH_DUMP")) {
             picker.image().save(QStringLiteral("/tmp/picker-%1-figure.png").arg(QLatin1String(kind.name)));
             plain.image().save(QStringLiteral("/tmp/picker-%1-floor.png").arg(QLatin1String(kind.name)));

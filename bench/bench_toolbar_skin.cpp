@@ -1,5 +1,6 @@
 // One full repaint of the format toolbar (23 buttons with their pictures) from the skin bitmap
 // through the skinner, off screen then copied, beside the same picture painted with QPainter.
+#include "PixelDifference.h"
 #include "SideBySide.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/PictureObject.h"
@@ -165,18 +166,6 @@ private:
     std::vector<Button> m_buttons;
 };
 
-int differingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x)
-            count += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
-    }
-    return count;
-}
-
 void BM_ToolbarSkinnedPainting(benchmark::State& state)
 {
     FormatToolbar toolbar;
@@ -191,7 +180,7 @@ void BM_ToolbarSkinnedPainting(benchmark::State& state)
         toolbar.target.save(QStringLiteral("/tmp/toolbar-figure.png"));
         plain.image().save(QStringLiteral("/tmp/toolbar-floor.png"));
     }
-    const int differing = differingPixels(toolbar.target, plain.image());
+    const int differing = bench::differingPixels(toolbar.target, plain.image());
     const bench::Rounds rounds =
         bench::alternate(state, 20, bench::Clock::Thread, [&] { toolbar.paint(); }, [&] { plain.paint(); });
     benchmark::DoNotOptimize(toolbar.target.constBits());

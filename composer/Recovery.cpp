@@ -92,11 +92,27 @@ std::optional<RecoveredMessage> parseRecoveryFile(const QByteArray& text)
     return m;
 }
 
+bool writeRecoveryFile(const QByteArray& text)
+{
+    // Only the user may read what is being written; the folder keeps others out of the file.
+    QDir().mkpath(stateFolder());
+    QFile::setPermissions(stateFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QSaveFile file(Recovery::filePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    file.write(text);
+    // On disk before it replaces the previous copy, so that even a system crash leaves one whole.
+    file.flush();
+    return ::fsync(file.handle()) == 0 && file.commit();
+}
+
 Recovery::Recovery(Form1& form, MessageChanges& changes)
     : QObject(&form)
     , m_form(form)
     , m_changes(changes)
 {
+    m_writer.setMaxThreadCount(1);
     m_timer.setInterval(kDefaultSavePeriod);
     connect(&m_timer, &QTimer::timeout, this, &Recovery::saveNow);
     m_timer.start();
@@ -137,8 +153,13 @@ void Recovery::saveNow()
     m_form.HTML()->outerHtml([self](const QString& markup) {
         if (!self)
             return;
-        self->write(self->readWindow(markup));
-        Q_EMIT self->saved();
+        // The writer is waited for when the object goes, so it outlives every write; a queued
+        // signal to an object gone is dropped.
+        Recovery* recovery = self;
+        recovery->m_writer.start([recovery, text = recoveryFileText(recovery->readWindow(markup))] {
+            writeRecoveryFile(text);
+            QMetaObject::invokeMethod(recovery, [recovery] { Q_EMIT recovery->saved(); }, Qt::QueuedConnection);
+        });
     });
 }
 
@@ -160,24 +181,9 @@ RecoveredMessage Recovery::readWindow(const QString& markup) const
     return m;
 }
 
-void Recovery::write(const RecoveredMessage& message)
-{
-    // Only the user may read what is being written; the folder keeps others out of the file.
-    QDir().mkpath(stateFolder());
-    QFile::setPermissions(stateFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.write(recoveryFileText(message));
-    // On disk before it replaces the previous copy, so that even a system crash leaves one whole.
-    file.flush();
-    ::fsync(file.handle());
-    file.commit();
-}
-
 void Recovery::remove()
 {
+    m_writer.waitForDone();
     QFile::remove(filePath());
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 #include <chrono>
 #include <optional>
@@ -25,12 +26,16 @@ struct RecoveredMessage {
 // Text of the recovery file, and back; nothing when the text is not one.
 QByteArray recoveryFileText(const RecoveredMessage& message);
 std::optional<RecoveredMessage> parseRecoveryFile(const QByteArray& text);
+// Replaces the recovery file with the text, on disk before it takes the old one's place.
+bool writeRecoveryFile(const QByteArray& text);
 
 // Keeps a changed message in one file of the user's state folder ($XDG_STATE_HOME/velmora,
 // usually ~/.local/state/velmora), readable by the user alone and replaced whole at every save,
 // so that a crash loses at most the last moments of typing. Saved every savePeriod() and on
 // every change of the attachments; removed when the message is sent or discarded. At start
-// the user is offered what a previous run left there.
+// the user is offered what a previous run left there. The window's thread reads the message
+// and makes the file's text; the write and its wait for the disk run on a thread of their own,
+// one save after the other, so that typing never waits for the disk.
 class Recovery : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +49,7 @@ public:
     // Reads the message from the window and writes it (saved() once on disk). An unchanged
     // message is not worth keeping: its file is removed instead.
     void saveNow();
+    // Removes the file once the saves under way are done, so that none brings it back.
     void remove();
 
     // When a file is there: asks "Se encontró un mensaje sin enviar. ¿Recuperarlo?"; "Sí" puts
@@ -58,13 +64,13 @@ Q_SIGNALS:
 
 private:
     RecoveredMessage readWindow(const QString& markup) const;
-    void write(const RecoveredMessage& message);
     void restore(const RecoveredMessage& message);
     void setAside(const QString& reason);
 
     Form1& m_form;
     MessageChanges& m_changes;
     QTimer m_timer;
+    QThreadPool m_writer;
     bool m_restoring = false;
     bool m_saveQueued = false;
 };

@@ -68,7 +68,10 @@ void Spelling::fillContextItems(const QString& word, const QStringList& suggesti
         m_items.append(item);
     }
     auto* add = new QAction(QStringLiteral("Añadir al diccionario"), menu);
-    connect(add, &QAction::triggered, this, [word] { UserWords::add(word); });
+    connect(add, &QAction::triggered, this, [this, word] {
+        if (UserWords::add(word))
+            m_form.WebBrowser1()->reloadSpellingDictionaries();
+    });
     m_items.append(add);
     auto* separator = new QAction(menu);
     separator->setSeparator(true);

@@ -1,8 +1,11 @@
 #include "composer/UserWords.h"
 
+#include "platform/editing/SpellingDictionary.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
@@ -33,16 +36,19 @@ bool contains(const QString& word)
 
 bool add(const QString& word)
 {
+    static const QRegularExpression notAWord(QStringLiteral("[\\s/]"));
     QStringList words = readWords();
-    if (word.isEmpty() || word.contains(QLatin1Char('\n')) || words.contains(word))
-        return !word.isEmpty();
+    if (word.isEmpty() || word.contains(notAWord))
+        return false;
+    if (words.contains(word))
+        return true;
     words.append(word);
     QDir().mkpath(QFileInfo(filePath()).path());
     QSaveFile file(filePath());
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(words.join(QLatin1Char('\n')).toUtf8() + '\n');
-    return file.commit();
+    return file.commit() && buildUserDictionary(words);
 }
 
 } // namespace velmora::UserWords

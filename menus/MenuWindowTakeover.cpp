@@ -109,9 +109,14 @@ void MenuWindowTakeover::HookMenuWindow(HWND hwnd)
 cMemDC& MenuWindowTakeover::pvGetMenuFrame(HWND hwnd)
 {
     const QString key = keyOf(hwnd);
-    if (const auto found = findKey(m_frames, key); found != m_frames.end())
-        return *found->second;
     const QSize size = windowSize(hwnd);
+    if (const auto found = findKey(m_frames, key); found != m_frames.end()) {
+        const cMemDC& cached = *found->second;
+        if (cached.Width() == size.width() && cached.Height() == size.height())
+            return *found->second;
+        // Made for another size of the window (its items changed as it showed).
+        m_frames.erase(found);
+    }
     auto frame = std::make_unique<cMemDC>();
     frame->Init(size.width(), size.height());
     const std::optional<MenuBarJoin> join = m_owner.barJoin();

@@ -94,7 +94,7 @@ bool clsIni::writeValue(const QString& path_ini, const QString& SECCION, const Q
 
 bool clsIni::writeValues(const QString& path_ini, const QString& SECCION, const QList<Entry>& entries) const
 {
-    return store(path_ini, SECCION, entries, QStringLiteral("los datos"));
+    return store(path_ini, SECCION, entries, QStringLiteral("la cuenta"));
 }
 
 bool clsIni::store(const QString& path_ini, const QString& SECCION, const QList<Entry>& entries, const QString& what) const

@@ -6,6 +6,7 @@ and both times as min/median/max over the rounds of one process. A figure withou
 its own time over its repetitions.
 """
 import json
+import re
 import sys
 from collections import OrderedDict
 
@@ -48,7 +49,8 @@ def rows_of(path):
             if run.get("error_occurred"):
                 yield (program, run["name"], "FAILED: " + run.get("error_message", ""), "", "", "")
             continue
-        name = run.get("run_name", run["name"])
+        # The fixed round counts and the clock are the same for every row of a benchmark.
+        name = re.sub(r"/(iterations:\d+|real_time|manual_time)", "", run.get("run_name", run["name"]))
         if "ratio_median" in run:
             label = run.get("label", "")
             floor = label[len("floor: "):] if label.startswith("floor: ") else label
@@ -61,8 +63,17 @@ def rows_of(path):
             entry[0].append(run["real_time"] * TO_US.get(run.get("time_unit", "ns"), 1e-3))
             entry[1].update({k: v for k, v in run.items() if k not in KNOWN_FIELDS and isinstance(v, (int, float))})
     for name, (times, counters) in plain.items():
+        if name.endswith("Floor") and name[:-len("Floor")] in plain:
+            continue
         note = "".join("; %s=%g" % item for item in sorted(counters.items()))
-        yield (program, name, "(no floor)" + note, "-", time_text(*spread(times)), "-")
+        floor = plain.get(name + "Floor")
+        if floor:
+            # Timed in runs of their own, not round by round: one ratio of the medians.
+            ratio = spread(times)[1] / spread(floor[0])[1]
+            yield (program, name, name + "Floor (timed apart: ratio of medians)" + note, "%.2f" % ratio,
+                   time_text(*spread(times)), time_text(*spread(floor[0])))
+        else:
+            yield (program, name, "(no floor)" + note, "-", time_text(*spread(times)), "-")
 
 
 def main(paths):

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace velmora {
 
@@ -15,5 +16,19 @@ QString spellingDictionaryFolder();
 
 // Whether that folder holds the language's dictionary; without it spelling stays off.
 bool spellingDictionaryAvailable();
+
+// The languages to check: spellingLanguage(), and the user's own words when their dictionary
+// is in the folder.
+QStringList spellingLanguages();
+
+// Makes the user's dictionary of the words, beside the Spanish one, with Qt's converter; false
+// when the folder takes no files or the converter is missing or fails.
+bool buildUserDictionary(const QStringList& words);
+
+// Before the engine starts: unless QTWEBENGINE_DICTIONARIES_PATH names a folder already, points
+// the engine at velmora/qtwebengine_dictionaries in the per-user data folder, which holds a link
+// to the program's Spanish dictionary and the user's own words. Without the program's
+// dictionary nothing changes.
+void useUserDictionaryFolder();
 
 } // namespace velmora

@@ -7,6 +7,7 @@
 #include "platform/editing/ResourceSchemeHandler.h"
 #include "platform/editing/SpellingDictionary.h"
 
+#include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -75,6 +76,8 @@ WebBrowser::WebBrowser(QWidget* parent)
     connect(m_page, &QWebEnginePage::loadFinished, this, [this] { setReadyState(ReadyStateComplete); });
     setPage(m_page);
     setAcceptDrops(true);
+    for (QWidget* inner : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        inner->installEventFilter(this);
 }
 
 WebBrowser::~WebBrowser()
@@ -155,44 +158,98 @@ void WebBrowser::setReadyState(int state)
 
 // A drag from outside the program is taken by the program, which cleans what it inserts; only a
 // drag within the program (moving a piece of the document) is left to the engine, and then only
-// while the surface is a drop target.
+// while the surface is a drop target. The engine's inner widget takes drags itself, so its
+// events come here first too.
+bool WebBrowser::takeDrag(QEvent* e, QWidget* receiver)
+{
+    if (e->type() == QEvent::DragLeave)
+        return std::exchange(m_dragTakenHere, false);
+    auto* drag = static_cast<QDropEvent*>(e);
+    if (drag->source()) {
+        if (m_dropTarget)
+            return false;
+        drag->ignore();
+        return true;
+    }
+    m_dragTakenHere = true;
+    switch (e->type()) {
+    case QEvent::DragEnter:
+        m_dragFromOutsideInserts = !Transfer::from(*drag->mimeData()).isEmpty();
+        [[fallthrough]];
+    case QEvent::DragMove:
+        if (m_dragFromOutsideInserts)
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    default:
+        m_dragTakenHere = false;
+        drag->acceptProposedAction();
+        m_pasted->drop(*drag->mimeData(), receiver->mapTo(this, drag->position().toPoint()));
+        return true;
+    }
+}
+
+bool WebBrowser::isDragEvent(const QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::DragEnter: case QEvent::DragMove: case QEvent::DragLeave: case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool WebBrowser::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched->isWidgetType() && watched != this && isDragEvent(e) && takeDrag(e, static_cast<QWidget*>(watched)))
+        return true;
+    return QWebEngineView::eventFilter(watched, e);
+}
+
+void WebBrowser::childEvent(QChildEvent* e)
+{
+    if (e->added() && e->child()->isWidgetType())
+        e->child()->installEventFilter(this);
+    QWebEngineView::childEvent(e);
+}
+
 void WebBrowser::dragEnterEvent(QDragEnterEvent* e)
 {
-    m_dragFromOutsideInserts = !e->source() && !Transfer::from(*e->mimeData()).isEmpty();
-    if (!e->source())
-        m_dragFromOutsideInserts ? e->acceptProposedAction() : e->ignore();
-    else if (m_dropTarget)
+    if (!takeDrag(e, this))
         QWebEngineView::dragEnterEvent(e);
-    else
-        e->ignore();
 }
 
 void WebBrowser::dragMoveEvent(QDragMoveEvent* e)
 {
-    if (!e->source())
-        m_dragFromOutsideInserts ? e->acceptProposedAction() : e->ignore();
-    else if (m_dropTarget)
+    if (!takeDrag(e, this))
         QWebEngineView::dragMoveEvent(e);
-    else
-        e->ignore();
+}
+
+void WebBrowser::dragLeaveEvent(QDragLeaveEvent* e)
+{
+    if (!takeDrag(e, this))
+        QWebEngineView::dragLeaveEvent(e);
 }
 
 void WebBrowser::dropEvent(QDropEvent* e)
 {
-    if (!e->source()) {
-        e->acceptProposedAction();
-        m_pasted->drop(*e->mimeData(), e->position().toPoint());
-    } else if (m_dropTarget) {
+    if (!takeDrag(e, this))
         QWebEngineView::dropEvent(e);
-    } else {
-        e->ignore();
-    }
 }
 
 void WebBrowser::setSpellChecking(bool on)
 {
-    m_profile->setSpellCheckLanguages({spellingLanguage()});
+    m_profile->setSpellCheckLanguages(spellingLanguages());
     m_profile->setSpellCheckEnabled(on);
+}
+
+void WebBrowser::reloadSpellingDictionaries()
+{
+    // The engine loads its dictionaries when the list of languages changes; an empty list would
+    // turn checking off.
+    m_profile->setSpellCheckLanguages({spellingLanguage()});
+    m_profile->setSpellCheckLanguages(spellingLanguages());
 }
 
 bool WebBrowser::spellChecking() const

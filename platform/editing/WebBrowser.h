@@ -38,6 +38,8 @@ public:
     // the text changes; off removes the underlines.
     void setSpellChecking(bool on);
     bool spellChecking() const;
+    // Reads the dictionaries again, after the user's own words changed.
+    void reloadSpellingDictionaries();
     // Puts replacement in place of the misspelt word of the last context menu.
     void replaceMisspelledWord(const QString& replacement);
 
@@ -54,10 +56,17 @@ Q_SIGNALS:
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void childEvent(QChildEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    // Settles a drag or drop event that receiver (this view or its inner widget) got; false
+    // leaves it to the engine.
+    bool takeDrag(QEvent* e, QWidget* receiver);
+    static bool isDragEvent(const QEvent* e);
     void showFindDialog();
     void setReadyState(int state);
     void installScripts();
@@ -83,6 +92,7 @@ private:
     int m_readyState = ReadyStateUninitialized;
     bool m_dropTarget = true;
     bool m_dragFromOutsideInserts = false;
+    bool m_dragTakenHere = false;
     PendingContextMenu m_pendingMenu;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 #include <QFontMetricsF>
 #include <algorithm>
@@ -55,6 +56,10 @@ std::shared_ptr<const LogicalFont::Rendering> renderingOf(const LOGFONTA& logFon
     // Past this many descriptions the table starts over, so odd fonts cannot grow it without end.
     constexpr qsizetype kLimit = 64;
     static QHash<QByteArray, std::shared_ptr<const LogicalFont::Rendering>> table;
+    // Fonts added or removed may render a description another way from then on.
+    static const bool watching = qGuiApp
+        && QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { table.clear(); });
+    Q_UNUSED(watching);
     QByteArray key(reinterpret_cast<const char*>(&logFont), sizeof logFont);
     key += QByteArray::number(logicalDpi());
     const auto known = table.constFind(key);

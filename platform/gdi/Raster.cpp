@@ -166,6 +166,11 @@ private:
 
 void patternRow(const Pattern& pattern, int x, int y, int n, uint32_t* values, uint8_t* opaque)
 {
+    // A solid brush, the common case, is the same value everywhere.
+    if (pattern.values.size() == 1 && !opaque) {
+        std::fill(values, values + n, pattern.values.front());
+        return;
+    }
     const int row = wrap(y, pattern.height) * pattern.width;
     for (int i = 0; i < n; ++i) {
         const int at = row + wrap(x + i, pattern.width);
@@ -453,6 +458,15 @@ void blit(const DeviceContextObject& dest, const Surface& surface, const QRect& 
 void patternBlit(const DeviceContextObject& dest, const Surface& surface, const QRect& destRect, const Pattern& pattern,
                  uint8_t code)
 {
+    if (code == 0xF0 && surface && !surface.oneBit && pattern.values.size() == 1 && pattern.opaque.front() != 0) {
+        // One colour copied onto a colour surface: its value written along the drawable rows.
+        const uint32_t value = ColourFix()(pattern.values.front());
+        forEachDrawable(dest, surface, destRect, [&](const QRect& part) {
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                std::fill_n(reinterpret_cast<uint32_t*>(surface.image->scanLine(y)) + part.left(), part.width(), value);
+        });
+        return;
+    }
     blit(dest, surface, destRect, Source{}, QPoint(), pattern, code);
 }
 

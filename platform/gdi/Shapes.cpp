@@ -282,7 +282,7 @@ BOOL GradientFill(HDC hdc, std::span<const TRIVERTEX> vertices, std::span<const 
             // On a colour surface each step's value is written straight into the drawable rows.
             std::vector<uint32_t> values(static_cast<size_t>(std::max(steps, 0)));
             for (int i = 0; i < steps; ++i)
-                values[static_cast<size_t>(i)] = raster::deviceValue(
+                values[static_cast<size_t>(i)] = 0xFF000000u | raster::deviceValue(
                     target.surface, rgbValue(channelAt(first.Red, second.Red, i, steps),
                                              channelAt(first.Green, second.Green, i, steps),
                                              channelAt(first.Blue, second.Blue, i, steps)));

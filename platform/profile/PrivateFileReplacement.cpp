@@ -101,11 +101,13 @@ ReplacementSource readForReplacement(const QString& path)
         source.bytes.append(buffer, static_cast<size_t>(count));
     }
     ::close(fd);
+    source.owner = std::make_pair(static_cast<unsigned>(link.st_uid), static_cast<unsigned>(link.st_gid));
     source.readable = true;
     return source;
 }
 
-std::optional<QString> replacePrivateFile(const QString& path, std::string_view bytes)
+std::optional<QString> replacePrivateFile(const QString& path, std::string_view bytes,
+                                          const std::optional<std::pair<unsigned, unsigned>>& owner)
 {
     const QFileInfo target(path);
     const QByteArray folder = QFile::encodeName(target.absolutePath());
@@ -121,6 +123,14 @@ std::optional<QString> replacePrivateFile(const QString& path, std::string_view 
     };
     if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
         return fail(errno);
+    // Saved by another user (root, say), the file still belongs to the one whose account it holds;
+    // one who may not give it to that owner may not take it from them either.
+    if (owner && (owner->first != ::geteuid() || owner->second != ::getegid())
+        && ::fchown(fd, static_cast<uid_t>(owner->first), static_cast<gid_t>(owner->second)) != 0) {
+        const int error = errno;
+        const std::optional<QString> reason = fail(error);
+        return error == EPERM ? std::optional<QString>(QStringLiteral("pertenece a otro usuario")) : reason;
+    }
     if (!writeAll(fd, bytes))
         return fail(errno);
     if (::fsync(fd) != 0)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace velmora {
 
@@ -16,15 +17,18 @@ struct ReplacementSource {
     bool readable = false;     // false: error says why the file must not be replaced
     std::string bytes;         // the current contents; empty when there is no file yet
     QString error;
+    // The owner of the current file, whom the new one keeps; none when there is no file yet.
+    std::optional<std::pair<unsigned, unsigned>> owner; // user, group
 };
 
 // The current contents of the file at path, read without following a link, or why it must not be
 // replaced: it is a symbolic link, not a regular file, read-only for its owner, or unreadable.
 ReplacementSource readForReplacement(const QString& path);
 
-// Writes bytes into a new file with mode 0600 beside path and renames it over path, so that the
-// old file stays whole until the new one is complete. Nothing is left behind on failure.
-// Returns the reason on failure.
-std::optional<QString> replacePrivateFile(const QString& path, std::string_view bytes);
+// Writes bytes into a new file with mode 0600 beside path, in the name of owner when given (the
+// old file's user and group), and renames it over path, so that the old file stays whole until
+// the new one is complete. Nothing is left behind on failure. Returns the reason on failure.
+std::optional<QString> replacePrivateFile(const QString& path, std::string_view bytes,
+                                          const std::optional<std::pair<unsigned, unsigned>>& owner);
 
 } // namespace velmora

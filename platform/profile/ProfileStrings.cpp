@@ -21,15 +21,19 @@ std::string_view view(const QByteArray& bytes)
     return std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+// Straight into the string the parser reads, without a second copy of a large file.
 std::optional<std::string> readAll(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    std::string bytes;
+    char buffer[1 << 16];
+    for (qint64 count; (count = file.read(buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<size_t>(count));
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return bytes.toStdString();
+    return bytes;
 }
 
 ProfileWriteResult failure(const QString& description)
@@ -93,7 +97,7 @@ ProfileWriteResult writePrivateProfileStrings(const QByteArray& section, std::sp
     ProfileDocument document(std::move(source.bytes));
     for (const auto& [key, value] : entries)
         document.setValue(view(section), view(key), view(value));
-    if (const std::optional<QString> error = replacePrivateFile(path, document.bytes()))
+    if (const std::optional<QString> error = replacePrivateFile(path, document.bytes(), source.owner))
         return failure(*error);
     return ProfileWriteResult{true, {}};
 }

@@ -30,8 +30,8 @@ QHash<HWND, MenuLoop>& loops()
     return table;
 }
 
-// The menu bar that the menu opens from, null for a menu opened on its own (a bar's menu shown
-// as a context menu among them) or from a menu.
+// The menu bar that the menu opens from, null for a menu opened on its own (one hidden in the
+// bar among them, or a bar's menu shown where the user right-clicked) or from a menu.
 QMenuBar* barOf(QMenu* menu)
 {
     for (QObject* object : menu->menuAction()->associatedObjects()) {

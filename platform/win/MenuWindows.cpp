@@ -30,21 +30,24 @@ HWND menuWindow(QMenu* menu)
     return createWindowHandle(menu, kMenuClass, kMenuStyle, kMenuExStyle);
 }
 
-void sizeForShowing(QMenu* menu)
+// Sizes the menu for what Qt laid out in it: its size less the frame that the window had until
+// now, plus a dialog frame on each side; returns the size given. Placed too when showing.
+QSize sizeForShowing(QMenu* menu, bool place)
 {
-    // What Qt laid out: its size less the frame that the window had until now.
     const WindowRecord* before = WindowRegistry::instance().findWidget(menu);
     const QSize items = menu->size().shrunkBy(before ? before->nonClient : QMargins());
-    const QPoint place = menu->pos();
+    const QPoint at = menu->pos();
     const HWND hwnd = menuWindow(menu);
     if (!hwnd)
-        return;
+        return menu->size();
     SendMessageA(hwnd, MN_SIZEWINDOW, 0, 0);
     if (!IsWindow(hwnd) || widgetOf(hwnd) != menu)
-        return;
+        return QSize();
     const int frame = 2 * MenuWindows::kDialogFrame;
-    SetWindowPos(hwnd, 0, place.x(), place.y(), items.width() + frame, items.height() + frame,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const QSize size(items.width() + frame, items.height() + frame);
+    SetWindowPos(hwnd, 0, at.x(), at.y(), size.width(), size.height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE | (place ? 0u : SWP_NOMOVE));
+    return size;
 }
 
 void installAtStart()
@@ -70,20 +73,34 @@ void MenuWindows::install()
 bool MenuWindows::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::Show && type != QEvent::Hide) || !watched->isWidgetType())
+    if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::Resize) || !watched->isWidgetType())
         return false;
     auto* menu = qobject_cast<QMenu*>(watched);
     if (!menu || !menu->isWindow())
         return false;
-    if (type == QEvent::Hide) {
+    switch (type) {
+    case QEvent::Hide:
         m_showing.remove(menu);
-        return false;
+        break;
+    case QEvent::Show:
+        // Qt sends Show before the window reaches the screen, while the place and size are
+        // still free; it may send it once more in the same showing.
+        if (!m_showing.contains(menu)) {
+            m_showing.insert(menu, QSize());
+            m_showing.insert(menu, sizeForShowing(menu, true));
+        }
+        break;
+    default: {
+        // A menu whose items change while it shows lays itself out again at its own size; it
+        // is sized again as for showing, where it stands.
+        const auto shown = m_showing.constFind(menu);
+        if (shown == m_showing.constEnd() || !shown.value().isValid() || menu->size() == shown.value()
+            || menu->size() != menu->sizeHint())
+            break;
+        m_showing.insert(menu, QSize());
+        m_showing.insert(menu, sizeForShowing(menu, false));
+        break;
     }
-    // Qt sends Show before the window reaches the screen, while the place and size are still
-    // free; it may send it once more in the same showing.
-    if (!m_showing.contains(menu)) {
-        m_showing.insert(menu);
-        sizeForShowing(menu);
     }
     return false;
 }

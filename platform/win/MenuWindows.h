@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QSet>
+#include <QHash>
+#include <QSize>
 
 namespace velmora {
 
@@ -13,7 +14,8 @@ namespace velmora {
 // place Qt chose (a procedure may move it) and WM_NCCALCSIZE for its new size. The window is
 // its items plus SM_CXDLGFRAME on every side, the size of a menu window with its dialog frame;
 // WM_NCCALCSIZE decides how much of that is frame, and the menu lays its items out inside the
-// rest (the frame becomes the widget's contents margins). WM_SHOWWINDOW, WM_NCPAINT, the paint
+// rest (the frame becomes the widget's contents margins). A menu that lays itself out again
+// while it shows is sized the same way where it stands. WM_SHOWWINDOW, WM_NCPAINT, the paint
 // messages and WM_DESTROY follow from the window's own events.
 class MenuWindows : public QObject {
     Q_OBJECT
@@ -31,8 +33,9 @@ protected:
 private:
     MenuWindows() = default;
 
-    // The menus on screen, sized for this showing already.
-    QSet<const QObject*> m_showing;
+    // The menus on screen, with the size they were given for this showing (none while it is
+    // being given).
+    QHash<const QObject*, QSize> m_showing;
 };
 
 } // namespace velmora

@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace velmora {
 
@@ -21,8 +22,13 @@ QPoint clientOrigin(HWND hwnd)
 
 QList<QWidget*> candidates(HWND parent)
 {
-    if (parent == 0 || parent == GetDesktopWindow())
-        return QApplication::topLevelWidgets();
+    if (parent == 0 || parent == GetDesktopWindow()) {
+        // Shown windows lie above hidden ones: a menu on screen is found before the menus that
+        // have closed (Qt keeps their windows).
+        QList<QWidget*> windows = QApplication::topLevelWidgets();
+        std::stable_partition(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); });
+        return windows;
+    }
     QList<QWidget*> children;
     if (QWidget* widget = widgetOf(parent)) {
         for (QObject* child : widget->children()) {

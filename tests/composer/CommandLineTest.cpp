@@ -130,7 +130,8 @@ public:
     QJsonObject savedMessage(const std::function<bool(const QJsonObject&)>& complete)
     {
         QJsonObject message;
-        QTest::qWaitFor([&] {
+        // A program that never saves one leaves the last message read for the test to show.
+        (void)QTest::qWaitFor([&] {
             QFile file(recoveryFile());
             if (m_process.state() == QProcess::NotRunning || !file.open(QIODevice::ReadOnly))
                 return m_process.state() == QProcess::NotRunning;
@@ -220,9 +221,9 @@ TEST(CommandLineTest, ARefusedLinkStartsAnEmptyMessageStillWithTheFiles)
     EXPECT_EQ(bodyText(m), QString());
 }
 
-class RefusedLinkTest : public StartedForm1 {};
+class LinkInWindowTest : public StartedForm1 {};
 
-TEST_F(RefusedLinkTest, TheWindowSaysWhyAndStaysEmpty)
+TEST_F(LinkInWindowTest, TheWindowSaysWhyAndStaysEmpty)
 {
     QList<DialogRequest> shown;
     ScopedDialogResponder answers([&](const DialogRequest& r) {
@@ -239,6 +240,17 @@ TEST_F(RefusedLinkTest, TheWindowSaysWhyAndStaysEmpty)
     for (QLineEdit* field : {form->TxtPara(), form->TxtCC(), form->TxtCCO(), form->TxtAsunto()})
         EXPECT_EQ(field->text(), QString());
     EXPECT_EQ(evalInPage(form->WebBrowser1()->page(), QStringLiteral("document.body.innerHTML.trim()")).toString(), QString());
+}
+
+TEST_F(LinkInWindowTest, ALinksBodyIsTextNeverMarkup)
+{
+    applyMessageRequest(*form, parseCommandLine({QStringLiteral(
+                                   "mailto:a@example.org?body=%3Cimg%20src%3D%22file%3A%2F%2F%2Fetc%2Fpasswd%22%3E%0A%3Cb%3Ey%3C%2Fb%3E%20%26")}));
+    const QString text = QStringLiteral("<img src=\"file:///etc/passwd\">\n<b>y</b> &");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return evalInPage(form->WebBrowser1()->page(), QStringLiteral("document.body.innerText.trim()")).toString() == text;
+    }, 5000));
+    EXPECT_EQ(evalInPage(form->WebBrowser1()->page(), QStringLiteral("document.body.querySelectorAll('img, b').length")).toInt(), 0);
 }
 
 TEST(DesktopEntryTest, OffersTheProgramForMailtoLinksAndPassesTheirAddress)

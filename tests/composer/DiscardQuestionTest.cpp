@@ -106,8 +106,9 @@ TEST_F(DiscardQuestionTest, AskedExactlyWhenTheBodyTheFieldsOrTheAttachmentsChan
             const QStringList asked = tryToLose(way, kIdYes);
             EXPECT_EQ(asked, change.asks ? QStringList{QStringLiteral("¿Descartar el mensaje?")} : QStringList())
                 << nameOf(way) << " after " << change.what;
-            if (way != Way::Nuevo)
+            if (way != Way::Nuevo) {
                 EXPECT_FALSE(form().isVisible()) << nameOf(way) << " after " << change.what;
+            }
         }
     }
 }

@@ -275,11 +275,11 @@ TEST_F(SendMailTest, OnlyPicturesTheUserPutInLeaveWithTheMessage)
     QMimeData drop;
     drop.setUrls({QUrl::fromLocalFile(dropped)});
     QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &drop, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(form->WebBrowser1(), &enter);
+    QCoreApplication::sendEvent(form->WebBrowser1()->focusProxy(), &enter);
     ASSERT_TRUE(enter.isAccepted());
     QSignalSpy inserted(form->WebBrowser1(), &WebBrowser::contentInserted);
     QDropEvent event(QPointF(20, 20), Qt::CopyAction, &drop, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(form->WebBrowser1(), &event);
+    QCoreApplication::sendEvent(form->WebBrowser1()->focusProxy(), &event);
     ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
 
     EXPECT_FALSE(markup().contains(QStringLiteral("id_rsa")));

@@ -9,11 +9,13 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 
 #include <csignal>
+#include <unistd.h>
 
 using velmora::DialogAnswer;
 using velmora::DialogRequest;
@@ -32,7 +34,7 @@ protected:
     velmora::Form1& form() { return window.form(); }
 
     // Presses "Enviar" and waits until a message box is shown and the window is usable again;
-    // gives the boxes shown, or a description of what did not happen.
+    // gives the boxes shown.
     QList<DialogRequest> sendExpectingABox()
     {
         QList<DialogRequest> boxes;
@@ -137,17 +139,24 @@ TEST_F(SendPathsTest, AnAttachmentThatCannotBeReadIsNamedAndNothingIsSent)
 {
     SmtpFixture server;
     window.writeAccount(server.port());
-    // A regular file that every user, root included, can open but not read: this process's
-    // memory read from address 0.
-    const QString unreadable = QStringLiteral("/proc/self/mem");
-    {
-        QFile probe(unreadable);
-        ASSERT_TRUE(probe.open(QIODevice::ReadOnly));
-        char byte;
-        ASSERT_LT(probe.read(&byte, 1), 1) << "this system reads address 0";
+    // A file the user may not read. Root reads any file whatever its mode, so there it is a
+    // kernel attribute that may only be written.
+    QTemporaryDir files;
+    QString unreadable = files.filePath(QStringLiteral("privado.pdf"));
+    if (geteuid() == 0) {
+        unreadable = QStringLiteral("/sys/bus/pci/rescan");
+        if (!QFileInfo(unreadable).isFile())
+            GTEST_SKIP() << "running as root, and " << unreadable.toStdString() << " is not there to stand for an unreadable file";
+    } else {
+        QFile file(unreadable);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n");
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFileDevice::WriteOwner));
     }
-    form().ListView1()->add(unreadable, QStringLiteral("mem (1 KB)"), QString());
-    expectFailureBox(sendExpectingABox(), QStringLiteral("no se envió"));
+    ASSERT_FALSE(QFile(unreadable).open(QIODevice::ReadOnly)) << "the file can be read after all";
+    form().ListView1()->add(unreadable, QFileInfo(unreadable).fileName(), QString());
+    expectFailureBox(sendExpectingABox(), QStringLiteral("«%1»").arg(unreadable));
     EXPECT_EQ(form().ListView1()->count(), 1);
     EXPECT_TRUE(server.received().isEmpty());
 }

@@ -6,8 +6,13 @@
 #include "platform/editing/SpellingDictionary.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QScreen>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -85,6 +90,21 @@ protected:
         }, 10000);
     }
 
+    // What the user sees with the menu open: the screen on a real display (Xvfb included),
+    // else the window with the menu drawn where it stands.
+    void keepScreenshot(const QString& name)
+    {
+        QImage shot;
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        } else {
+            shot = form->grab().toImage();
+            QPainter painter(&shot);
+            painter.drawPixmap(form->mapFromGlobal(form->PopUpEdicion()->pos()), form->PopUpEdicion()->grab());
+        }
+        EXPECT_TRUE(shot.save(buildDir() + QLatin1Char('/') + name));
+    }
+
     QStringList menuTexts()
     {
         QStringList texts;
@@ -110,6 +130,8 @@ TEST_F(SpellingTest, AMisspeltWordGetsSuggestionsAndChoosingOneReplacesIt)
     ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("la kasa y la caza ")));
     ASSERT_TRUE(reportedMisspelt(QStringLiteral("kasa")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->PopUpEdicion()->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form->PopUpEdicion()));
+    keepScreenshot(QStringLiteral("velmora-spelling.png"));
     const QList<QAction*> items = spelling()->contextItems();
     ASSERT_GE(items.size(), 3) << "a suggestion, the word list item and the separator";
     EXPECT_LE(items.size(), 7) << "at most five suggestions";
@@ -178,19 +200,63 @@ TEST_F(SpellingTest, OffRemovesTheUnderlineAndTheItemsAndIsKeptInTheSettingsFile
     EXPECT_TRUE(form->WebBrowser1()->spellChecking());
 }
 
-TEST_F(SpellingTest, AWordAddedToTheDictionaryIsKeptForTheUser)
+TEST_F(SpellingTest, AnEngineMenuWithoutItsDocumentEventPairsWithNoLaterClick)
 {
-    ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("Velmorita ")));
+    ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("kasa caza ")));
+    ASSERT_TRUE(reportedMisspelt(QStringLiteral("kasa")));
+    form->PopUpEdicion()->hide();
+    ASSERT_EQ(rightClickOn(QStringLiteral("caza")), QString());
+    form->PopUpEdicion()->hide();
+    // The engine alone asks for a menu (as on the surface's scroll bar), still about "caza":
+    // nothing is shown...
+    QSignalSpy menus(form.get(), &Form1::documentContextMenu);
+    QContextMenuEvent alone(QContextMenuEvent::Mouse, QPoint(5, 5), form->WebBrowser1()->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(form->WebBrowser1(), &alone);
+    EXPECT_TRUE(menus.isEmpty());
+    // ...and the next right clicks get their own words.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(rightClickOn(QStringLiteral("kasa")), QStringLiteral("kasa")) << i;
+        form->PopUpEdicion()->hide();
+    }
+}
+
+TEST_F(SpellingTest, AWordAddedToTheDictionaryIsKeptForTheUserAndNoLongerMarked)
+{
+    // The user's dictionary goes beside the Spanish one that this run's engine reads.
+    const QString userDictionary = spellingDictionaryFolder() + QStringLiteral("/velmora-palabras.bdic");
+    ASSERT_FALSE(QFileInfo::exists(userDictionary)) << "left by an earlier run";
+    ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("Velmorita y kasa ")));
     ASSERT_TRUE(reportedMisspelt(QStringLiteral("Velmorita")));
-    QAction* add = spelling()->contextItems().value(spelling()->contextItems().size() - 2);
+    const QList<QAction*> items = spelling()->contextItems();
+    QAction* add = items.value(items.size() - 2);
     ASSERT_TRUE(add);
     ASSERT_EQ(add->text(), QStringLiteral("Añadir al diccionario"));
     form->PopUpEdicion()->hide();
     add->trigger();
+
     QFile words(folder.filePath(QStringLiteral("data/velmora/palabras.txt")));
     ASSERT_TRUE(words.open(QIODevice::ReadOnly));
     EXPECT_EQ(words.readAll(), QByteArray("Velmorita\n"));
     EXPECT_TRUE(UserWords::contains(QStringLiteral("Velmorita")));
+    EXPECT_TRUE(QFileInfo::exists(userDictionary));
+    EXPECT_EQ(spellingLanguages(), (QStringList{QStringLiteral("es-ES"), QStringLiteral("velmora-palabras")}));
+
+    // The engine takes the word as correct from now on: in a text checked afresh, where the
+    // other word is marked, it is not.
+    ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("kasa Velmorita ")));
+    ASSERT_TRUE(reportedMisspelt(QStringLiteral("kasa")));
+    form->PopUpEdicion()->hide();
+    EXPECT_EQ(rightClickOn(QStringLiteral("Velmorita")), QString());
+    form->PopUpEdicion()->hide();
+    QFile::remove(userDictionary);
+    form->WebBrowser1()->reloadSpellingDictionaries();
+}
+
+TEST_F(SpellingTest, AWordListItemIsNoWordWithABlankOrASlash)
+{
+    for (const char* notAWord : {"", "dos palabras", "a/b", "linea\nnueva"})
+        EXPECT_FALSE(UserWords::add(QString::fromUtf8(notAWord))) << notAWord;
+    EXPECT_FALSE(QFileInfo::exists(UserWords::filePath()));
 }
 
 TEST_F(SpellingTest, WithoutTheDictionaryTheOptionIsDisabledAndNothingIsChecked)

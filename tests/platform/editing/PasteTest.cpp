@@ -39,14 +39,15 @@ protected:
         paste(data);
     }
 
+    // Dropped where a drag from another program lands: on the engine's inner widget.
     void drop(QMimeData& data)
     {
         QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(browser.get(), &enter);
+        QCoreApplication::sendEvent(input(), &enter);
         EXPECT_TRUE(enter.isAccepted());
         QSignalSpy inserted(browser.get(), &WebBrowser::contentInserted);
         QDropEvent dropped(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(browser.get(), &dropped);
+        QCoreApplication::sendEvent(input(), &dropped);
         ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
     }
 
@@ -172,6 +173,27 @@ TEST_F(PasteTest, PlainTextIsInsertedAsText)
     paste(data);
     EXPECT_EQ(sources(), QStringList());
     EXPECT_TRUE(eval(QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("sin formato")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PasteTest, CtrlVInTheBodyIsCleanedToo)
+{
+    setBody(QStringLiteral("<p>antes</p>"));
+    browser->activateWindow();
+    QTest::mouseClick(input(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("document.hasFocus()")).toBool(); }, 5000));
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<p>Hola</p><iframe src=\"file:///etc/passwd\"></iframe><img src=\"file:///etc/passwd\">"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    QSignalSpy inserted(browser.get(), &WebBrowser::contentInserted);
+    QTest::keyClick(input(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
+    EXPECT_TRUE(body().contains(QStringLiteral("Hola")));
+    EXPECT_FALSE(body().contains(QStringLiteral("file:"), Qt::CaseInsensitive)) << body().toStdString();
+    EXPECT_EQ(eval(QStringLiteral("document.querySelectorAll('iframe').length")), QVariant(0));
 }
 
 } // namespace

@@ -267,16 +267,18 @@ TEST_F(WebBrowserTest, DroppedFilesThatAreNotPicturesAreNeitherOpenedNorInserted
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(page.fileName())});
     const QUrl shown = browser->url();
-    for (const bool target : {true, false}) {
-        browser->setRegisterAsDropTarget(target);
+    // On the view and on the engine's inner widget, where drags from other programs land.
+    for (QWidget* target : {static_cast<QWidget*>(browser.get()), input()})
+    for (const bool dropTarget : {true, false}) {
+        browser->setRegisterAsDropTarget(dropTarget);
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(browser.get(), &enter);
+        QCoreApplication::sendEvent(target, &enter);
         EXPECT_FALSE(enter.isAccepted());
         QDragMoveEvent move(QPoint(12, 12), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(browser.get(), &move);
+        QCoreApplication::sendEvent(target, &move);
         EXPECT_FALSE(move.isAccepted());
         QDragLeaveEvent leave;
-        QCoreApplication::sendEvent(browser.get(), &leave);
+        QCoreApplication::sendEvent(target, &leave);
         EXPECT_EQ(browser->url(), shown);
         EXPECT_EQ(eval(QStringLiteral("document.body.textContent.indexOf('otra')")), QVariant(-1));
     }

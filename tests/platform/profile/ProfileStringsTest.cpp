@@ -239,6 +239,21 @@ TEST_F(ProfileStrings, NewAndReplacedFilesAreTheOwnersAlone)
     EXPECT_EQ(info.st_uid, ::geteuid());
 }
 
+TEST_F(ProfileStrings, AFileSavedByAnotherUserStaysItsOwners)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may save a file in another user's name";
+    write("datos", "password", "x");
+    ASSERT_EQ(::chown(QFile::encodeName(path()).constData(), 4321, 4322), 0);
+    write("datos", "password", "y");
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 4322u);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(fileBytes(), "[datos]\r\npassword=y\r\n");
+}
+
 TEST_F(ProfileStrings, ASymbolicLinkIsNotWrittenThroughNorReplaced)
 {
     writeFile("[otro]\r\nx=1\r\n", QStringLiteral("target.txt"));

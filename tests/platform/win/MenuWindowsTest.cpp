@@ -165,6 +165,25 @@ TEST_F(MenuWindowsTest, TheFrameThatWmNcCalcSizeTakesIsRealAndTheItemsSitInsideI
     EXPECT_EQ(window.bottom - window.top, items.height() + 6);
 }
 
+TEST_F(MenuWindowsTest, AShownMenuThatLaysItselfOutAgainIsSizedAgainWhereItStands)
+{
+    catcher.ownFrame = true;
+    menu->popup(QPoint(100, 120));
+    const QPoint place = menu->pos();
+    menu->addAction(QStringLiteral("Guardar como una copia nueva"));
+    const QSize grown = [&] {
+        QMenu plain;
+        for (QAction* action : menu->actions())
+            plain.addAction(action->text());
+        return plain.sizeHint();
+    }();
+    RECT window;
+    GetWindowRect(hwnd(), &window);
+    EXPECT_EQ(window.right - window.left, grown.width() + 6);
+    EXPECT_EQ(window.bottom - window.top, grown.height() + 6);
+    EXPECT_EQ(menu->pos(), place);
+}
+
 TEST_F(MenuWindowsTest, TheFrameIsPaintedAfterTheClientArea)
 {
     catcher.ownFrame = true;

@@ -101,6 +101,19 @@ TEST(WindowQueries, FindWindowFindsTopLevelWindowsOfAClass)
     EXPECT_TRUE(IsWindowVisible(hwnd));
 }
 
+TEST(WindowQueries, AShownWindowIsFoundBeforeHiddenOnesOfItsClass)
+{
+    QWidget closed(nullptr, Qt::Popup);
+    QWidget open(nullptr, Qt::Popup);
+    createWindowHandle(&closed, "#32768", WS_POPUP, 0);
+    const HWND shown = createWindowHandle(&open, "#32768", WS_POPUP, 0);
+    open.show();
+    EXPECT_EQ(FindWindowA("#32768", nullptr), shown);
+    open.hide();
+    closed.show();
+    EXPECT_EQ(FindWindowA("#32768", nullptr), hwndOf(&closed));
+}
+
 TEST(WindowQueries, GeometryAndPointsInScreenCoordinates)
 {
     QWidget window;

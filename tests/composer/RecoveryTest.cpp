@@ -1,0 +1,332 @@
+// The recovery file: the message being written survives a crash, and goes when it is sent or
+// discarded.
+#include "tests/composer/EndToEndWindow.h"
+
+#include "composer/MessageChanges.h"
+#include "composer/Recovery.h"
+#include "platform/controls/ListView.h"
+#include "tests/support/TestPaths.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QUrl>
+#include <csignal>
+#include <sys/stat.h>
+
+using namespace velmora;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QByteArray kGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
+
+DialogAnswer answer(int result)
+{
+    DialogAnswer a;
+    a.result = result;
+    return a;
+}
+
+int modeOf(const QString& path)
+{
+    struct stat s {};
+    return ::stat(QFile::encodeName(path).constData(), &s) == 0 ? int(s.st_mode & 07777) : -1;
+}
+
+class RecoveryTest : public ::testing::Test {
+public:
+    Form1& form() { return window->form(); }
+    Recovery& recovery() { return *form().recovery(); }
+    QString stateFolder() const { return state.filePath(QStringLiteral("velmora")); }
+
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_STATE_HOME", state.path().toUtf8());
+        window = std::make_unique<EndToEndWindow>();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        qputenv("XDG_STATE_HOME", previousState);
+    }
+
+    QString writeFile(const QString& name, const QByteArray& contents)
+    {
+        QFile file(files.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        return file.fileName();
+    }
+
+    void saveAndWait()
+    {
+        QSignalSpy saved(&recovery(), &Recovery::saved);
+        recovery().saveNow();
+        ASSERT_TRUE(saved.wait(5000));
+    }
+
+    // A window started afresh over the same state folder, as after a crash; returns whether
+    // it put a message back, with the questions it asked.
+    bool startAgainAnswering(int result, QStringList* asked = nullptr)
+    {
+        window = std::make_unique<EndToEndWindow>();
+        ScopedDialogResponder responder([&](const DialogRequest& r) {
+            if (asked)
+                asked->append(r.text);
+            return answer(r.text.startsWith(QStringLiteral("Se encontró")) ? result : kIdOk);
+        });
+        QSignalSpy restored(&recovery(), &Recovery::restored);
+        const bool back = recovery().offerAtStart();
+        if (back) {
+            EXPECT_TRUE(restored.wait(5000));
+        }
+        return back;
+    }
+
+    QString markup() { return window->eval(QStringLiteral("document.documentElement.outerHTML")).toString(); }
+
+public:
+    std::unique_ptr<EndToEndWindow> window;
+
+protected:
+    QByteArray previousState = qgetenv("XDG_STATE_HOME");
+    QTemporaryDir state;
+    QTemporaryDir files;
+};
+
+TEST_F(RecoveryTest, EverythingComesBackExactlyAfterTheWindowWentWithoutClosing)
+{
+    const QString stamp = writeFile(QStringLiteral("sello.gif"), kGif);
+    const QString gone = writeFile(QStringLiteral("borrada.gif"), kGif);
+    const QString report = writeFile(QStringLiteral("informe.txt"), "Cifras\n");
+    const QString sheet = writeFile(QStringLiteral("hoja de cálculo.csv"), "1;2\n");
+
+    form().TxtPara()->setText(QStringLiteral("Ana Gómez <ana@example.com>"));
+    form().TxtCC()->setText(QStringLiteral("luis@example.com"));
+    form().TxtCCO()->setText(QStringLiteral("jefa@example.com"));
+    form().TxtAsunto()->setText(QStringLiteral("Informe «marzo» & cifras"));
+    form().SubMnuVer(0)->trigger(); // CC row hidden
+    form().SubMnuVer(1)->trigger(); // CCO row shown
+    window->eval(QStringLiteral("document.body.innerHTML = %1; document.body.bgColor = '#ffeecc'; true")
+                     .arg(jsonString(QStringLiteral("<p>Hola <b>Ana</b>,</p><p><img src='%1'><img src='%2'></p>"
+                                                    "<table border='1'><tr><td>ñ</td></tr></table>")
+                                         .arg(QUrl::fromLocalFile(stamp).toString(), QUrl::fromLocalFile(gone).toString()))));
+    window->attachments().AddAttachmentItem(report, *form().ListView1());
+    window->attachments().AddAttachmentItem(sheet, *form().ListView1());
+    form().SubMnuPrioridad(2)->trigger();
+    form().SubMnuOpciones(1)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->eval(QStringLiteral("document.images[0].naturalWidth")).toInt() == 1; }, 5000));
+    const QString before = markup();
+    ASSERT_NO_FATAL_FAILURE(saveAndWait());
+
+    EXPECT_EQ(modeOf(stateFolder()), 0700);
+    EXPECT_EQ(modeOf(Recovery::filePath()), 0600);
+    EXPECT_EQ(QDir(stateFolder()).entryList(QDir::Files), QStringList{QStringLiteral("mensaje.json")}) << "no temporary left";
+
+    ASSERT_TRUE(QFile::remove(gone));
+    QStringList asked;
+    ASSERT_TRUE(startAgainAnswering(kIdYes, &asked));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Se encontró un mensaje sin enviar. ¿Recuperarlo?")});
+    EXPECT_EQ(form().TxtPara()->text(), QStringLiteral("Ana Gómez <ana@example.com>"));
+    EXPECT_EQ(form().TxtCC()->text(), QStringLiteral("luis@example.com"));
+    EXPECT_EQ(form().TxtCCO()->text(), QStringLiteral("jefa@example.com"));
+    EXPECT_EQ(form().TxtAsunto()->text(), QStringLiteral("Informe «marzo» & cifras"));
+    EXPECT_FALSE(form().SubMnuVer(0)->isChecked());
+    EXPECT_TRUE(form().PicConteiner(1)->isHidden());
+    EXPECT_TRUE(form().SubMnuVer(1)->isChecked());
+    EXPECT_FALSE(form().PicConteiner(2)->isHidden());
+    EXPECT_EQ(markup(), before);
+    ASSERT_EQ(form().ListView1()->count(), 2);
+    EXPECT_EQ(form().ListView1()->key(0), report);
+    EXPECT_EQ(form().ListView1()->key(1), sheet);
+    EXPECT_EQ(form().priorityIndex(), 2);
+    EXPECT_TRUE(form().SubMnuPrioridad(2)->isChecked());
+    EXPECT_FALSE(form().SubMnuPrioridad(1)->isChecked());
+    EXPECT_TRUE(form().SubMnuOpciones(1)->isChecked());
+    // The picture that is gone shows as missing; the other one is there.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->eval(QStringLiteral("document.images[0].naturalWidth")).toInt() == 1; }, 5000));
+    EXPECT_EQ(window->eval(QStringLiteral("document.images[1].complete && document.images[1].naturalWidth")).toInt(), 0);
+    EXPECT_TRUE(form().changes()->changed()) << "a recovered message is not discarded without a question";
+}
+
+TEST_F(RecoveryTest, AnAttachmentGoneSinceIsNamedAndLeftOut)
+{
+    const QString kept = writeFile(QStringLiteral("informe.txt"), "x");
+    const QString gone = writeFile(QStringLiteral("borrador.txt"), "y");
+    form().TxtAsunto()->setText(QStringLiteral("Informe"));
+    window->attachments().AddAttachmentItem(kept, *form().ListView1());
+    window->attachments().AddAttachmentItem(gone, *form().ListView1());
+    ASSERT_NO_FATAL_FAILURE(saveAndWait());
+    ASSERT_TRUE(QFile::remove(gone));
+    QStringList asked;
+    ASSERT_TRUE(startAgainAnswering(kIdYes, &asked));
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1], QStringLiteral("Estos adjuntos ya no existen y no se añadieron:\n") + gone);
+    ASSERT_EQ(form().ListView1()->count(), 1);
+    EXPECT_EQ(form().ListView1()->key(0), kept);
+    EXPECT_EQ(form().TxtAsunto()->text(), QStringLiteral("Informe"));
+}
+
+TEST_F(RecoveryTest, AnsweringNoRemovesTheFile)
+{
+    form().TxtAsunto()->setText(QStringLiteral("Borrador"));
+    ASSERT_NO_FATAL_FAILURE(saveAndWait());
+    ASSERT_TRUE(QFile::exists(Recovery::filePath()));
+    EXPECT_FALSE(startAgainAnswering(kIdNo));
+    EXPECT_FALSE(QFile::exists(Recovery::filePath()));
+    EXPECT_EQ(form().TxtAsunto()->text(), QString());
+    QStringList asked;
+    EXPECT_FALSE(startAgainAnswering(kIdYes, &asked));
+    EXPECT_EQ(asked, QStringList()) << "nothing to offer any more";
+}
+
+TEST_F(RecoveryTest, ADamagedFileIsReportedAndSetAside)
+{
+    const QByteArray damaged[] = {
+        "",
+        "{\"formato\":\"velmora-recuperacion-1\",\"para\":\"a@exa",
+        "esto no es un mensaje",
+        "[1,2,3]",
+        "{\"formato\":\"otro\",\"para\":\"\",\"cc\":\"\",\"cco\":\"\",\"asunto\":\"\",\"cuerpo\":\"\",\"campoCC\":true,"
+        "\"campoCCO\":false,\"adjuntos\":[],\"prioridad\":1,\"confirmacion\":false}",
+        "{\"formato\":\"velmora-recuperacion-1\",\"para\":\"\",\"cc\":\"\",\"cco\":\"\",\"asunto\":\"\",\"cuerpo\":\"\","
+        "\"campoCC\":true,\"campoCCO\":false,\"adjuntos\":[],\"prioridad\":7,\"confirmacion\":false}",
+        "{\"formato\":\"velmora-recuperacion-1\",\"para\":5,\"cc\":\"\",\"cco\":\"\",\"asunto\":\"\",\"cuerpo\":\"\","
+        "\"campoCC\":true,\"campoCCO\":false,\"adjuntos\":[],\"prioridad\":1,\"confirmacion\":false}",
+        "{\"formato\":\"velmora-recuperacion-1\",\"para\":\"\",\"cc\":\"\",\"cco\":\"\",\"asunto\":\"\",\"cuerpo\":\"\","
+        "\"campoCC\":true,\"campoCCO\":false,\"adjuntos\":[3],\"prioridad\":1,\"confirmacion\":false}",
+        QByteArray("\xff\xfe\x00{", 4),
+    };
+    for (const QByteArray& contents : damaged) {
+        QDir(stateFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(stateFolder()));
+        QFile file(Recovery::filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        file.close();
+
+        QStringList asked;
+        EXPECT_FALSE(startAgainAnswering(kIdYes, &asked)) << contents.constData();
+        ASSERT_EQ(asked.size(), 2) << contents.constData();
+        EXPECT_TRUE(asked[1].startsWith(QStringLiteral("No se pudo recuperar el mensaje sin enviar: "))) << asked[1].toStdString();
+        EXPECT_FALSE(QFile::exists(Recovery::filePath())) << contents.constData();
+        const QStringList aside = QDir(stateFolder()).entryList({QStringLiteral("mensaje-dañado-*.json")}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1) << contents.constData();
+        EXPECT_TRUE(asked[1].contains(aside[0])) << "the report says where it went";
+        QFile kept(QDir(stateFolder()).filePath(aside[0]));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), contents) << "kept as it was";
+        EXPECT_EQ(form().TxtPara()->text(), QString());
+        EXPECT_EQ(form().ListView1()->count(), 0);
+    }
+}
+
+TEST_F(RecoveryTest, SavedOnEveryChangeOfTheAttachmentsAndEveryPeriod)
+{
+    EXPECT_EQ(recovery().savePeriod(), 30s);
+    const QString report = writeFile(QStringLiteral("informe.txt"), "x");
+    const auto savedAttachments = [&] {
+        QFile file(Recovery::filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return QJsonArray{QStringLiteral("<no file>")};
+        return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("adjuntos")).toArray();
+    };
+    {
+        QSignalSpy saved(&recovery(), &Recovery::saved);
+        window->attachments().AddAttachmentItem(report, *form().ListView1());
+        ASSERT_TRUE(saved.wait(5000));
+        EXPECT_EQ(savedAttachments(), QJsonArray{report});
+    }
+    {
+        QSignalSpy saved(&recovery(), &Recovery::saved);
+        form().ListView1()->remove(0);
+        ASSERT_TRUE(saved.wait(5000));
+        EXPECT_FALSE(QFile::exists(Recovery::filePath())) << "the message is as it started: nothing to keep";
+    }
+    // The period's own saves, made short here.
+    form().TxtAsunto()->setText(QStringLiteral("Borrador"));
+    recovery().setSavePeriod(10ms);
+    QSignalSpy saved(&recovery(), &Recovery::saved);
+    ASSERT_TRUE(saved.wait(5000));
+    ASSERT_TRUE(QFile::exists(Recovery::filePath()));
+}
+
+TEST_F(RecoveryTest, RemovedOnSendingNuevoAndADiscardingClose)
+{
+    SmtpFixture server;
+    const struct {
+        const char* how;
+        std::function<void(RecoveryTest&)> act;
+    } ways[] = {
+        {"send", [&](RecoveryTest& t) { ASSERT_EQ(t.window->send(server), QString()); }},
+        {"Nuevo", [](RecoveryTest& t) {
+             ScopedDialogResponder yes([](const DialogRequest&) { return answer(kIdYes); });
+             t.form().SubMnuArchivo(0)->trigger();
+         }},
+        {"close", [](RecoveryTest& t) {
+             ScopedDialogResponder yes([](const DialogRequest&) { return answer(kIdYes); });
+             EXPECT_TRUE(t.form().close());
+         }},
+    };
+    for (const auto& way : ways) {
+        window = std::make_unique<EndToEndWindow>();
+        window->writeAccount(server.port());
+        form().TxtPara()->setText(QStringLiteral("ana@example.com"));
+        form().TxtAsunto()->setText(QStringLiteral("Acta"));
+        ASSERT_NO_FATAL_FAILURE(saveAndWait());
+        ASSERT_TRUE(QFile::exists(Recovery::filePath())) << way.how;
+        way.act(*this);
+        EXPECT_FALSE(QFile::exists(Recovery::filePath())) << way.how;
+    }
+    // Answering No to the question keeps it.
+    window = std::make_unique<EndToEndWindow>();
+    form().TxtAsunto()->setText(QStringLiteral("Otra"));
+    ASSERT_NO_FATAL_FAILURE(saveAndWait());
+    ScopedDialogResponder no([](const DialogRequest&) { return answer(kIdNo); });
+    EXPECT_FALSE(form().close());
+    EXPECT_TRUE(QFile::exists(Recovery::filePath()));
+}
+
+TEST_F(RecoveryTest, TheProgramKilledMidMessageGivesItBack)
+{
+    const QString report = writeFile(QStringLiteral("informe.txt"), "Cifras\n");
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(buildDir() + QStringLiteral("/velmora"),
+                  {QStringLiteral("mailto:ana@example.org?cc=luis@example.org&subject=Acta%20de%20la%20reuni%C3%B3n"
+                                  "&body=Adjunto%20el%20acta.%0D%0ASaludos"),
+                   report});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // Saved by the program once the file is attached, after the body is in.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QFile file(Recovery::filePath());
+        return file.open(QIODevice::ReadOnly)
+               && !QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("adjuntos")).toArray().isEmpty();
+    }, 30000));
+    ASSERT_EQ(::kill(pid_t(program.processId()), SIGKILL), 0);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+
+    ASSERT_TRUE(startAgainAnswering(kIdYes));
+    EXPECT_EQ(form().TxtPara()->text(), QStringLiteral("ana@example.org"));
+    EXPECT_EQ(form().TxtCC()->text(), QStringLiteral("luis@example.org"));
+    EXPECT_EQ(form().TxtAsunto()->text(), QStringLiteral("Acta de la reunión"));
+    EXPECT_EQ(window->bodyText().trimmed(), QStringLiteral("Adjunto el acta.\nSaludos"));
+    ASSERT_EQ(form().ListView1()->count(), 1);
+    EXPECT_EQ(form().ListView1()->key(0), report);
+    EXPECT_EQ(form().priorityIndex(), 1);
+    EXPECT_FALSE(form().SubMnuOpciones(1)->isChecked());
+}
+
+} // namespace
