@@ -70,11 +70,13 @@ void BM_RefreshToolbarState(benchmark::State& state, Body body, const char* sele
     const auto refresh = [&] {
         QEventLoop loop;
         const auto connection = QObject::connect(toolbarState, &velmora::ToolbarState::refreshed, &loop, &QEventLoop::quit);
+        // What the refresh itself sends: other parts of the window (the recovery copy) may ask
+        // the document something while it runs.
         const int before = document->roundTrips();
         toolbarState->RefreshToolbarState();
+        roundTrips = std::max(roundTrips, document->roundTrips() - before);
         loop.exec();
         QObject::disconnect(connection);
-        roundTrips = std::max(roundTrips, document->roundTrips() - before);
     };
     const auto engine = [&] { benchmark::DoNotOptimize(runScript(kEngineQueries)); };
     // The first questions after a new body or selection pay for its style and layout.
@@ -85,6 +87,33 @@ void BM_RefreshToolbarState(benchmark::State& state, Body body, const char* sele
     if (roundTrips != 1)
         state.SkipWithError("a refresh took more than one round trip");
     velmora::bench::report(state, "the engine's eleven queries in one script call", rounds);
+}
+
+// What the refresh adds to the engine's work, timed inside the page so that neither the round
+// trip nor the load on the machine between two calls counts: our face and size check (with the
+// two font queries it guards) beside the engine's eleven queries, back to back in one script.
+void BM_FaceAndSizeCheck(benchmark::State& state, Body body)
+{
+    makeBody(body);
+    runScript(QStringLiteral("var r = document.createRange(); r.selectNodeContents(document.body);"
+                             "getSelection().removeAllRanges(); getSelection().addRange(r); true"));
+    const QString script = QStringLiteral(
+        "(function () {"
+        "  var t0 = performance.now();"
+        "  velmoraEditor.query([['value', 'FontName'], ['value', 'FontSize']]);"
+        "  var t1 = performance.now();"
+        "  %1;"
+        "  return [t1 - t0, performance.now() - t1];"
+        "})()").arg(kEngineQueries);
+    runScript(script);
+    velmora::bench::Rounds rounds;
+    for (auto _ : state) {
+        const QVariantList times = runScript(script).toList();
+        rounds.figure.push_back(times.value(0).toDouble() * 1000);
+        rounds.floor.push_back(times.value(1).toDouble() * 1000);
+    }
+    velmora::bench::report(state, "the engine's eleven queries, in the same script (the refresh is about 1 + this)",
+                           rounds);
 }
 
 } // namespace
@@ -117,6 +146,10 @@ int main(int argc, char** argv)
                 "getSelection().removeAllRanges(); getSelection().addRange(r); true"},
     };
     for (const Body& body : bodies) {
+        benchmark::RegisterBenchmark((std::string("BM_FaceAndSizeCheck/") + body.name).c_str(), BM_FaceAndSizeCheck, body)
+            ->Iterations(body.paragraphs > 1000 ? 5 : 11)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
         for (const auto& selection : selections) {
             benchmark::RegisterBenchmark(
                 (std::string("BM_RefreshToolbarState/") + body.name + "/" + selection.name).c_str(),

@@ -63,8 +63,17 @@ def rows_of(path):
             entry[0].append(run["real_time"] * TO_US.get(run.get("time_unit", "ns"), 1e-3))
             entry[1].update({k: v for k, v in run.items() if k not in KNOWN_FIELDS and isinstance(v, (int, float))})
     for name, (times, counters) in plain.items():
+        if name.endswith("Floor") and name[:-len("Floor")] in plain:
+            continue
         note = "".join("; %s=%g" % item for item in sorted(counters.items()))
-        yield (program, name, "(no floor)" + note, "-", time_text(*spread(times)), "-")
+        floor = plain.get(name + "Floor")
+        if floor:
+            # Timed in runs of their own, not round by round: one ratio of the medians.
+            ratio = spread(times)[1] / spread(floor[0])[1]
+            yield (program, name, name + "Floor (timed apart: ratio of medians)" + note, "%.2f" % ratio,
+                   time_text(*spread(times)), time_text(*spread(floor[0])))
+        else:
+            yield (program, name, "(no floor)" + note, "-", time_text(*spread(times)), "-")
 
 
 def main(paths):

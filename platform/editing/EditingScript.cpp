@@ -165,6 +165,55 @@ QString editingScript()
     function textAt(container, offset) {
         return container.nodeType === 3 ? container : firstTextFrom(nodeAfter(container, offset));
     }
+    // Tags to which the engine's own style sheet gives a face or a size of their own (the
+    // template is in quirks mode, where tables do not inherit sizes either).
+    var OWN_FONT_TAGS = /^(FONT|BIG|SMALL|SUB|SUP|H[1-6]|CODE|KBD|PRE|SAMP|TT|VAR|LISTING|PLAINTEXT|XMP|TEXTAREA|INPUT|SELECT|OPTION|OPTGROUP|BUTTON|LEGEND|TABLE|CAPTION|TH|TD|RT|MARQUEE)$/;
+    function rulesSetFonts(rules) {
+        for (var i = 0; i < rules.length; ++i) {
+            var rule = rules[i];
+            if (rule.type === CSSRule.IMPORT_RULE || (rule.cssRules && rulesSetFonts(rule.cssRules)))
+                return true;
+            var style = rule.style;
+            if (style && (style.fontFamily || style.fontSize || style.font || style.all))
+                return true;
+        }
+        return false;
+    }
+    // Whether a style sheet of the document may set a face or a size anywhere.
+    function sheetsSetFonts() {
+        try {
+            for (var i = 0; i < document.styleSheets.length; ++i) {
+                if (rulesSetFonts(document.styleSheets[i].cssRules))
+                    return true;
+            }
+            return false;
+        } catch (e) {
+            return true;
+        }
+    }
+    // An element's face list and size. Without style sheets that set fonts, an HTML element
+    // without a style attribute and of a tag without a font of its own has its parent's: the
+    // engine's style of every element is then not asked for, only that of the few that can
+    // differ. Once the faces are known to be mixed only sizes matter, and a FONT element
+    // without a size has its parent's. Found fonts are kept by element, and inheriting ones share
+    // their parent's.
+    function fontOf(element, cache, inheritsPlainly, faceNeeded) {
+        var font = cache.get(element);
+        if (font !== undefined)
+            return font;
+        var parent = element.parentElement;
+        if (inheritsPlainly && parent && element.namespaceURI === 'http://www.w3.org/1999/xhtml'
+            && !element.hasAttribute('style')
+            && (!OWN_FONT_TAGS.test(element.tagName)
+                || (!faceNeeded && element.tagName === 'FONT' && !element.hasAttribute('size')))) {
+            font = fontOf(parent, cache, inheritsPlainly, faceNeeded);
+        } else {
+            var style = getComputedStyle(element);
+            font = [style.fontFamily, style.fontSize];
+        }
+        cache.set(element, font);
+        return font;
+    }
     // The engine answers for the start of a selection; whether the selected text has one face
     // and one size all through it is found here, in one walk over the text from the selection's
     // start to its end, which ends once both are known to be mixed. Blanks alone do not count.
@@ -182,34 +231,31 @@ QString editingScript()
         var node = textAt(start, startOffset);
         var stop = end.nodeType === 3 ? null : textAt(end, endOffset);
         var walker = document.createTreeWalker(b, NodeFilter.SHOW_TEXT);
-        var family = null;
+        var cache = new Map();
+        var inheritsPlainly = !sheetsSetFonts();
+        var first = null;
         var familyName = null;
-        var size = null;
-        // Each element is read once (a paragraph's text comes back between its children), and a
-        // family list written as the first one is not taken apart.
-        var seen = new Set();
+        var last = null;
         for (walker.currentNode = node || b; node && node !== stop; node = walker.nextNode()) {
             var data = node.data;
             var from = node === start ? startOffset : 0;
             var to = node === end ? endOffset : data.length;
-            var element = node.parentNode;
-            if (to > from && !seen.has(element)
-                && /\S/.test(from === 0 && to === data.length ? data : data.substring(from, to))) {
-                seen.add(element);
-                var style = getComputedStyle(element);
-                if (family === null) {
-                    family = style.fontFamily;
-                    familyName = firstFamily(family).toLowerCase();
-                    size = style.fontSize;
+            if (to > from && /\S/.test(from === 0 && to === data.length ? data : data.substring(from, to))) {
+                var font = fontOf(node.parentNode, cache, inheritsPlainly, result.family);
+                // The same font as the text before (most text) needs no comparing.
+                if (font !== last) {
+                    last = font;
+                    if (first === null) {
+                        first = font;
+                        familyName = firstFamily(font[0]).toLowerCase();
+                    }
+                    if (result.family)
+                        result.family = font[0] === first[0] || firstFamily(font[0]).toLowerCase() === familyName;
+                    if (result.size)
+                        result.size = font[1] === first[1];
+                    if (!result.family && !result.size)
+                        break;
                 }
-                if (result.family) {
-                    var f = style.fontFamily;
-                    result.family = f === family || firstFamily(f).toLowerCase() === familyName;
-                }
-                if (result.size)
-                    result.size = style.fontSize === size;
-                if (!result.family && !result.size)
-                    break;
             }
             if (node === end)
                 break;

@@ -166,6 +166,11 @@ private:
 
 void patternRow(const Pattern& pattern, int x, int y, int n, uint32_t* values, uint8_t* opaque)
 {
+    // A solid brush, the common case, is the same value everywhere.
+    if (pattern.values.size() == 1 && !opaque) {
+        std::fill(values, values + n, pattern.values.front());
+        return;
+    }
     const int row = wrap(y, pattern.height) * pattern.width;
     for (int i = 0; i < n; ++i) {
         const int at = row + wrap(x + i, pattern.width);

@@ -47,6 +47,46 @@ TEST_F(CommandValuesTest, AMixedSelectionHasNoFaceOrSizeButAUniformOneHas)
     }
 }
 
+// Faces and sizes that elements take from their tags, their style or the document's style
+// sheets count as much as the ones written on them; plain tags take their parent's.
+TEST_F(CommandValuesTest, FacesAndSizesFromTagsAndStyleSheetsMixTooPlainTagsInherit)
+{
+    const struct {
+        const char* what;
+        const char* sheet;
+        const char* markup;
+        QVariant face;
+        QVariant size;
+    } cases[] = {
+        {"plain tags", "", "uno <b>dos</b> <i>tres</i> <a href='x'>cuatro</a> <span>cinco</span>",
+         QStringLiteral("Times New Roman"), 3},
+        {"a heading", "", "uno <h3>dos</h3>", QStringLiteral("Times New Roman"), QVariant()},
+        {"code", "", "uno <code>dos</code>", QVariant(), QVariant()},
+        {"a face in a sheet", "b { font-family: 'Courier New' }", "uno <b>dos</b>", QVariant(), 3},
+        {"a size in a sheet", "@media screen { i { font-size: 20px } }", "uno <i>dos</i>",
+         QStringLiteral("Times New Roman"), QVariant()},
+        {"a face alone", "", "uno <font face='Arial'>dos <b>tres</b></font>", QVariant(), 3},
+        {"a face, then a size", "", "uno <font face='Arial'>dos</font> <font face='Arial' size='5'>tres</font>",
+         QVariant(), QVariant()},
+        {"a style attribute", "", "uno <b style='font-size: 20px'>dos</b>", QStringLiteral("Times New Roman"), QVariant()},
+    };
+    using Q = HtmlDocument::CommandQuery;
+    using K = HtmlDocument::QueryKind;
+    for (const auto& c : cases) {
+        eval(QStringLiteral("(function(){var s = document.getElementById('sheet') || document.createElement('style');"
+                            "s.id = 'sheet'; s.textContent = %1; document.head.appendChild(s);"
+                            "document.body.innerHTML = \"<div id='p'>\" + %2 + '</div>';"
+                            "var r = document.createRange(); r.selectNodeContents(document.getElementById('p'));"
+                            "getSelection().removeAllRanges(); getSelection().addRange(r); return true;})()")
+                 .arg(jsonString(QString::fromLatin1(c.sheet)), jsonString(QString::fromLatin1(c.markup))));
+        const auto answers = awaitAnswer<QVariantList>(
+            [&](auto done) { doc()->queryCommands({Q{K::Value, QStringLiteral("FontName")}, Q{K::Value, QStringLiteral("fontsize")}}, done); });
+        ASSERT_TRUE(answers.has_value()) << c.what;
+        EXPECT_EQ(answers->value(0), c.face) << c.what;
+        EXPECT_EQ(answers->value(1), c.size) << c.what;
+    }
+}
+
 TEST_F(CommandValuesTest, ColourValuesHaveRedInTheLowByteNoColourIsRefusedAndBlackIsApplied)
 {
     setBody(QStringLiteral("<p id='p'>texto</p>"));
