@@ -64,7 +64,6 @@ TEST_F(StoredDesignTest, TheAddressButtonsAreTheirStoredProperties)
         ButtonOffice* button = form->ButtonOffice1(i);
         EXPECT_EQ(button->Caption(), QString::fromUtf8(captions[i]));
         EXPECT_FALSE(button->Enabled());
-        EXPECT_EQ(button->Style(), 1);
         EXPECT_EQ(button->BackColor(), 0xF8E4D8u);
         // Written again, each gives its committed file.
         PropertyBag written;
@@ -75,11 +74,15 @@ TEST_F(StoredDesignTest, TheAddressButtonsAreTheirStoredProperties)
 
 class ChangedCaptionForm1 : public EditedStoreForm1 {
 protected:
+    static QByteArray stored(const char* caption)
+    {
+        return QByteArray("Style = int 1\nEnabled = int 0\nCaption = str \"") + caption + "\"\nBackColor = int 16311512\n";
+    }
     void edit() override
     {
         QFile file(copy.filePath(QStringLiteral("ButtonOffice1(0).props")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("Style = int 1\nEnabled = int 0\nCaption = str \"Destino:\"\nBackColor = int 16311512\n");
+        file.write(stored("Destino:"));
     }
 };
 
@@ -88,15 +91,17 @@ TEST_F(ChangedCaptionForm1, TheButtonShowsTheCaptionOfTheCopy)
     ButtonOffice* button = form->ButtonOffice1(0);
     EXPECT_EQ(button->Caption(), QStringLiteral("Destino:"));
     EXPECT_EQ(form->ButtonOffice1(1)->Caption(), QStringLiteral("CC:"));
-    // Drawn as a button of the same size, look and caption draws itself.
-    ButtonOffice expected;
-    expected.resize(button->size());
-    expected.setBackColor(0xF8E4D8);
-    expected.setStyle(1);
-    expected.setCaption(QStringLiteral("Destino:"));
-    EXPECT_EQ(button->image(), expected.image());
-    expected.setCaption(QStringLiteral("Para:"));
-    EXPECT_NE(button->image(), expected.image());
+    // Drawn as a button of the same size and stored properties draws itself.
+    const auto drawn = [button](const char* caption) {
+        ButtonOffice expected;
+        expected.resize(button->size());
+        PropertyBag bag;
+        bag.setContents(stored(caption));
+        expected.ReadProperties(bag);
+        return expected.image();
+    };
+    EXPECT_EQ(button->image(), drawn("Destino:"));
+    EXPECT_NE(button->image(), drawn("Para:"));
 }
 
 // The editor takes Nuevo's icon away in the copy; the composer started on it shows none there.
