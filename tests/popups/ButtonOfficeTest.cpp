@@ -1,5 +1,6 @@
 #include "popups/ButtonOffice.h"
 
+#include "drawing/cMemDC.h"
 #include "platform/controls/PictureObject.h"
 #include "platform/controls/PropertyBag.h"
 #include "platform/gdi/Objects.h"
@@ -127,6 +128,31 @@ TEST_F(ButtonOfficeTest, StoresOnlyWhatDiffersFromTheDefaultsInItsOwnOrder)
     EXPECT_EQ(himetricToPixels(read.Picture()->width()), 16);
     const QImage back = gdi::imageFromBitmap(gdi::HBITMAP(read.Picture()->handle())).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(back, picture) << "the picture's pixels come back";
+}
+
+TEST_F(ButtonOfficeTest, AnIconPictureComesBackAnIconWithItsTransparency)
+{
+    cMemDC surface;
+    surface.Init(16, 16);
+    surface.Cls(0xFF00FF);
+    surface.FillRect(4, 4, 12, 12, 0x0000FF);
+    button->setPicture(surface.ExtractIcon(0xFF00FF));
+    PropertyBag written;
+    button->WriteProperties(written);
+    PropertyBag stored;
+    stored.setContents(written.Contents());
+    ButtonOffice read;
+    read.ReadProperties(stored);
+    ASSERT_NE(read.Picture(), nullptr);
+    EXPECT_EQ(read.Picture()->type(), PictureObject::Icon);
+    // Drawn over green: red inside, green where the mask colour was.
+    cMemDC over;
+    over.Init(16, 16);
+    over.Cls(0x00FF00);
+    over.PaintPicture(read.Picture().get());
+    EXPECT_EQ(over.GetPixel(8, 8), 0x0000FFu);
+    EXPECT_EQ(over.GetPixel(1, 1), 0x00FF00u);
+    EXPECT_EQ(over.GetPixel(12, 12), 0x00FF00u);
 }
 
 TEST_F(ButtonOfficeTest, UnreadableStoredValuesGiveTheDefaults)
