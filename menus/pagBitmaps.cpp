@@ -424,27 +424,21 @@ void pagBitmaps::placeImage(QPoint position)
 
 bool pagBitmaps::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_imgBmp)
+    const QEvent::Type type = event->type();
+    if (watched != m_imgBmp
+        || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
         return QWidget::eventFilter(watched, event);
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (type == QEvent::MouseButtonPress) {
         m_dragging = true;
-        m_dragFrom = mouse->position().toPoint();
-        return true;
-    case QEvent::MouseMove:
-        if (m_dragging)
-            m_imgBmp->move(m_imgBmp->pos() + mouse->position().toPoint() - m_dragFrom);
-        return true;
-    case QEvent::MouseButtonRelease:
-        if (m_dragging) {
-            m_dragging = false;
-            placeImage(m_imgBmp->pos() + mouse->position().toPoint() - m_dragFrom);
-        }
-        return true;
-    default:
-        return QWidget::eventFilter(watched, event);
+        m_dragFrom = at;
+    } else if (m_dragging && type == QEvent::MouseMove) {
+        m_imgBmp->move(m_imgBmp->pos() + at - m_dragFrom);
+    } else if (m_dragging) {
+        m_dragging = false;
+        placeImage(m_imgBmp->pos() + at - m_dragFrom);
     }
+    return true;
 }
 
 } // namespace velmora
