@@ -7,11 +7,13 @@
 #include "platform/dialogs/Dialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QStringDecoder>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -57,8 +59,17 @@ MenuIconsEditor::~MenuIconsEditor()
 
 bool MenuIconsEditor::open(const QString& path)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = file.readAll();
+    // Something that is no property store at all (not UTF-8 text, or text without a property)
+    // is not taken for an empty one, which Apply would then write over it.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8(text);
     PropertyBag stored;
-    if (!stored.load(path))
+    stored.setContents(text);
+    if (utf8.hasError() || (stored.names().isEmpty() && !decoded.trimmed().isEmpty()))
         return false;
     m_page->SelectionChanged(nullptr);
     delete m_control;

@@ -23,7 +23,8 @@ public:
     explicit MenuIconsEditor(const QByteArray& menuDesign, QWidget* parent = nullptr);
     ~MenuIconsEditor() override;
 
-    // Reads the control's stored properties; false, with nothing changed, when the file cannot be read.
+    // Reads the control's stored properties; false, with nothing changed, when the file cannot
+    // be read or holds no property at all.
     bool open(const QString& path);
     // Hands the page's table to the control and writes the file, replacing it whole or not at
     // all; false (and said in a message box) when it cannot be written.

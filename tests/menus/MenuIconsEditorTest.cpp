@@ -377,6 +377,9 @@ TEST_F(MenuIconsEditorTest, AFileThatCannotBeReadOrWrittenChangesNothing)
 {
     const IconTable before = editor->control()->GetBitmaps();
     EXPECT_FALSE(editor->open(folder.filePath(QStringLiteral("missing.props"))));
+    const QString picture = folder.filePath(QStringLiteral("picture.png"));
+    QImage(4, 4, QImage::Format_RGB32).save(picture, "PNG");
+    EXPECT_FALSE(editor->open(picture)) << "no property store";
     EXPECT_EQ(editor->path(), store);
     EXPECT_EQ(editor->control()->GetBitmaps().size(), before.size());
 
