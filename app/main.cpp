@@ -3,21 +3,16 @@
 #include "composer/StartMessage.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Translations.h"
-#include "platform/gdi/DesignFonts.h"
-#include "platform/editing/ResourceSchemeHandler.h"
+#include "platform/editing/EngineProcess.h"
 #include "platform/editing/SpellingDictionary.h"
+#include "platform/gdi/DesignFonts.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    // The renderer sandbox refuses to start as root; ordinary users keep it.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    velmora::ResourceSchemeHandler::registerScheme();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    velmora::prepareEngineProcess();
     QApplication app(argc, argv);
     // Before the engine starts: it reads its dictionaries from one folder for the whole run.
     velmora::useUserDictionaryFolder();

@@ -6,8 +6,8 @@
 #include "SideBySide.h"
 #include "composer/Form1.h"
 #include "composer/ToolbarState.h"
+#include "platform/editing/EngineProcess.h"
 #include "platform/editing/HtmlDocument.h"
-#include "platform/editing/ResourceSchemeHandler.h"
 #include "platform/editing/WebBrowser.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +17,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <algorithm>
-#include <unistd.h>
 #include <string>
 
 namespace {
@@ -122,10 +121,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    velmora::ResourceSchemeHandler::registerScheme();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    velmora::prepareEngineProcess();
     QApplication app(argc, argv);
 
     velmora::Form1 form;

@@ -6,7 +6,7 @@
 #include "composer/Form1.h"
 #include "composer/MessageChanges.h"
 #include "composer/Recovery.h"
-#include "platform/editing/ResourceSchemeHandler.h"
+#include "platform/editing/EngineProcess.h"
 #include "platform/editing/WebBrowser.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -100,13 +99,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The benchmark's recovery files go to a folder of its own, on the same disk as the user's.
     QTemporaryDir state(QDir::homePath() + QStringLiteral("/.velmora-bench-XXXXXX"));
     qputenv("XDG_STATE_HOME", state.path().toUtf8());
-    velmora::ResourceSchemeHandler::registerScheme();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    velmora::prepareEngineProcess();
     QApplication app(argc, argv);
 
     velmora::Form1 form;

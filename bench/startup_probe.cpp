@@ -1,20 +1,16 @@
 // Velmora's own start-up, as the program runs it, up to the document being in design mode.
 // Prints "ready" then, and quits.
 #include "composer/Form1.h"
+#include "platform/editing/EngineProcess.h"
 #include "platform/editing/HtmlDocument.h"
-#include "platform/editing/ResourceSchemeHandler.h"
 #include "platform/gdi/DesignFonts.h"
 
 #include <QApplication>
 #include <cstdio>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    velmora::ResourceSchemeHandler::registerScheme();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    velmora::prepareEngineProcess();
     QApplication app(argc, argv);
     velmora::gdi::registerDesignFonts();
 

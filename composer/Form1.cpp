@@ -1,11 +1,13 @@
 #include "composer/Form1.h"
 
 #include "composer/Attachments.h"
+#include "composer/BackColor.h"
 #include "composer/BackgroundMenu.h"
 #include "composer/DiscardQuestion.h"
 #include "composer/EditMenu.h"
 #include "composer/Emoticons.h"
 #include "composer/FileMenuActions.h"
+#include "composer/FontBoxes.h"
 #include "composer/FormatToolbar.h"
 #include "composer/MainToolbarActions.h"
 #include "composer/MessageChanges.h"
@@ -13,6 +15,7 @@
 #include "composer/Recovery.h"
 #include "composer/Skins.h"
 #include "composer/Spelling.h"
+#include "composer/StatusStrip.h"
 #include "composer/ToolbarState.h"
 #include "menus/MenuDesign.h"
 #include "menus/ctxHookMenu.h"
@@ -20,7 +23,6 @@
 #include "platform/controls/PropertyBag.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/core/ProgramFolder.h"
-#include "platform/core/Rounding.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Twips.h"
 #include "platform/dialogs/Dialogs.h"
@@ -31,7 +33,6 @@
 #include "platform/win/WindowHandles.h"
 #include "popups/ButtonOffice.h"
 #include "popups/CoolComboBox.h"
-#include "popups/MdlSuperMenu.h"
 #include "settings/clsIni.h"
 #include "toolbar_skin/cSubclassToolBar.h"
 
@@ -40,7 +41,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 
 namespace velmora {
 
@@ -68,15 +68,6 @@ void placeTwips(QWidget* widget, double left, double top, double width, double h
 {
     widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(std::max(0.0, width)),
                         twipsToPixels(std::max(0.0, height)));
-}
-
-void setBackColor(QWidget* widget, ColorValue color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, toQColor(color));
-    palette.setColor(QPalette::Button, toQColor(color));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 } // namespace
@@ -113,6 +104,7 @@ Form1::Form1(QWidget* parent)
     new PriorityMenu(*this);
     // The editing commands: format toolbar and its mirror of the document, edit menu, background.
     new FormatToolbar(*this);
+    new FontBoxes(*this);
     new ToolbarState(*this);
     // Before the edit menu: its spelling items are in place when the menu pops up.
     new Spelling(*this);
@@ -123,6 +115,11 @@ Form1::Form1(QWidget* parent)
 }
 
 Form1::~Form1() = default;
+
+QWidget* Form1::Picture1() const
+{
+    return m_picture1;
+}
 
 void Form1::buildControls()
 {
@@ -142,9 +139,7 @@ void Form1::buildControls()
         m_panels.append(panel);
     }
     m_toolbar1 = new Toolbar(m_inner);
-    m_picture1 = new QWidget(m_inner);
-    m_picture1->installEventFilter(this);
-    m_statusStrip = statusStripPicture();
+    m_picture1 = new StatusStrip(m_inner);
 
     QLineEdit** fields[] = {&m_txtPara, &m_txtCC, &m_txtCCO, &m_txtAsunto};
     for (int i = 0; i < 4; ++i) {
@@ -203,8 +198,6 @@ void Form1::buildToolbars()
     m_fontSize->setToolTip(QStringLiteral("Tamaño de Fuente"));
     placeTwips(m_fontName, 6840, 60, 2175, 255);
     placeTwips(m_fontSize, 9120, 60, 615, 255);
-    connect(m_fontName, &CoolComboBox::DropDown, this, &Form1::CoolComboBox1_DropDown);
-    connect(m_fontSize, &CoolComboBox::DropDown, this, &Form1::CoolComboBox2_DropDown);
 
     // Captions padded with blanks so that the buttons come out alike in width.
     const struct {
@@ -246,6 +239,7 @@ void Form1::buildMenus()
 
     for (int i = 0; i < m_subMnuVer.size(); ++i)
         connect(m_subMnuVer[i], &QAction::triggered, this, [this, i] { SubMnuVer_Click(i); });
+    m_picture1->followSkinItem(m_subMnuSkin[0]);
     for (int i = 0; i < m_subMnuSkin.size(); ++i)
         connect(m_subMnuSkin[i], &QAction::triggered, this, [this, i] { applySkin(i); });
 }
@@ -327,29 +321,7 @@ void Form1::connectDocument()
 
 void Form1::applySkin(int index)
 {
-    const SkinLook& look = skinLook(index);
-    if (QAction* other = m_subMnuSkin.value(index == 1 ? 0 : 1))
-        other->setChecked(false);
-    m_ctxHookMenu1->MenuLook(look.menuLook);
-    m_fontName->setStyle(look.comboStyle);
-    m_fontSize->setStyle(look.comboStyle);
-    SetMenuBackColor(this, look.backColor, true);
-    setBackColor(this, look.backColor);
-    setBackColor(m_inner, look.backColor);
-    if (m_skinner1 && m_skinner2) {
-        m_skinner1->SetSkinPicture(loadSkinPicture(look));
-        m_skinner2->SetSkinPicture(loadSkinPicture(look));
-    }
-    for (QWidget* panel : std::as_const(m_panels))
-        setBackColor(panel, look.backColor);
-    for (ButtonOffice* button : std::as_const(m_headerButtons)) {
-        button->setBackColor(look.backColor);
-        button->setStyle(look.buttonStyle);
-    }
-    if (QAction* item = m_subMnuSkin.value(index))
-        item->setChecked(true);
-    // The status strip paints the column of the skin now checked.
-    m_picture1->update();
+    velmora::applySkin(*this, index);
 }
 
 void Form1::alignControls()
@@ -413,60 +385,10 @@ void Form1::ButtonOffice1_Click(int index)
     messageBox(this, QStringLiteral("No implementado"), kMbOk);
 }
 
-void Form1::Picture1_Paint()
-{
-    // One column of the strip picture stretched over the whole strip: blue or grey by the skin.
-    if (m_statusStrip.isNull())
-        return;
-    const int column = m_subMnuSkin[0]->isChecked() ? 0 : 1;
-    QPainter painter(m_picture1);
-    painter.drawImage(m_picture1->rect(), m_statusStrip, QRect(column, 0, 1, m_statusStrip.height()));
-}
-
-// Just below the box, 30 twips down, in twips of the window's client area, where the menu bar
-// lies above the inner area.
-QPoint Form1::fontPickerPlace(const CoolComboBox* box) const
-{
-    const QPoint corner = box->mapTo(this, QPoint(0, box->height()));
-    return QPoint(roundHalfEven(pixelsToTwips(corner.x())), roundHalfEven(pixelsToTwips(corner.y()) + 30));
-}
-
-void Form1::CoolComboBox1_DropDown()
-{
-    m_fontName->setState(2);
-    const QPoint place = fontPickerPlace(m_fontName);
-    const QString name = MdlSuperMenu::ShowFontNamePicker(hwndOf(this), place.x(), place.y());
-    if (!name.isEmpty()) {
-        m_fontName->setText(name);
-        if (m_html)
-            m_html->execCommand(QStringLiteral("FontName"), true, name);
-        m_webBrowser1->setFocus();
-    }
-    m_fontName->setState(0);
-}
-
-void Form1::CoolComboBox2_DropDown()
-{
-    m_fontSize->setState(2);
-    const QPoint place = fontPickerPlace(m_fontSize);
-    const int32_t size = MdlSuperMenu::ShowFontSizePicker(hwndOf(this), place.x(), place.y());
-    if (size != 0) {
-        m_fontSize->setText(QString::number(size));
-        if (m_html)
-            m_html->execCommand(QStringLiteral("FontSize"), true, static_cast<int16_t>(size));
-        m_webBrowser1->setFocus();
-    }
-    m_fontSize->setState(0);
-}
-
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_inner && event->type() == QEvent::Resize)
         Form_Resize();
-    else if (watched == m_picture1 && event->type() == QEvent::Paint) {
-        Picture1_Paint();
-        return true;
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -22,6 +22,7 @@ class DiscardQuestion;
 class DocumentPrinter;
 class HtmlDocument;
 class ListView;
+class StatusStrip;
 class MessageChanges;
 class Recovery;
 class Toolbar;
@@ -79,7 +80,7 @@ public:
     CoolComboBox* CoolComboBox1() const { return m_fontName; }
     CoolComboBox* CoolComboBox2() const { return m_fontSize; }
     WebBrowser* WebBrowser1() const { return m_webBrowser1; }
-    QWidget* Picture1() const { return m_picture1; }
+    QWidget* Picture1() const;
     ImageList& ImageList1() { return m_imageList1; }
     ImageList& ImageList2() { return m_imageList2; }
     ImageList& ImageListSmyles() { return m_imageListSmyles; }
@@ -127,10 +128,6 @@ private:
     double toolbar1Bottom() const;
     void SubMnuVer_Click(int index);
     void ButtonOffice1_Click(int index);
-    void Picture1_Paint();
-    void CoolComboBox1_DropDown();
-    void CoolComboBox2_DropDown();
-    QPoint fontPickerPlace(const CoolComboBox* box) const;
     void loadTemplate();
     void connectDocument();
 
@@ -162,8 +159,7 @@ private:
     CoolComboBox* m_fontName = nullptr;
     CoolComboBox* m_fontSize = nullptr;
     WebBrowser* m_webBrowser1 = nullptr;
-    QWidget* m_picture1 = nullptr;
-    QImage m_statusStrip;
+    StatusStrip* m_picture1 = nullptr;
     ImageList m_imageList1;
     ImageList m_imageList2;
     ImageList m_imageListSmyles;

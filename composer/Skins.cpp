@@ -1,11 +1,18 @@
 #include "composer/Skins.h"
 
+#include "composer/BackColor.h"
+#include "composer/Form1.h"
+#include "menus/ctxHookMenu.h"
 #include "platform/controls/MenuInfo.h"
 #include "platform/controls/PictureObject.h"
 #include "platform/core/Resources.h"
 #include "platform/gdi/Objects.h"
 #include "platform/win/WindowHandles.h"
+#include "popups/ButtonOffice.h"
+#include "popups/CoolComboBox.h"
+#include "toolbar_skin/cSubclassToolBar.h"
 
+#include <QAction>
 #include <QMainWindow>
 
 namespace velmora {
@@ -33,6 +40,35 @@ void SetMenuBackColor(QMainWindow* window, ColorValue colour, bool applyToSubmen
     // The menus keep the colour, not the brush.
     gdi::DeleteObject(brush);
     DrawMenuBar(hwnd);
+}
+
+void applySkin(Form1& form, int index)
+{
+    const SkinLook& look = skinLook(index);
+    if (QAction* other = form.SubMnuSkin(index == 1 ? 0 : 1))
+        other->setChecked(false);
+    form.ctxHookMenu1()->MenuLook(look.menuLook);
+    form.CoolComboBox1()->setLookStyle(look.comboStyle);
+    form.CoolComboBox2()->setLookStyle(look.comboStyle);
+    SetMenuBackColor(&form, look.backColor, true);
+    setBackColor(&form, look.backColor);
+    setBackColor(form.centralWidget(), look.backColor);
+    cSubclassToolBar* skinner1 = form.ToolbarSkinner1();
+    cSubclassToolBar* skinner2 = form.ToolbarSkinner2();
+    if (skinner1 && skinner2) {
+        skinner1->SetSkinPicture(loadSkinPicture(look));
+        skinner2->SetSkinPicture(loadSkinPicture(look));
+    }
+    for (int i = 0; QWidget* panel = form.PicConteiner(i); ++i)
+        setBackColor(panel, look.backColor);
+    for (int i = 0; ButtonOffice* button = form.ButtonOffice1(i); ++i) {
+        button->setBackColor(look.backColor);
+        button->setLookStyle(look.buttonStyle);
+    }
+    if (QAction* item = form.SubMnuSkin(index))
+        item->setChecked(true);
+    // The status strip paints the column of the skin now checked.
+    form.Picture1()->update();
 }
 
 } // namespace velmora

@@ -9,6 +9,7 @@ class QMainWindow;
 
 namespace velmora {
 
+class Form1;
 class PictureObject;
 
 // What a skin of the composer window sets.
@@ -29,5 +30,9 @@ std::shared_ptr<PictureObject> loadSkinPicture(const SkinLook& look);
 // The window's menu bar gets the colour as its background and, with applyToSubmenus, so does
 // every menu of the window.
 void SetMenuBackColor(QMainWindow* window, ColorValue colour, bool applyToSubmenus);
+
+// The skin handler: the look of the index (as skinLook) on the window's menus, font boxes,
+// background, toolbars, header panels and buttons, and the check mark on its menu item.
+void applySkin(Form1& form, int index);
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include "drawing/ScratchSurface.h"
 #include "platform/core/Rounding.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/ScreenDC.h"
 
 #include <array>
 #include <optional>
@@ -13,19 +14,6 @@ namespace velmora {
 using namespace gdi;
 
 namespace {
-
-// The screen's context for the time of one call.
-class ScreenContext {
-public:
-    ScreenContext() : m_hdc(GetDC()) {}
-    ~ScreenContext() { ReleaseDC(m_hdc); }
-    ScreenContext(const ScreenContext&) = delete;
-    ScreenContext& operator=(const ScreenContext&) = delete;
-    HDC hdc() const { return m_hdc; }
-
-private:
-    HDC m_hdc;
-};
 
 // The halftone palette that a copy makes for itself when it is given none.
 class CopyPalette {
@@ -674,7 +662,7 @@ std::unique_ptr<FontObject> cMemDC::pvFontOf(HDC hdc) const
 
 std::unique_ptr<FontObject> cMemDC::pvFontOf(const LOGFONTA& logFont)
 {
-    const ScreenContext screen;
+    const ScreenDC screen;
     auto font = std::make_unique<FontObject>();
     font->setName(logFontFaceName(logFont));
     font->setCharset(logFont.lfCharSet);
@@ -703,7 +691,7 @@ void cMemDC::pvMaskedCopy(HDC hdcDest, int xDest, int yDest, int nWidth, int nHe
         return;
     }
     const CopyPalette palette(hPal);
-    const ScreenContext screen;
+    const ScreenDC screen;
     // The destination as it was, the image, and a one-bit mask that is 1 where the image is
     // the mask colour.
     const ScratchSurface background(screen.hdc(), CreateCompatibleBitmap(screen.hdc(), nWidth, nHeight),
@@ -734,7 +722,7 @@ void cMemDC::pvEmbossedCopy(HDC hdcDest, int xDest, int yDest, int nWidth, int n
     const CopyPalette palette(hPal);
     const ColorValue highlight = TranslateColor(clrHighlight);
     const ColorValue shadow = TranslateColor(clrShadow);
-    const ScreenContext screen;
+    const ScreenDC screen;
 
     // The shape: a black-and-white DIB section in which the image's dark pixels come out black.
     BITMAPINFO shapeInfo;

@@ -85,7 +85,7 @@ ButtonOffice::ButtonOffice(QWidget* parent)
 
 ButtonOffice::~ButtonOffice() = default;
 
-void ButtonOffice::setStyle(int32_t New_Style)
+void ButtonOffice::setLookStyle(int32_t New_Style)
 {
     m_style = New_Style;
     Q_EMIT propertyChanged(QStringLiteral("Style"));
@@ -175,7 +175,7 @@ void ButtonOffice::DrawButton()
         DeleteObject(pen);
     } else {
         const StateLook& look = kFlatLooks[m_state - 1];
-        m_canvas.box(all, look.outline, look.first);
+        m_canvas.surface().Rectangle(0, 0, w, h, look.first, {}, look.outline);
     }
 
     const int d = roundHalfEven(h / 2.0);
@@ -191,7 +191,12 @@ void ButtonOffice::DrawButton()
             DrawPicture(6, roundHalfEven(d - ph / 2.0), pw, ph, false);
         }
     }
-    m_canvas.text(RECT{pw + 10, roundHalfEven(d - th / 2.0), w, h}, m_caption, kBlack, 0);
+    int left = pw + 10;
+    int top = roundHalfEven(d - th / 2.0);
+    int right = w;
+    int bottom = h;
+    m_canvas.surface().ForeColor(kBlack);
+    m_canvas.surface().DrawText(m_caption, left, top, right, bottom);
     update();
 }
 
@@ -210,7 +215,7 @@ void ButtonOffice::DrawGradient(ColorValue first, ColorValue second)
             step[c] = roundHalfEven(static_cast<double>(from[c] - to[c]) / (h - 1));
     }
     for (int y = 0; y < h; ++y) {
-        m_canvas.line(0, y, w, y,
+        m_canvas.surface().DrawLine(0, y, w, y,
                       rgbValue(std::clamp(current[0], 0, 255), std::clamp(current[1], 0, 255),
                                std::clamp(current[2], 0, 255)));
         for (int c = 0; c < 3; ++c)

@@ -14,7 +14,7 @@ class PictureObject;
 class PropertyBag;
 
 // An owner-drawn push button in the Office look: flat when idle, framed and filled under the
-// pointer, darker while pressed, with an optional picture left of the caption. Style 1 is the
+// pointer, darker while pressed, with an optional picture left of the caption. LookStyle 1 is the
 // warm gradient look, any other value the flat blue one.
 class ButtonOffice : public QWidget {
     Q_OBJECT
@@ -26,8 +26,9 @@ public:
     explicit ButtonOffice(QWidget* parent = nullptr);
     ~ButtonOffice() override;
 
-    int32_t Style() const { return m_style; }
-    void setStyle(int32_t New_Style);
+    // Stored as "Style"; named apart from QWidget::setStyle, which takes a QStyle.
+    int32_t LookStyle() const { return m_style; }
+    void setLookStyle(int32_t New_Style);
     // Kept and saved only: a button that is not Enabled still takes the pointer and clicks.
     bool Enabled() const { return m_enabled; }
     void setEnabledProperty(bool New_Value);

@@ -40,7 +40,7 @@ void CoolComboBox::setState(int32_t New_CbState)
     DrawCombo(m_state);
 }
 
-void CoolComboBox::setStyle(int32_t New_Style)
+void CoolComboBox::setLookStyle(int32_t New_Style)
 {
     m_style = New_Style;
     DrawCombo(m_state);
@@ -68,17 +68,23 @@ void CoolComboBox::DrawCombo(int32_t s)
         outline = m_style == 0 ? accent : kBlack;
         buttonFill = BlendColor(accent, kBackColor, s == 1 ? 100 : 150);
     }
-    m_canvas.box(RECT{0, 0, w, h}, outline, kBackColor);
-    m_canvas.box(RECT{w - kButtonWidth, 0, w, h}, outline, buttonFill);
+    cMemDC& surface = m_canvas.surface();
+    surface.Rectangle(0, 0, w, h, kBackColor, {}, outline);
+    surface.Rectangle(w - kButtonWidth, 0, w, h, buttonFill, {}, outline);
 
     // A downward triangle 5, 3 and 1 pixels wide around the button's middle.
     const int c = w - 8;
     const int d = roundHalfEven(h / 2.0);
-    m_canvas.line(c - 3, d - 1, c + 2, d - 1, kBlack);
-    m_canvas.line(c - 2, d, c + 1, d, kBlack);
-    m_canvas.line(c - 1, d + 1, c, d + 1, kBlack);
+    surface.DrawLine(c - 3, d - 1, c + 2, d - 1, kBlack);
+    surface.DrawLine(c - 2, d, c + 1, d, kBlack);
+    surface.DrawLine(c - 1, d + 1, c, d + 1, kBlack);
 
-    m_canvas.text(RECT{2, roundHalfEven(d - textHeight / 2.0), w - kButtonWidth, h}, m_text, kBlack, 0);
+    int left = 2;
+    int top = roundHalfEven(d - textHeight / 2.0);
+    int right = w - kButtonWidth;
+    int bottom = h;
+    surface.ForeColor(kBlack);
+    surface.DrawText(m_text, left, top, right, bottom);
     update();
 }
 

@@ -23,9 +23,10 @@ public:
     // 0 normal, 1 hot, 2 pressed or dropped; while 2 the box is always drawn pressed.
     int32_t State() const { return m_state; }
     void setState(int32_t New_CbState);
-    // 0: system colours; any other value: the blue skin's.
-    int32_t Style() const { return m_style; }
-    void setStyle(int32_t New_Style);
+    // 0: system colours; any other value: the blue skin's. Named apart from QWidget::setStyle,
+    // which takes a QStyle.
+    int32_t LookStyle() const { return m_style; }
+    void setLookStyle(int32_t New_Style);
     QString Text() const { return m_text; }
     void setText(const QString& New_Text);
 

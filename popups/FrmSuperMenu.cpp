@@ -148,6 +148,13 @@ void FrmSuperMenu::hide()
         m_window->hide();
 }
 
+void FrmSuperMenu::cancel()
+{
+    TablaX = 0;
+    TablaY = 0;
+    hide();
+}
+
 void FrmSuperMenu::ShowPopMenu(int32_t sMenuType, HWND hwndOwner, int X, int Y, const ImageList* Imagelist)
 {
     load();
@@ -287,7 +294,7 @@ void FrmSuperMenu::beginDrawing()
     const RECT client = clientRect();
     PersistentImage& canvas = m_window->canvas();
     canvas.resize(client.right, client.bottom);
-    canvas.box(client, kOutlineColor, kBackColor);
+    canvas.surface().Rectangle(client.left, client.top, client.right, client.bottom, kBackColor, {}, kOutlineColor);
 }
 
 void FrmSuperMenu::endDrawing()
@@ -303,11 +310,13 @@ bool FrmSuperMenu::highlighted(int index, int x, int y) const
 bool FrmSuperMenu::itemBox(int index, int x, int y)
 {
     const bool on = highlighted(index, x, y);
+    const RECT& item = ItemRects[index];
+    cMemDC& surface = m_window->canvas().surface();
     if (on) {
         CurrentIndex = index;
-        m_window->canvas().box(ItemRects[index], kHighlight, HighlightFill);
+        surface.Rectangle(item.left, item.top, item.right, item.bottom, HighlightFill, {}, kHighlight);
     } else {
-        m_window->canvas().box(ItemRects[index], kOutlineColor, kBackColor);
+        surface.Rectangle(item.left, item.top, item.right, item.bottom, kBackColor, {}, kOutlineColor);
     }
     return on;
 }
@@ -340,7 +349,7 @@ void FrmSuperMenu::DrawTable(int x, int y)
     TablaX = 0;
     TablaY = 0;
     beginDrawing();
-    PersistentImage& canvas = m_window->canvas();
+    cMemDC& surface = m_window->canvas().surface();
     const RECT client = clientRect();
     const int columns = roundHalfEven(client.right / 30.0);
     const int rows = roundHalfEven((client.bottom - 50) / 30.0);
@@ -350,39 +359,46 @@ void FrmSuperMenu::DrawTable(int x, int y)
             if (y > 30 * r + 2 && x > 30 * c + 2) {
                 TablaX = c + 1;
                 TablaY = r + 1;
-                canvas.box(cell, kHighlight, HighlightFill);
+                surface.Rectangle(cell.left, cell.top, cell.right, cell.bottom, HighlightFill, {}, kHighlight);
             } else {
-                canvas.box(cell, kOutlineColor, kBackColor);
+                surface.Rectangle(cell.left, cell.top, cell.right, cell.bottom, kBackColor, {}, kOutlineColor);
             }
         }
     }
     const QString label = TablaX != 0 || TablaY != 0
                               ? QStringLiteral("%1 por %2 Tabla").arg(TablaX).arg(TablaY)
                               : QStringLiteral("Cancelar");
-    canvas.text(RECT{0, client.bottom - 18, client.right, client.bottom}, label, kWindowText, DT_CENTER);
+    int top = client.bottom - 18;
+    int right = client.right;
+    int bottom = client.bottom;
+    int left = 0;
+    surface.ForeColor(kWindowText);
+    surface.DrawText(label, left, top, right, bottom, DT_CENTER);
     endDrawing();
 }
 
 void FrmSuperMenu::DrawColors(int x, int y)
 {
     beginDrawing();
-    PersistentImage& canvas = m_window->canvas();
+    cMemDC& surface = m_window->canvas().surface();
     for (int i = 0; i <= kMoreColorsItem; ++i) {
+        const RECT& r = ItemRects[i];
         if (highlighted(i, x, y)) {
             CurrentIndex = i;
-            canvas.box(ItemRects[i], kHighlight, HighlightFill);
+            surface.Rectangle(r.left, r.top, r.right, r.bottom, HighlightFill, {}, kHighlight);
         }
-        if (i < kAutomaticItem) {
-            const RECT& r = ItemRects[i];
-            canvas.box(RECT{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, kOutlineColor, ItemColors[i]);
-        }
+        if (i < kAutomaticItem)
+            surface.Rectangle(r.left + 3, r.top + 3, r.right - 3, r.bottom - 3, ItemColors[i], {}, kOutlineColor);
     }
-    const auto labelColor = [&](int item) {
-        return pointInRect(ItemRects[item], x, y) || CurrentIndex == item ? kHighlightText : kWindowText;
+    const auto label = [&](int item, const QString& text) {
+        RECT r = ItemRects[item];
+        surface.ForeColor(pointInRect(r, x, y) || CurrentIndex == item ? kHighlightText : kWindowText);
+        surface.DrawText(text, r.left, r.top, r.right, r.bottom, DT_CENTER);
     };
-    canvas.text(ItemRects[kAutomaticItem], QStringLiteral("Automático"), labelColor(kAutomaticItem), DT_CENTER);
-    canvas.text(ItemRects[kMoreColorsItem], QStringLiteral("Más Colores..."), labelColor(kMoreColorsItem), DT_CENTER);
-    canvas.box(ItemRects[kAutomaticSwatch], kOutlineColor, ItemColors[0]);
+    label(kAutomaticItem, QStringLiteral("Automático"));
+    label(kMoreColorsItem, QStringLiteral("Más Colores..."));
+    const RECT& swatch = ItemRects[kAutomaticSwatch];
+    surface.Rectangle(swatch.left, swatch.top, swatch.right, swatch.bottom, ItemColors[0], {}, kOutlineColor);
     endDrawing();
 }
 
@@ -396,9 +412,12 @@ void FrmSuperMenu::DrawFonts(int x, int y)
         canvas.setFontName(ItemTexts[i]);
         const int textHeight = m_fontNameHeights[static_cast<size_t>(i)];
         const RECT& item = ItemRects[i];
-        const int top = roundHalfEven(item.top + (item.bottom - item.top) / 2.0 - textHeight / 2.0);
-        canvas.text(RECT{item.left, top, item.right, top + textHeight}, ItemTexts[i],
-                    on ? kHighlightText : kWindowText, DT_CENTER);
+        int left = item.left;
+        int top = roundHalfEven(item.top + (item.bottom - item.top) / 2.0 - textHeight / 2.0);
+        int right = item.right;
+        int bottom = top + textHeight;
+        canvas.surface().ForeColor(on ? kHighlightText : kWindowText);
+        canvas.surface().DrawText(ItemTexts[i], left, top, right, bottom, DT_CENTER);
     }
     endDrawing();
 }
@@ -410,8 +429,10 @@ void FrmSuperMenu::DrawSizes(int x, int y)
     for (int i = 0; i < static_cast<int>(ItemRects.size()); ++i) {
         const bool on = itemBox(i, x, y);
         canvas.setFontSize(ItemTexts[i].toDouble());
-        canvas.text(ItemRects[i], QStringLiteral("Tamaño %1").arg(i + 1), on ? kHighlightText : kWindowText,
-                    DT_CENTER);
+        RECT item = ItemRects[i];
+        canvas.surface().ForeColor(on ? kHighlightText : kWindowText);
+        canvas.surface().DrawText(QStringLiteral("Tamaño %1").arg(i + 1), item.left, item.top, item.right, item.bottom,
+                                  DT_CENTER);
     }
     endDrawing();
 }
@@ -429,7 +450,7 @@ void FrmSuperMenu::DrawSmyles(int x, int y)
         const RECT cell{c * (w + 6) + 10, r * (h + 6) + 10, (c + 1) * (w + 6) + 10, (r + 1) * (h + 6) + 10};
         ItemRects[k - 1] = cell;
         if (pointInRect(cell, x, y))
-            canvas.box(cell, kHighlight, HighlightFill);
+            canvas.surface().Rectangle(cell.left, cell.top, cell.right, cell.bottom, HighlightFill, {}, kHighlight);
         DrawIconEx(canvas.hdc(), cell.left + 3, cell.top + 3, m_pickerIcons[k - 1], 0, 0, 0, HBRUSH(), DI_NORMAL);
         if (++c == 5) {
             c = 0;

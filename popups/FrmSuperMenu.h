@@ -54,6 +54,9 @@ public:
     // Takes the current item as the result and hides.
     void Acept();
     void hide();
+    // Hides with nothing picked: the table's grid keeps its hovered size as the result, which
+    // a cancel must not insert.
+    void cancel();
 
     // The window: created on first use, destroyed by unload, which keeps the fields.
     void load();

@@ -91,7 +91,7 @@ LRESULT FocusWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case VK_DOWN: picker().SelectIndex(1); break;
         case VK_UP: picker().SelectIndex(-1); break;
         case VK_RETURN: picker().Acept(); break;
-        case VK_ESCAPE: picker().hide(); break;
+        case VK_ESCAPE: picker().cancel(); break;
         default: break;
         }
         return 0;

@@ -4,8 +4,6 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/LogicalFont.h"
 #include "platform/gdi/Objects.h"
-#include "platform/gdi/Shapes.h"
-#include "platform/gdi/Text.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -20,13 +18,16 @@ PersistentImage::PersistentImage()
     , m_dc(createImageDC(&m_image))
     , m_face(LogicalFont::defaultFont().family())
 {
-    SetBkMode(m_dc, TRANSPARENT);
+    m_surface.Init(m_image.width(), m_image.height(), {}, m_dc);
+    m_surface.BackStyle(TRANSPARENT);
     selectFont();
 }
 
 PersistentImage::~PersistentImage()
 {
-    // The context goes first so that none of the fonts is still selected when it is deleted.
+    // The surface gives the context its first pen and brush back; the context goes before the
+    // fonts so that none of them is still selected when it is deleted.
+    m_surface.Destroy();
     ReleaseDC(m_dc);
     for (const auto& [key, font] : m_fonts)
         DeleteObject(font);
@@ -38,6 +39,7 @@ void PersistentImage::resize(int width, int height)
         return;
     // The context draws on m_image itself, so the new pixels are reached through it at once.
     m_image = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    m_surface.Init(m_image.width(), m_image.height(), {}, m_dc);
 }
 
 bool PersistentImage::setFontName(const QString& face)
@@ -70,40 +72,14 @@ void PersistentImage::selectFont()
     SelectObject(m_dc, found->second);
 }
 
-void PersistentImage::box(const RECT& rect, ColorValue outline, ColorValue fill)
-{
-    const HPEN pen = CreatePen(PS_SOLID, 1, outline);
-    const HBRUSH brush = CreateSolidBrush(fill);
-    const HPEN oldPen = SelectObject(m_dc, pen);
-    const HBRUSH oldBrush = SelectObject(m_dc, brush);
-    Rectangle(m_dc, rect.left, rect.top, rect.right, rect.bottom);
-    SelectObject(m_dc, oldPen);
-    SelectObject(m_dc, oldBrush);
-    DeleteObject(pen);
-    DeleteObject(brush);
-}
-
-void PersistentImage::line(int x1, int y1, int x2, int y2, ColorValue colour)
-{
-    const HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    const HPEN oldPen = SelectObject(m_dc, pen);
-    MoveToEx(m_dc, x1, y1);
-    LineTo(m_dc, x2, y2);
-    SelectObject(m_dc, oldPen);
-    DeleteObject(pen);
-}
-
-void PersistentImage::text(RECT rect, const QString& text, ColorValue colour, UINT format)
-{
-    SetTextColor(m_dc, colour);
-    DrawTextA(m_dc, text, rect, format);
-}
-
 int PersistentImage::textHeight(const QString& text)
 {
-    RECT rect{0, 0, m_image.width(), 0};
-    DrawTextA(m_dc, text, rect, DT_CALCRECT);
-    return rect.bottom - rect.top;
+    int left = 0;
+    int top = 0;
+    int right = m_image.width();
+    int bottom = 0;
+    m_surface.DrawText(text, left, top, right, bottom, DT_CALCRECT);
+    return bottom - top;
 }
 
 bool PersistentImage::faceInstalled(const QString& face)

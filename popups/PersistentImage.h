@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Color.h"
+#include "drawing/cMemDC.h"
 #include "platform/gdi/GdiTypes.h"
 
 #include <QImage>
@@ -11,8 +11,8 @@
 namespace velmora {
 
 // The off-screen image that an owner-drawn window draws into and repaints itself from, with the
-// drawing state such a window keeps between calls: the current font face and size. Everything
-// is drawn through the GDI layer on an image context.
+// drawing state such a window keeps between calls: the current font face and size. Boxes, lines
+// and text are drawn through the drawing surface over the image's context.
 class PersistentImage {
 public:
     PersistentImage();
@@ -26,20 +26,15 @@ public:
     int height() const { return m_image.height(); }
     const QImage& image() const { return m_image; }
     gdi::HDC hdc() const { return m_dc; }
+    // The image's drawing surface, in the current font.
+    cMemDC& surface() { return m_surface; }
 
     // A face that is not installed is refused (false) and the previous face stays.
     bool setFontName(const QString& face);
     void setFontSize(double points);
     QString fontName() const { return m_face; }
 
-    // The platform's rectangle: a one-pixel outline around a filled interior, right and bottom
-    // edges exclusive.
-    void box(const RECT& rect, ColorValue outline, ColorValue fill);
-    // A one-pixel line that leaves out its end point.
-    void line(int x1, int y1, int x2, int y2, ColorValue colour);
-    // Text on a transparent background in the current font, laid out by DrawTextA's flags.
-    void text(RECT rect, const QString& text, ColorValue colour, UINT format);
-    // The height DrawTextA gives the text in the current font (DT_CALCRECT).
+    // The height DrawText gives the text in the current font (DT_CALCRECT).
     int textHeight(const QString& text);
 
     // Whether the font system has the face itself or a metric twin of it, rather than only
@@ -51,6 +46,7 @@ private:
 
     QImage m_image;
     gdi::HDC m_dc;
+    cMemDC m_surface;
     QString m_face;
     double m_points = 8;
     // Fonts made so far, by face and pixel height; the same few are asked for on every redraw.

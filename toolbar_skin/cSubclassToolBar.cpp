@@ -8,6 +8,7 @@
 #include "platform/controls/WindowPainting.h"
 #include "platform/core/Rounding.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/ScreenDC.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Messaging.h"
 #include "platform/win/Styles.h"
@@ -53,19 +54,6 @@ bool isDown(uint8_t state)
 {
     return state == kStateChecked || state == kStatePressed || state == kStateCheckedPressed;
 }
-
-// The screen's context, released when it goes.
-class ScreenDC {
-public:
-    ScreenDC() : m_hdc(GetDC()) {}
-    ~ScreenDC() { ReleaseDC(m_hdc); }
-    ScreenDC(const ScreenDC&) = delete;
-    ScreenDC& operator=(const ScreenDC&) = delete;
-    operator HDC() const { return m_hdc; }
-
-private:
-    HDC m_hdc;
-};
 
 } // namespace
 
@@ -150,8 +138,8 @@ HDC cSubclassToolBar::backgroundBand(int w, int h)
         return m_bandDC;
     deleteBackgroundBand();
     const ScreenDC screen;
-    m_bandDC = CreateCompatibleDC(screen);
-    m_band = CreateCompatibleBitmap(screen, w, h);
+    m_bandDC = CreateCompatibleDC(screen.hdc());
+    m_band = CreateCompatibleBitmap(screen.hdc(), w, h);
     m_bandWidth = w;
     m_bandHeight = h;
     SelectObject(m_bandDC, m_band);
@@ -211,8 +199,8 @@ void cSubclassToolBar::paintToolbar()
     const int h = window.bottom - window.top;
 
     const ScreenDC screen;
-    const HDC surface = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    const HDC surface = CreateCompatibleDC(screen.hdc());
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen.hdc(), w, h);
     SelectObject(surface, bitmap);
     SetStretchBltMode(surface, HALFTONE);
     SetBkMode(surface, TRANSPARENT);
@@ -355,9 +343,9 @@ QImage& cSubclassToolBar::assembledPiece(int piece, int w, int h)
     if (!kept.isNull())
         return kept;
     const ScreenDC screen;
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen.hdc(), w, h);
     {
-        const ScratchSurface assembly(screen, bitmap, ScratchSurface::Bitmap::Borrowed);
+        const ScratchSurface assembly(screen.hdc(), bitmap, ScratchSurface::Bitmap::Borrowed);
         const HDC temp = assembly.hdc();
         SetStretchBltMode(temp, HALFTONE);
 

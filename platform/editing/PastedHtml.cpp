@@ -76,6 +76,10 @@ std::string tagName(const GumboElement& element)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-')
             return {};
     }
+    // The parser's end of a name and ours can differ (a vertical tab ends neither for the engine):
+    // a name that reads back as a known element would become that element, a frame or an svg.
+    if (gumbo_tagn_enum(name.data(), static_cast<unsigned>(name.size())) != GUMBO_TAG_UNKNOWN)
+        return {};
     return name;
 }
 
@@ -146,12 +150,15 @@ bool isAllowedUrl(std::string_view url, bool picture)
 }
 
 // Every candidate of a srcset must be a web address, and nothing in it may name a local file
-// (not even where the engine would take it for a descriptor), or the attribute goes.
+// (not even where the engine would take it for a descriptor), or the attribute goes; so does one
+// with no candidate at all, which would only be read as a path by readers less strict than the
+// engine.
 bool isAllowedSrcset(std::string_view value)
 {
     const std::string whole = lower(normalisedUrl(value));
     if (whole.find("file:") != std::string::npos || whole.find('\\') != std::string::npos)
         return false;
+    bool anyCandidate = false;
     size_t start = 0;
     while (start <= value.size()) {
         size_t comma = value.find(',', start);
@@ -161,9 +168,10 @@ bool isAllowedSrcset(std::string_view value)
         const std::string url = candidate.substr(0, candidate.find(' '));
         if (!url.empty() && !isWebAddress(url))
             return false;
+        anyCandidate = anyCandidate || !url.empty();
         start = comma + 1;
     }
-    return true;
+    return anyCandidate;
 }
 
 // A declaration that names a resource keeps only web addresses; escapes could hide anything.

@@ -56,10 +56,10 @@ protected:
             l.panels.append(form->PicConteiner(i)->palette().color(QPalette::Window).rgb());
         for (int i = 0; i < 3; ++i) {
             l.buttonColors.append(form->ButtonOffice1(i)->BackColor());
-            l.buttonStyles.append(form->ButtonOffice1(i)->Style());
+            l.buttonStyles.append(form->ButtonOffice1(i)->LookStyle());
         }
-        l.comboStyle1 = form->CoolComboBox1()->Style();
-        l.comboStyle2 = form->CoolComboBox2()->Style();
+        l.comboStyle1 = form->CoolComboBox1()->LookStyle();
+        l.comboStyle2 = form->CoolComboBox2()->LookStyle();
         const QImage bar = form->menuBar()->grab().toImage();
         l.menuBar = bar.pixel(bar.width() - 2, 2) | 0xFF000000;
         const QImage menu = form->MnuPrioridad()->grab().toImage();

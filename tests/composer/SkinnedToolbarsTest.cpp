@@ -5,10 +5,12 @@
 #include "platform/controls/Toolbar.h"
 #include "platform/controls/ToolbarWindow.h"
 #include "platform/core/Rounding.h"
+#include "platform/win/Win.h"
 #include "tests/composer/StartedForm1.h"
 
 #include <QAction>
 #include <QCursor>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -162,6 +164,54 @@ TEST_F(SkinnedToolbars, MainToolbarButtonsTakeTheirPiecesWithCaptionsAtTheRight)
         expectPiece(image, priority, skin.piece[2]);
         EXPECT_EQ(pictureMismatches(image, *bar->imageList(), 4, QPoint(priority.left() + 5, pictureTop + 1)), 0);
         bar->setButtonValue(6, false);
+    }
+}
+
+TEST_F(SkinnedToolbars, PrioridadLooksPressedWhileItsMenuIsOpenAndReleasedOnceItCloses)
+{
+    Toolbar* bar = form->Toolbar2();
+    QMenu* menu = form->MnuPrioridad();
+    for (const SkinCase& skin : kSkins) {
+        SCOPED_TRACE(skin.name);
+        form->SubMnuSkin(skin.index)->trigger();
+        const QRect priority = rect(bar, 6);
+        const int pictureTop = roundHalfEven(priority.height() / 2.0 + priority.top() - 8 - 1);
+        // Where no button stands the band shows on the same rows.
+        const auto band = [](const QImage& image, int row) { return image.pixel(image.width() - 3, row); };
+
+        // A real click: the menu opens without holding the click up, and stays open.
+        hover(bar, 6);
+        QTest::mouseClick(bar->toolbarWindow(), Qt::LeftButton, {}, priority.topLeft() + QPoint(2, 2));
+        ASSERT_TRUE(menu->isVisible());
+        const HWND menuWindow = FindWindowA("#32768", nullptr);
+        ASSERT_NE(menuWindow, HWND(0));
+        EXPECT_TRUE(IsWindowVisible(menuWindow));
+        // Shown pressed, the button is checked (state 5): under the pointer piece 3, the
+        // picture one column right and one row down; the visible menu window changes nothing
+        // for a button that is no drop-down.
+        EXPECT_EQ(bar->button(6).style, BTNS_BUTTON);
+        EXPECT_EQ(bar->button(6).state, 5);
+        QImage image = shot(bar);
+        expectPiece(image, priority, skin.piece[3]);
+        EXPECT_EQ(pictureMismatches(image, *bar->imageList(), 4, QPoint(priority.left() + 5, pictureTop + 1)), 0);
+        // The pointer moved down into the menu: piece 2, still pressed.
+        away();
+        image = shot(bar);
+        expectPiece(image, priority, skin.piece[2]);
+        EXPECT_EQ(pictureMismatches(image, *bar->imageList(), 4, QPoint(priority.left() + 5, pictureTop + 1)), 0);
+
+        // Closed without a choice: released, no piece away from the pointer, the picture back
+        // in place; piece 0 under the pointer.
+        QTest::keyClick(menu, Qt::Key_Escape);
+        ASSERT_FALSE(menu->isVisible());
+        EXPECT_EQ(bar->button(6).state, 4);
+        image = shot(bar);
+        EXPECT_EQ(image.pixel(priority.left() + 2, priority.top() + 1), band(image, priority.top() + 1));
+        EXPECT_EQ(image.pixel(priority.left() + 2, priority.top() + 2), band(image, priority.top() + 2));
+        EXPECT_EQ(pictureMismatches(image, *bar->imageList(), 4, QPoint(priority.left() + 4, pictureTop)), 0);
+        hover(bar, 6);
+        expectPiece(shot(bar), priority, skin.piece[0]);
+        away();
     }
 }
 

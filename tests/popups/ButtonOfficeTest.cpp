@@ -88,7 +88,7 @@ TEST_F(ButtonOfficeTest, StoresOnlyWhatDiffersFromTheDefaultsInItsOwnOrder)
     ButtonOffice read;
     read.ReadProperties(PropertyBag());
     EXPECT_EQ(read.BackColor(), kFace) << "a button without a saved BackColor";
-    EXPECT_EQ(read.Style(), 0);
+    EXPECT_EQ(read.LookStyle(), 0);
     EXPECT_TRUE(read.Enabled());
     EXPECT_EQ(read.Caption(), QString());
     EXPECT_EQ(read.Picture(), nullptr);
@@ -107,7 +107,7 @@ TEST_F(ButtonOfficeTest, StoresOnlyWhatDiffersFromTheDefaultsInItsOwnOrder)
     button->setPicture(PictureObject::fromImage(picture));
     button->setCaption(QStringLiteral("Para:"));
     button->setEnabledProperty(false);
-    button->setStyle(1);
+    button->setLookStyle(1);
     PropertyBag bag;
     button->WriteProperties(bag);
     EXPECT_EQ(bag.names(), (QStringList{"Style", "Enabled", "Caption", "Picture", "BackColor"}));
@@ -119,7 +119,7 @@ TEST_F(ButtonOfficeTest, StoresOnlyWhatDiffersFromTheDefaultsInItsOwnOrder)
     PropertyBag stored;
     stored.setContents(text);
     read.ReadProperties(stored);
-    EXPECT_EQ(read.Style(), 1);
+    EXPECT_EQ(read.LookStyle(), 1);
     EXPECT_FALSE(read.Enabled());
     EXPECT_EQ(read.Caption(), QStringLiteral("Para:"));
     EXPECT_EQ(read.BackColor(), 0xF8E4D8u);
@@ -162,7 +162,7 @@ TEST_F(ButtonOfficeTest, UnreadableStoredValuesGiveTheDefaults)
                        "BackColor = num\n");
     ButtonOffice read;
     read.ReadProperties(stored);
-    EXPECT_EQ(read.Style(), 0);
+    EXPECT_EQ(read.LookStyle(), 0);
     EXPECT_TRUE(read.Enabled());
     EXPECT_EQ(read.Caption(), QString());
     EXPECT_EQ(read.Picture(), nullptr);
@@ -173,7 +173,7 @@ TEST_F(ButtonOfficeTest, EveryWriterReportsItsPropertyChanged)
 {
     QStringList changed;
     QObject::connect(button, &ButtonOffice::propertyChanged, [&changed](const QString& name) { changed.append(name); });
-    button->setStyle(1);
+    button->setLookStyle(1);
     button->setEnabledProperty(false);
     button->setCaption(QStringLiteral("CC:"));
     button->setPicture(nullptr);
@@ -205,7 +205,7 @@ TEST_F(ButtonOfficeTest, EachStyleAndStateHasItsLook)
     };
     button->setCaption(QString());
     for (const auto& c : cases) {
-        button->setStyle(c.style);
+        button->setLookStyle(c.style);
         moveTo(inside());
         if (c.state == 2)
             QTest::mousePress(host.windowHandle(), Qt::LeftButton, {}, inside());
@@ -261,7 +261,7 @@ TEST_F(ButtonOfficeTest, ClicksEvenWhenNotEnabled)
 
 TEST_F(ButtonOfficeTest, PictureStandsLeftOfTheCaptionAndRisesWhenHot)
 {
-    button->setStyle(1);
+    button->setLookStyle(1);
     const int plain = firstInkColumn(0);
     EXPECT_GE(plain, 10) << "the caption starts at x 10";
     EXPECT_LE(plain, 11);

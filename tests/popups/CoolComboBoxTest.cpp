@@ -81,7 +81,7 @@ TEST_F(ComboTest, HasItsDesignSizeAndStartsNormal)
 
 TEST_F(ComboTest, StyleOneChangesTheButtonFillAtOnceAndKeepsTheOutline)
 {
-    combo->setStyle(1);
+    combo->setLookStyle(1);
     EXPECT_EQ(buttonFill(), 0xF8E4D8u);
     EXPECT_EQ(outline(), 0xFFFFFFu);
     EXPECT_EQ(at(145 - 16, 0), 0xFFFFFFu);
@@ -107,7 +107,7 @@ TEST_F(ComboTest, StatesDrawTheirOutlineAndFill)
         {1, 2, 0x000000, kSkinPressedFill},
     };
     for (const Case& c : cases) {
-        combo->setStyle(c.style);
+        combo->setLookStyle(c.style);
         combo->setState(c.state);
         EXPECT_EQ(outline(), c.outline) << c.style << "/" << c.state;
         EXPECT_EQ(at(144, 16), c.outline) << c.style << "/" << c.state;

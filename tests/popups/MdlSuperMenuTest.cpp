@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,6 +121,25 @@ TEST_F(EntryPointTest, EscReturnsNothingAndGivesBothProceduresBack)
         EXPECT_EQ(procedureOf(ownerHandle()), ownerBefore) << entry.name;
         EXPECT_EQ(procedureOf(fieldHandle()), fieldBefore) << entry.name;
     }
+}
+
+TEST_F(EntryPointTest, EscOverTheTableGridInsertsNoTable)
+{
+    int colsShown = 0;
+    int rowsShown = 0;
+    script({[&] {
+                QCursor::setPos(picker().window()->mapToGlobal(QPoint(75, 45)));
+                QTest::mouseMove(pickerHandle(), QPoint(75, 45));
+            },
+            [&] {
+                colsShown = picker().TablaX;
+                rowsShown = picker().TablaY;
+                key(Qt::Key_Escape);
+            }});
+    EXPECT_FALSE(MdlSuperMenu::ShowTablePicker(ownerHandle(), 0, 0));
+    EXPECT_EQ(colsShown, 3) << "the grid showed 3 por 2 when Esc was pressed";
+    EXPECT_EQ(rowsShown, 2);
+    QCursor::setPos(0, 0);
 }
 
 TEST_F(EntryPointTest, KeysDriveThePickerAndNeverReachTheFocusedWindow)

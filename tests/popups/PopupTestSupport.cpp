@@ -29,10 +29,12 @@ QImage renderedLabel(QSize size, ColorValue back, const RECT& rect, const QStrin
 {
     PersistentImage canvas;
     canvas.resize(size.width(), size.height());
-    canvas.box(RECT{0, 0, size.width(), size.height()}, back, back);
+    canvas.surface().Rectangle(0, 0, size.width(), size.height(), back, {}, back);
     canvas.setFontName(face);
     canvas.setFontSize(points);
-    canvas.text(rect, text, color, format);
+    RECT place = rect;
+    canvas.surface().ForeColor(color);
+    canvas.surface().DrawText(text, place.left, place.top, place.right, place.bottom, format);
     return canvas.image().copy();
 }
 

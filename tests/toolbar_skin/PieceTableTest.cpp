@@ -1,7 +1,10 @@
 #include "platform/controls/ToolbarButton.h"
+#include "platform/win/MenuWindows.h"
 #include "platform/win/Win.h"
+#include "platform/win/WindowHandles.h"
 #include "tests/toolbar_skin/SkinnedBar.h"
 
+#include <QMenu>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <map>
@@ -247,6 +250,36 @@ TEST_P(PieceTable, ASeparatorWiderThanTheCellReadsOnIntoTheBackgroundColumn)
     EXPECT_EQ(image.pixel(3, r.top() + 3), look.separatorLine);
     EXPECT_EQ(image.pixel(3, r.top() + 19), look.separatorLine);
     EXPECT_NE(image.pixel(12, r.top() + 22), bottomLine) << "the stretched band beside it has no line there";
+}
+
+TEST_P(PieceTable, ARealPopupMenuCountsAsTheVisibleMenuWindow)
+{
+    const SkinLook look = GetParam()();
+    MenuWindows::install();
+    QMenu popup;
+    popup.addAction(QStringLiteral("Normal"));
+    SkinnedBar bar;
+    bar.add(BTNS_DROPDOWN);
+    ASSERT_TRUE(bar.attach(look.image()));
+    const QRect r = bar.rect(1);
+    bar.hover(1, r.width() - 3);
+    const int arrowPoint = r.right() - 2;
+
+    // Popped up far from the bar, as a pop-up menu is: it is the menu window on screen.
+    popup.popup(QPoint(600, 600));
+    ASSERT_TRUE(popup.isVisible());
+    ASSERT_EQ(FindWindowA("#32768", nullptr), hwndOf(&popup));
+    ASSERT_TRUE(IsWindowVisible(hwndOf(&popup)));
+    QImage image = bar.shot();
+    EXPECT_EQ(image.pixel(arrowPoint, r.top() + 1), look.frame.at(9));
+    EXPECT_EQ(image.pixel(arrowPoint, r.top() + 2), look.fill.at(9));
+
+    // Closed, the arrow part under the cursor falls back to piece 8.
+    popup.hide();
+    ASSERT_FALSE(IsWindowVisible(hwndOf(&popup)));
+    image = bar.shot();
+    EXPECT_EQ(image.pixel(arrowPoint, r.top() + 1), look.frame.at(8));
+    EXPECT_EQ(image.pixel(arrowPoint, r.top() + 2), look.fill.at(8));
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, PieceTable, ::testing::Values(&blueLook, &greyLook, &numberedLook),
