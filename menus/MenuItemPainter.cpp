@@ -35,8 +35,12 @@ bool MenuItemPainter::pvMeasureItem(MEASUREITEMSTRUCT& mis) const
         return false;
     const ItemRecord* item = m_control.routing().pvGetItemRecord(mis.itemData);
     if (item && mis.itemID == item->wID && item->menu != 0) {
-        cMemDC surface;
-        surface.Init(0, 0);
+        // One surface measures every item: only its font counts.
+        if (!m_measureSurface) {
+            m_measureSurface = std::make_unique<cMemDC>();
+            m_measureSurface->Init(0, 0);
+        }
+        cMemDC& surface = *m_measureSurface;
         MenuLook::selectFont(surface, m_control.UseSystemFont(), m_control.font());
         int left = 0, top = 0, right = 0, bottom = 0;
         surface.DrawText(item->text, left, top, right, bottom, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);

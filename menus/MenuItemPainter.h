@@ -50,6 +50,7 @@ private:
     // One surface serves every item, made again for a larger item or a parent of another depth.
     mutable std::unique_ptr<cMemDC> m_itemSurface;
     mutable int m_itemSurfaceDepth = 0;
+    mutable std::unique_ptr<cMemDC> m_measureSurface;
 };
 
 // (76 red + 150 green + 29 blue) / 255 of the colour.
