@@ -265,7 +265,10 @@ void ctxHookMenu::SetBitmaps(const IconTable& bitmaps)
 const IconEntry* ctxHookMenu::pvFindItemBitmap(const QString& caption) const
 {
     for (const QAction* control : GetMenuControls()) {
-        if (control->text().section(QLatin1Char('\t'), 0, 0) != caption)
+        // The caption is the text before the first tab, compared in place: this runs for every
+        // item drawn.
+        const QString text = control->text();
+        if (QStringView(text).left(text.indexOf(QLatin1Char('\t'))) != caption)
             continue;
         const QString key = QLatin1Char('#') + pvGetMenuKey(control);
         const auto entry =
