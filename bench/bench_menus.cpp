@@ -1,13 +1,16 @@
 // Measuring and drawing one open pop-up menu of 13 items (the composer's "Edición"), with the
 // composer's stored menu control, beside a floor: the same items measured with QFontMetrics and
-// painted directly with one QPainter (gradient icon column, icons, captions, separators, one
-// selection box) — a lower bound, since it skips the menu's own layout. "vs_floor" is the
-// menu's time over the floor's, both in processor time of this thread, compared block by block.
+// painted directly with one QPainter (frame, gradient icon column, icons as the menu shows them,
+// captions, separators, one selection box) — a lower bound, since it skips the menu's own layout
+// and the window's shadow. "vs_floor" is the menu's time over the floor's, both in processor time
+// of this thread, compared block by block. Both are kept out of line so that a profiler can
+// count each alone (valgrind --toggle-collect).
 #include "menus/ctxHookMenu.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/MenuBar.h"
 #include "platform/controls/PopupMenu.h"
 #include "platform/controls/PropertyBag.h"
+#include "menus/MenuLook.h"
 #include "platform/core/Color.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Twips.h"
@@ -78,7 +81,7 @@ struct EditMenuWindow {
 };
 
 // Everything the menu itself measures and paints: its items laid out again, then painted.
-void measureAndDraw(EditMenuWindow& window, QImage& target)
+[[gnu::noinline]] void measureAndDraw(EditMenuWindow& window, QImage& target)
 {
     QEvent styleChange(QEvent::StyleChange);
     QCoreApplication::sendEvent(window.menu, &styleChange);
@@ -86,32 +89,55 @@ void measureAndDraw(EditMenuWindow& window, QImage& target)
     window.menu->render(&target);
 }
 
-// The floor's icons, as the menu shows them in their normal state.
+// The floor's icons as the menu shows them, made once as the menu keeps them: the picture
+// centred in a cell 2 pixels larger, blended into the icon column; the selected item's raised
+// 1 pixel up and left over its shadow.
 std::vector<QImage> floorIcons(const ctxHookMenu& control)
 {
+    const MenuColors& colours = control.look().colors();
+    const int size = control.BitmapSize() + 2;
+    const QRgb shadow =
+        toQColor(BlendColor(colours.selectionFill, translateColor(systemColor(kColorButtonShadow)), 70)).rgb();
     std::vector<QImage> icons(kItems);
     const IconTable table = control.GetBitmaps();
     for (int i = 0; i < kItems; ++i) {
         const QString key = QStringLiteral("#SubMnuBrowser:%1").arg(i);
         for (const IconEntry& entry : table) {
-            if (entry.key == key)
-                icons[static_cast<size_t>(i)] =
-                    gdi::imageFromBitmap(gdi::HBITMAP(entry.picture->handle())).convertToFormat(QImage::Format_ARGB32);
-        }
-    }
-    for (QImage& icon : icons) {
-        for (int y = 0; y < icon.height(); ++y) {
-            for (int x = 0; x < icon.width(); ++x) {
-                if ((icon.pixel(x, y) & 0xFFFFFF) == 0xFF00FF)
-                    icon.setPixel(x, y, 0);
+            if (entry.key != key)
+                continue;
+            const QImage picture = gdi::imageFromBitmap(gdi::HBITMAP(entry.picture->handle()));
+            const bool selected = i == kSelected;
+            const int shift = selected ? 1 : 0;
+            QImage icon(size, size, QImage::Format_ARGB32);
+            icon.fill(Qt::transparent);
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QRgb pixel = picture.pixel(x, y);
+                    if ((pixel & 0xFFFFFF) == 0xFF00FF)
+                        continue;
+                    const ColorValue shown =
+                        selected ? fromQColor(QColor(pixel)) : BlendColor(colours.iconColumn, fromQColor(QColor(pixel)), 70);
+                    icon.setPixel(x + (size - picture.width()) / 2 - shift, y + (size - picture.height()) / 2 - shift,
+                                  toQColor(shown).rgb());
+                }
             }
+            if (selected) {
+                const QImage raised = icon.copy();
+                for (int y = 2; y < size; ++y) {
+                    for (int x = 2; x < size; ++x) {
+                        if (qAlpha(raised.pixel(x, y)) == 0 && qAlpha(raised.pixel(x - 2, y - 2)) != 0)
+                            icon.setPixel(x, y, shadow);
+                    }
+                }
+            }
+            icons[static_cast<size_t>(i)] = icon;
         }
     }
     return icons;
 }
 
 // The same items measured and painted the plainest good way.
-void floorDraw(QImage& target, const QFont& font, const std::vector<QImage>& icons, int ih)
+[[gnu::noinline]] void floorDraw(QImage& target, const QFont& font, const std::vector<QImage>& icons, int ih)
 {
     const QFontMetrics metrics(font);
     int width = 0;
@@ -119,6 +145,14 @@ void floorDraw(QImage& target, const QFont& font, const std::vector<QImage>& ico
         width = std::max(width, metrics.horizontalAdvance(QString::fromUtf8(caption)) + 2 * ih + 20);
     QPainter p(&target);
     p.setFont(font);
+    // The window's frame: a 1-pixel outline and a row of menu background above the items.
+    int itemsHeight = 0;
+    for (const char* caption : kCaptions)
+        itemsHeight += caption[0] == '-' ? 2 : ih;
+    p.setPen(toQColor(0xC66931));
+    p.setBrush(Qt::white);
+    p.drawRect(QRect(0, 0, width + 1, itemsHeight + 2));
+    p.translate(1, 1);
     QLinearGradient column(0, 0, ih + 3, 0);
     column.setColorAt(0, toQColor(0xFEECDD));
     column.setColorAt(1, toQColor(0xE7B592));
@@ -137,8 +171,9 @@ void floorDraw(QImage& target, const QFont& font, const std::vector<QImage>& ico
                 p.setBrush(toQColor(0xC2EEFF));
                 p.drawRect(QRect(1, top, width - 4, height - 2));
             }
+            const int o = (ih - icons[static_cast<size_t>(i)].height() + 1) / 2 - 1;
             if (!icons[static_cast<size_t>(i)].isNull())
-                p.drawImage(4, top + 3, icons[static_cast<size_t>(i)]);
+                p.drawImage(o + 2, top + o, icons[static_cast<size_t>(i)]);
             p.setPen(Qt::black);
             p.drawText(QRect(ih + 10, top, width - 2 * ih - 10, height - 1), Qt::AlignVCenter | Qt::TextSingleLine,
                        QString::fromUtf8(kCaptions[i]));

@@ -17,11 +17,9 @@
 #include "composer/Spelling.h"
 #include "composer/StatusStrip.h"
 #include "composer/ToolbarState.h"
+#include "menus/MenuDesign.h"
 #include "menus/ctxHookMenu.h"
-#include "platform/controls/ControlArray.h"
 #include "platform/controls/ListView.h"
-#include "platform/controls/MenuBar.h"
-#include "platform/controls/PopupMenu.h"
 #include "platform/controls/PropertyBag.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/core/ProgramFolder.h"
@@ -70,28 +68,6 @@ void placeTwips(QWidget* widget, double left, double top, double width, double h
 {
     widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(std::max(0.0, width)),
                         twipsToPixels(std::max(0.0, height)));
-}
-
-QAction* addItem(QMenu* menu, QVector<QAction*>& items, const QString& caption)
-{
-    QAction* action = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
-    items.append(action);
-    return action;
-}
-
-PopupMenu* addBarMenu(MenuBar* bar, const QString& title, QWidget* form)
-{
-    auto* menu = new PopupMenu(title, form);
-    bar->addMenu(menu);
-    return menu;
-}
-
-QAction* addCheckItem(QMenu* menu, QVector<QAction*>& items, const QString& caption, bool checked)
-{
-    QAction* action = addItem(menu, items, caption);
-    action->setCheckable(true);
-    action->setChecked(checked);
-    return action;
 }
 
 } // namespace
@@ -165,19 +141,18 @@ void Form1::buildControls()
     m_toolbar1 = new Toolbar(m_inner);
     m_picture1 = new StatusStrip(m_inner);
 
-    const QString captions[] = {QStringLiteral("Para:"), QStringLiteral("CC:"), QStringLiteral("CCO:")};
     QLineEdit** fields[] = {&m_txtPara, &m_txtCC, &m_txtCCO, &m_txtAsunto};
     for (int i = 0; i < 4; ++i) {
         *fields[i] = new QLineEdit(m_panels[i]);
         placeTwips(*fields[i], kFieldLeft, kFieldTop, 10575, kFieldHeight);
     }
     for (int i = 0; i < 3; ++i) {
-        // Labels of their rows that still answer a click, though stored as not enabled.
+        // Labels of their rows that still answer a click, though stored as not enabled; their
+        // captions and look are their stored properties.
         auto* button = new ButtonOffice(m_panels[i]);
-        button->ReadProperties({{QStringLiteral("Style"), 1},
-                                {QStringLiteral("Enabled"), false},
-                                {QStringLiteral("Caption"), captions[i]},
-                                {QStringLiteral("BackColor"), kDesignBackColor}});
+        PropertyBag stored;
+        stored.setContents(propertyStoreResource(QStringLiteral("ButtonOffice1(%1)").arg(i)));
+        button->ReadProperties(stored);
         placeTwips(button, 120, 120, 855, 375);
         connect(button, &ButtonOffice::Click, this, [this, i] { ButtonOffice1_Click(i); });
         m_headerButtons.append(button);
@@ -242,76 +217,31 @@ void Form1::buildToolbars()
 
 void Form1::buildMenus()
 {
-    auto* bar = new MenuBar(this);
-    setMenuBar(bar);
-    m_mnuArchivo = addBarMenu(bar, QStringLiteral("&Archivo"), this);
-    for (const char* caption : {"Nuevo", "-", "Configurar Impresora", "Vista previa", "Imprimir", "-", "Salir"})
-        addItem(m_mnuArchivo, m_subMnuArchivo, QString::fromUtf8(caption));
+    // The menus are the form's design, which the menu icons editor reads as well.
+    const MenuDesign design = MenuDesign::build(this, formMenusResource(QStringLiteral("Form1")));
+    m_mnuArchivo = design.menu(QStringLiteral("MnuArchivo"));
+    m_mnuVer = design.menu(QStringLiteral("MnuVer"));
+    m_popUpAdjunto = design.menu(QStringLiteral("PopUpAdjunto"));
+    m_popUpEdicion = design.menu(QStringLiteral("PopUpEdicion"));
+    m_mnuFormato = design.menu(QStringLiteral("MnuFormato"));
+    m_subMnuFormato = design.menu(QStringLiteral("SubMnuFormato"));
+    m_mnuOpciones = design.menu(QStringLiteral("MnuOpciones"));
+    m_mnuSkin = design.menu(QStringLiteral("SubMnuOpciones"));
+    m_mnuPrioridad = design.menu(QStringLiteral("MnuPrioridad"));
+    m_subMnuArchivo = design.array(QStringLiteral("SubMnuArchivo"));
+    m_subMnuVer = design.array(QStringLiteral("SubMnuVer"));
+    m_subMnuAdjuntar = design.array(QStringLiteral("SubMnuAdjuntar"));
+    m_subMnuBrowser = design.array(QStringLiteral("SubMnuBrowser"));
+    m_subMnuFondo = design.array(QStringLiteral("SubMnuFondo"));
+    m_subMnuOpciones = design.array(QStringLiteral("SubMnuOpciones"));
+    m_subMnuSkin = design.array(QStringLiteral("SubMnuSkin"));
+    m_subMnuPrioridad = design.array(QStringLiteral("SubMnuPrioridad"));
 
-    m_mnuVer = addBarMenu(bar, QStringLiteral("Ver"), this);
-    addCheckItem(m_mnuVer, m_subMnuVer, QStringLiteral("Campo CC"), true);
-    addCheckItem(m_mnuVer, m_subMnuVer, QStringLiteral("Campo CCO"), false);
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < m_subMnuVer.size(); ++i)
         connect(m_subMnuVer[i], &QAction::triggered, this, [this, i] { SubMnuVer_Click(i); });
-
-    // Hidden in the bar: shown only as a pop-up menu.
-    m_popUpAdjunto = addBarMenu(bar, QStringLiteral("PopUpAdjunto"), this);
-    m_popUpAdjunto->menuAction()->setVisible(false);
-    for (const char* caption : {"Abrir", "Adjuntar", "Eliminar", "-", "Propiedades"})
-        addItem(m_popUpAdjunto, m_subMnuAdjuntar, QString::fromUtf8(caption));
-
-    m_popUpEdicion = addBarMenu(bar, QStringLiteral("&Edición"), this);
-    for (const char* caption : {"Cortar", "Copiar", "Pegar", "Eliminar", "-", "Seleccionar Todo", "-", "Deshacer",
-                                "Rehacer", "-", "Buscar", "-", "Propiedades"})
-        addItem(m_popUpEdicion, m_subMnuBrowser, QString::fromUtf8(caption));
-
-    m_mnuFormato = addBarMenu(bar, QStringLiteral("&Formato"), this);
-    m_subMnuFormato = m_mnuFormato->addPopupMenu(QStringLiteral("Fondo"));
-    addItem(m_subMnuFormato, m_subMnuFondo, QStringLiteral("Imagen"));
-    addItem(m_subMnuFormato, m_subMnuFondo, QStringLiteral("Color"));
-
-    m_mnuOpciones = addBarMenu(bar, QStringLiteral("&Opciones"), this);
-    m_mnuSkin = m_mnuOpciones->addPopupMenu(QStringLiteral("Skin"));
-    m_subMnuOpciones.append(m_mnuSkin->menuAction());
-    addCheckItem(m_mnuSkin, m_subMnuSkin, QStringLiteral("Skin Azul"), true);
-    addCheckItem(m_mnuSkin, m_subMnuSkin, QStringLiteral("Skin Gris"), false);
     m_picture1->followSkinItem(m_subMnuSkin[0]);
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < m_subMnuSkin.size(); ++i)
         connect(m_subMnuSkin[i], &QAction::triggered, this, [this, i] { applySkin(i); });
-    addCheckItem(m_mnuOpciones, m_subMnuOpciones, QStringLiteral("Solicitar confirmación de lectura"), false);
-    addCheckItem(m_mnuOpciones, m_subMnuOpciones, QStringLiteral("Revisar ortografía"), true);
-
-    m_mnuPrioridad = addBarMenu(bar, QStringLiteral("MnuPrioridad"), this);
-    m_mnuPrioridad->menuAction()->setVisible(false);
-    addCheckItem(m_mnuPrioridad, m_subMnuPrioridad, QStringLiteral("Baja"), false);
-    addCheckItem(m_mnuPrioridad, m_subMnuPrioridad, QStringLiteral("Normal"), true);
-    addCheckItem(m_mnuPrioridad, m_subMnuPrioridad, QStringLiteral("Alta"), false);
-
-    nameMenuControls();
-}
-
-// The menu controls' names: a menu is named by its own action, the items of an array by their
-// index in it.
-void Form1::nameMenuControls()
-{
-    const std::pair<QMenu*, const char*> menus[] = {
-        {m_mnuArchivo, "MnuArchivo"},     {m_mnuVer, "MnuVer"},           {m_popUpAdjunto, "PopUpAdjunto"},
-        {m_popUpEdicion, "PopUpEdicion"}, {m_mnuFormato, "MnuFormato"},   {m_subMnuFormato, "SubMnuFormato"},
-        {m_mnuOpciones, "MnuOpciones"},   {m_mnuPrioridad, "MnuPrioridad"},
-    };
-    for (const auto& [menu, name] : menus)
-        menu->menuAction()->setObjectName(QString::fromLatin1(name));
-    const std::pair<const QVector<QAction*>*, const char*> arrays[] = {
-        {&m_subMnuArchivo, "SubMnuArchivo"},   {&m_subMnuVer, "SubMnuVer"},       {&m_subMnuAdjuntar, "SubMnuAdjuntar"},
-        {&m_subMnuBrowser, "SubMnuBrowser"},   {&m_subMnuFondo, "SubMnuFondo"},   {&m_subMnuOpciones, "SubMnuOpciones"},
-        {&m_subMnuSkin, "SubMnuSkin"},         {&m_subMnuPrioridad, "SubMnuPrioridad"},
-    };
-    for (const auto& [items, name] : arrays) {
-        for (qsizetype i = 0; i < items->size(); ++i) {
-            (*items)[i]->setObjectName(QString::fromLatin1(name));
-            setControlIndex((*items)[i], static_cast<int>(i));
-        }
-    }
 }
 
 void Form1::buildMenuControl()

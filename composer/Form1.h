@@ -122,7 +122,6 @@ private:
     void buildControls();
     void buildToolbars();
     void buildMenus();
-    void nameMenuControls();
     void buildMenuControl();
     void Form_Resize();
     void alignControls();

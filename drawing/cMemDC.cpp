@@ -114,15 +114,23 @@ HDC cMemDC::Init(int PixelWidth, int PixelHeight, HDC hParentDC, HDC hMemoryDC)
     }
     // Screens here are never palette devices (no RC_PALETTE), so the surface makes no palette.
     if (hParentDC) {
-        SetBkColor(m_hdc, GetBkColor(hParentDC));
-        SetTextColor(m_hdc, GetTextColor(hParentDC));
-        SetBkMode(m_hdc, GetBkMode(hParentDC));
-        Font(*pvFontOf(hParentDC));
+        TakeParentState(hParentDC);
     } else {
         ReleaseDC(m_parentDC);
         m_parentDC = {};
     }
     return m_hdc;
+}
+
+void cMemDC::TakeParentState(HDC hParentDC)
+{
+    if (!IsCreated() || !hParentDC)
+        return;
+    m_parentDC = hParentDC;
+    SetBkColor(m_hdc, GetBkColor(m_parentDC));
+    SetTextColor(m_hdc, GetTextColor(m_parentDC));
+    SetBkMode(m_hdc, GetBkMode(m_parentDC));
+    Font(*pvFontOf(m_parentDC));
 }
 
 void cMemDC::Destroy()

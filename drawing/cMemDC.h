@@ -39,6 +39,10 @@ public:
     // destination of the copies.
     gdi::HDC Init(int PixelWidth = 0, int PixelHeight = 0, gdi::HDC hParentDC = {}, gdi::HDC hMemoryDC = {});
     void Destroy();
+    // `hParentDC` becomes the parent, its background and text colours, background mode and font
+    // taken as Init takes them: a surface drawn on once more, for a parent of the same depth,
+    // starts as a new one would.
+    void TakeParentState(gdi::HDC hParentDC);
     // Hands the own bitmap to the caller; hNewBitmap, when given, takes its place and counts as
     // the own bitmap. A context that Init made is still deleted by Destroy after this.
     gdi::HBITMAP DetachBitmap(gdi::HBITMAP hNewBitmap = {});

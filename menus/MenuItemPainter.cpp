@@ -35,8 +35,12 @@ bool MenuItemPainter::pvMeasureItem(MEASUREITEMSTRUCT& mis) const
         return false;
     const ItemRecord* item = m_control.routing().pvGetItemRecord(mis.itemData);
     if (item && mis.itemID == item->wID && item->menu != 0) {
-        cMemDC surface;
-        surface.Init(0, 0);
+        // One surface measures every item: only its font counts.
+        if (!m_measureSurface) {
+            m_measureSurface = std::make_unique<cMemDC>();
+            m_measureSurface->Init(0, 0);
+        }
+        cMemDC& surface = *m_measureSurface;
         MenuLook::selectFont(surface, m_control.UseSystemFont(), m_control.font());
         int left = 0, top = 0, right = 0, bottom = 0;
         surface.DrawText(item->text, left, top, right, bottom, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
@@ -69,9 +73,10 @@ bool MenuItemPainter::pvDrawItem(const DRAWITEMSTRUCT& dis) const
     const RECT& rc = dis.rcItem;
 
     // Composed off-screen, 3 pixels wider for the bar item's shadow, then copied in one step.
-    cMemDC surface;
-    surface.Init(rc.right - rc.left + 3, rc.bottom - rc.top + 1, dis.hDC);
-    surface.LoadBlt(dis.hDC, rc.left, rc.top);
+    const int width = rc.right - rc.left + 3;
+    const int height = rc.bottom - rc.top + 1;
+    cMemDC& surface = itemSurface(width, height, dis.hDC);
+    surface.LoadBlt(dis.hDC, rc.left, rc.top, 0, 0, width, height);
     gdi::SetViewportOrgEx(surface.hdc(), -rc.left, -rc.top);
     surface.BackStyle(gdi::TRANSPARENT);
     if (!m_control.UseSystemFont()) {
@@ -94,9 +99,24 @@ bool MenuItemPainter::pvDrawItem(const DRAWITEMSTRUCT& dis) const
         drawPopupItem(surface, dis, *item, state);
 
     gdi::SetViewportOrgEx(surface.hdc(), 0, 0);
-    surface.BitBlt(dis.hDC, rc.left, rc.top);
+    surface.BitBlt(dis.hDC, rc.left, rc.top, width, height);
     gdi::ExcludeClipRect(dis.hDC, rc.left, rc.top, rc.right, rc.bottom);
     return true;
+}
+
+cMemDC& MenuItemPainter::itemSurface(int width, int height, gdi::HDC parent) const
+{
+    if (!m_itemSurface)
+        m_itemSurface = std::make_unique<cMemDC>();
+    const int depth = gdi::GetDeviceCaps(parent, gdi::BITSPIXEL);
+    if (!m_itemSurface->IsCreated() || depth != m_itemSurfaceDepth || width > m_itemSurface->Width()
+        || height > m_itemSurface->Height()) {
+        m_itemSurface->Init(width, height, parent);
+        m_itemSurfaceDepth = depth;
+    } else {
+        m_itemSurface->TakeParentState(parent);
+    }
+    return *m_itemSurface;
 }
 
 void MenuItemPainter::drawBarItem(cMemDC& surface, const DRAWITEMSTRUCT& dis, const ItemRecord& item, UINT state) const

@@ -42,9 +42,15 @@ private:
     void drawBarItem(cMemDC& surface, const DRAWITEMSTRUCT& dis, const ItemRecord& record, UINT state) const;
     void drawPopupItem(cMemDC& surface, const DRAWITEMSTRUCT& dis, const ItemRecord& record, UINT state) const;
     bool isLastItem(const ItemRecord& record) const;
+    // The off-screen surface for an item of `width` x `height` drawn on `parent`.
+    cMemDC& itemSurface(int width, int height, gdi::HDC parent) const;
 
     const ctxHookMenu& m_control;
     mutable std::map<std::string, KeptImage> m_images;
+    // One surface serves every item, made again for a larger item or a parent of another depth.
+    mutable std::unique_ptr<cMemDC> m_itemSurface;
+    mutable int m_itemSurfaceDepth = 0;
+    mutable std::unique_ptr<cMemDC> m_measureSurface;
 };
 
 // (76 red + 150 green + 29 blue) / 255 of the colour.

@@ -1,10 +1,10 @@
 #include "menus/ctxHookMenu.h"
 
+#include "drawing/StoredPicture.h"
 #include "drawing/cMemDC.h"
 #include "menus/cMenuHook.h"
 #include "menus/mdGlobals.h"
 #include "platform/controls/ControlArray.h"
-#include "platform/gdi/Icons.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/SystemMetrics.h"
 #include "platform/win/Menus.h"
@@ -54,37 +54,6 @@ std::optional<qint64> wholeRead(const PropertyBag& bag, const QString& name, qin
     if (value.metaType().id() != QMetaType::LongLong && value.metaType().id() != QMetaType::Int)
         return std::nullopt;
     return value.toLongLong();
-}
-
-// An icon is stored as a bag of its colour ("c") and mask ("m") bitmaps.
-QVariant storedPicture(const std::shared_ptr<PictureObject>& picture)
-{
-    if (!picture || picture->type() != PictureObject::Icon)
-        return QVariant::fromValue(picture);
-    gdi::ICONINFO info;
-    if (!gdi::GetIconInfo(gdi::HICON(picture->handle()), info))
-        return QVariant();
-    PropertyBag bag;
-    bag.WriteProperty(QStringLiteral("c"), QVariant::fromValue(cMemDC::BitmapToPicture(info.hbmColor)));
-    bag.WriteProperty(QStringLiteral("m"), QVariant::fromValue(cMemDC::BitmapToPicture(info.hbmMask)));
-    return bag.Contents();
-}
-
-std::shared_ptr<PictureObject> pictureRead(const QVariant& value)
-{
-    if (value.metaType().id() != QMetaType::QByteArray)
-        return value.value<std::shared_ptr<PictureObject>>();
-    PropertyBag bag;
-    bag.setContents(value.toByteArray());
-    const auto colour = bag.ReadProperty(QStringLiteral("c")).value<std::shared_ptr<PictureObject>>();
-    const auto mask = bag.ReadProperty(QStringLiteral("m")).value<std::shared_ptr<PictureObject>>();
-    if (!colour || !mask)
-        return nullptr;
-    gdi::ICONINFO info;
-    info.fIcon = 1;
-    info.hbmColor = gdi::HBITMAP(colour->handle());
-    info.hbmMask = gdi::HBITMAP(mask->handle());
-    return cMemDC::IconToPicture(gdi::CreateIconIndirect(info));
 }
 
 } // namespace
@@ -231,7 +200,7 @@ void ctxHookMenu::ReadProperties(const PropertyBag& PropBag)
 void ctxHookMenu::pvReadIcon(const PropertyBag& PropBag, int i)
 {
     const QString n = QString::number(i);
-    const std::shared_ptr<PictureObject> picture = pictureRead(PropBag.ReadProperty(QStringLiteral("Bmp:") + n));
+    const std::shared_ptr<PictureObject> picture = pictureFromStore(PropBag.ReadProperty(QStringLiteral("Bmp:") + n));
     const std::optional<qint64> mask = wholeRead(PropBag, QStringLiteral("Mask:") + n, 0);
     const QVariant keyRead = PropBag.ReadProperty(QStringLiteral("Key:") + n, QLatin1Char('#') + n);
     const QString key = keyRead.metaType().id() == QMetaType::QString ? keyRead.toString() : QLatin1Char('#') + n;
@@ -296,7 +265,10 @@ void ctxHookMenu::SetBitmaps(const IconTable& bitmaps)
 const IconEntry* ctxHookMenu::pvFindItemBitmap(const QString& caption) const
 {
     for (const QAction* control : GetMenuControls()) {
-        if (control->text().section(QLatin1Char('\t'), 0, 0) != caption)
+        // The caption is the text before the first tab, compared in place: this runs for every
+        // item drawn.
+        const QString text = control->text();
+        if (QStringView(text).left(text.indexOf(QLatin1Char('\t'))) != caption)
             continue;
         const QString key = QLatin1Char('#') + pvGetMenuKey(control);
         const auto entry =

@@ -1,6 +1,8 @@
 #include "popups/ButtonOffice.h"
 
+#include "drawing/StoredPicture.h"
 #include "platform/controls/PictureObject.h"
+#include "platform/controls/PropertyBag.h"
 #include "platform/core/Rounding.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Icons.h"
@@ -12,8 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
-
-Q_DECLARE_METATYPE(std::shared_ptr<velmora::PictureObject>)
 
 namespace velmora {
 
@@ -88,53 +88,59 @@ ButtonOffice::~ButtonOffice() = default;
 void ButtonOffice::setLookStyle(int32_t New_Style)
 {
     m_style = New_Style;
+    Q_EMIT propertyChanged(QStringLiteral("Style"));
     DrawButton();
 }
 
 void ButtonOffice::setEnabledProperty(bool New_Value)
 {
     m_enabled = New_Value;
+    Q_EMIT propertyChanged(QStringLiteral("Enabled"));
 }
 
 void ButtonOffice::setCaption(const QString& New_Caption)
 {
     m_caption = New_Caption;
+    Q_EMIT propertyChanged(QStringLiteral("Caption"));
     DrawButton();
 }
 
 void ButtonOffice::setPicture(std::shared_ptr<PictureObject> New_Picture)
 {
     m_picture = std::move(New_Picture);
+    Q_EMIT propertyChanged(QStringLiteral("Picture"));
     DrawButton();
 }
 
 void ButtonOffice::setBackColor(ColorValue New_BackColor)
 {
     m_backColor = New_BackColor;
+    Q_EMIT propertyChanged(QStringLiteral("BackColor"));
     DrawButton();
 }
 
-void ButtonOffice::WriteProperties(QVariantMap& PropBag) const
+void ButtonOffice::WriteProperties(PropertyBag& PropBag) const
 {
-    if (m_style != 0)
-        PropBag.insert(QStringLiteral("Style"), m_style);
-    if (!m_enabled)
-        PropBag.insert(QStringLiteral("Enabled"), m_enabled);
-    if (!m_caption.isEmpty())
-        PropBag.insert(QStringLiteral("Caption"), m_caption);
-    if (m_picture)
-        PropBag.insert(QStringLiteral("Picture"), QVariant::fromValue(m_picture));
-    if (m_backColor != kDefaultBackColor)
-        PropBag.insert(QStringLiteral("BackColor"), m_backColor);
+    PropBag.WriteProperty(QStringLiteral("Style"), m_style, 0);
+    PropBag.WriteProperty(QStringLiteral("Enabled"), m_enabled, true);
+    PropBag.WriteProperty(QStringLiteral("Caption"), m_caption, QString());
+    PropBag.WriteProperty(QStringLiteral("Picture"), storedPicture(m_picture));
+    PropBag.WriteProperty(QStringLiteral("BackColor"), static_cast<qint64>(m_backColor),
+                          static_cast<qint64>(kDefaultBackColor));
 }
 
-void ButtonOffice::ReadProperties(const QVariantMap& PropBag)
+void ButtonOffice::ReadProperties(const PropertyBag& PropBag)
 {
-    m_style = PropBag.value(QStringLiteral("Style"), 0).toInt();
-    m_enabled = PropBag.value(QStringLiteral("Enabled"), true).toBool();
-    m_caption = PropBag.value(QStringLiteral("Caption"), QString()).toString();
-    m_picture = PropBag.value(QStringLiteral("Picture")).value<std::shared_ptr<PictureObject>>();
-    m_backColor = PropBag.value(QStringLiteral("BackColor"), kDefaultBackColor).toUInt();
+    const auto whole = [&PropBag](const QString& name, qint64 defaultValue) {
+        const QVariant value = PropBag.ReadProperty(name, defaultValue);
+        return value.metaType().id() == QMetaType::LongLong ? value.toLongLong() : defaultValue;
+    };
+    m_style = static_cast<int32_t>(whole(QStringLiteral("Style"), 0));
+    m_enabled = whole(QStringLiteral("Enabled"), -1) != 0;
+    const QVariant caption = PropBag.ReadProperty(QStringLiteral("Caption"), QString());
+    m_caption = caption.metaType().id() == QMetaType::QString ? caption.toString() : QString();
+    m_picture = pictureFromStore(PropBag.ReadProperty(QStringLiteral("Picture")));
+    m_backColor = static_cast<ColorValue>(whole(QStringLiteral("BackColor"), kDefaultBackColor));
     DrawButton();
 }
 

@@ -5,13 +5,13 @@
 
 #include <QString>
 #include <QTimer>
-#include <QVariantMap>
 #include <QWidget>
 #include <memory>
 
 namespace velmora {
 
 class PictureObject;
+class PropertyBag;
 
 // An owner-drawn push button in the Office look: flat when idle, framed and filled under the
 // pointer, darker while pressed, with an optional picture left of the caption. LookStyle 1 is the
@@ -40,9 +40,11 @@ public:
     ColorValue BackColor() const { return m_backColor; }
     void setBackColor(ColorValue New_BackColor);
 
-    // The stored properties: each key only when it differs from its default, read back with it.
-    void WriteProperties(QVariantMap& PropBag) const;
-    void ReadProperties(const QVariantMap& PropBag);
+    // The stored properties, in the order Style, Enabled, Caption, Picture, BackColor, each
+    // only when it differs from its default, and read back with it; a value that cannot be
+    // read gives the default.
+    void WriteProperties(PropertyBag& PropBag) const;
+    void ReadProperties(const PropertyBag& PropBag);
 
     // 0 idle, 1 hot, 2 pressed.
     int drawnState() const { return m_state; }
@@ -55,6 +57,8 @@ Q_SIGNALS:
     void MouseMove(int16_t& Button, int16_t& Shift, float& X, float& Y);
     void MouseUp(int16_t& Button, int16_t& Shift, float& X, float& Y);
     void Click();
+    // A property was written: the stored state changed (its name as stored).
+    void propertyChanged(const QString& name);
 
 protected:
     void showEvent(QShowEvent* event) override;

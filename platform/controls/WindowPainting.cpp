@@ -112,9 +112,14 @@ int ReleaseDC(HWND hwnd, gdi::HDC hdc)
     QWidget* widget = widgetOf(hwnd);
     if (widget && widget->testAttribute(Qt::WA_WState_InPaintEvent)) {
         QPainter painter(widget);
-        if (clip)
-            painter.setClipRegion(*clip);
-        painter.drawImage(0, 0, *open.image);
+        // The clipped parts copied one rectangle at a time: a region clip sends the copy through
+        // Qt's span blending, which hands tall images to its thread pool and waits for it.
+        if (!clip) {
+            painter.drawImage(0, 0, *open.image);
+        } else {
+            for (const QRect& part : *clip)
+                painter.drawImage(part.topLeft(), *open.image, part);
+        }
     }
     return 1;
 }

@@ -38,9 +38,30 @@ QImage applicationIcon()
     return QImage(QStringLiteral(":/icons/velmora.png"));
 }
 
+QByteArray formMenusResource(const QString& form)
+{
+    QFile file(QStringLiteral(":/forms/%1.menus").arg(form));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+namespace {
+
+QString& propertyStoreFolder()
+{
+    static QString folder = QStringLiteral(":/properties");
+    return folder;
+}
+
+} // namespace
+
+void setPropertyStoreFolder(const QString& folder)
+{
+    propertyStoreFolder() = folder.isEmpty() ? QStringLiteral(":/properties") : folder;
+}
+
 QByteArray propertyStoreResource(const QString& control)
 {
-    QFile file(QStringLiteral(":/properties/%1.props").arg(control));
+    QFile file(QStringLiteral("%1/%2.props").arg(propertyStoreFolder(), control));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -15,7 +15,14 @@ QByteArray htmlResource(const QString& name);    // "HTML_0": the blank message 
 QImage statusStripPicture();                     // 2 x 23: blue column, grey column
 QVector<QImage> wheelFrames();                   // the 12 frames of the sending wheel, in order
 QImage applicationIcon();
-// The stored properties of a form's control, in the property store format (PropertyBag).
+// The stored properties of a form's control ("ctxHookMenu1", "ButtonOffice1(0)"), in the
+// property store format (PropertyBag): the embedded ones, or those of the folder given to
+// setPropertyStoreFolder.
 QByteArray propertyStoreResource(const QString& control);
+// The menus of a form's design ("Form1"), in the menu design format (menus/MenuDesign.h).
+QByteArray formMenusResource(const QString& form);
+// Forms built from now on read their controls' stored properties from this folder of "*.props"
+// files (an edited copy, say) instead of the embedded ones; an empty path goes back to those.
+void setPropertyStoreFolder(const QString& folder);
 
 } // namespace velmora

@@ -60,8 +60,11 @@ std::shared_ptr<const LogicalFont::Rendering> renderingOf(const LOGFONTA& logFon
     static const bool watching = qGuiApp
         && QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { table.clear(); });
     Q_UNUSED(watching);
-    QByteArray key(reinterpret_cast<const char*>(&logFont), sizeof logFont);
-    key += QByteArray::number(logicalDpi());
+    // The description's bytes and the resolution, in one allocation: this runs for every font made.
+    const int dpi = logicalDpi();
+    QByteArray key(qsizetype(sizeof logFont + sizeof dpi), Qt::Uninitialized);
+    std::memcpy(key.data(), &logFont, sizeof logFont);
+    std::memcpy(key.data() + sizeof logFont, &dpi, sizeof dpi);
     const auto known = table.constFind(key);
     if (known != table.constEnd())
         return known.value();

@@ -1,4 +1,5 @@
 #include "composer/Form1.h"
+#include "tests/composer/ShownMenu.h"
 #include "tests/composer/StartedForm1.h"
 #include "drawing/cMemDC.h"
 #include "menus/ctxHookMenu.h"
@@ -128,15 +129,7 @@ TEST_F(MenuControlTest, TheStoredInstanceIsReadAtStart)
 
 class ComposerMenuDrawingTest : public MenuControlTest {
 protected:
-    // The menu open on its own, as the window shows it.
-    QImage shown(QMenu* menu)
-    {
-        menu->popup(form->mapToGlobal(QPoint(10, 40)));
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
-        const QImage image = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        menu->hide();
-        return image;
-    }
+    QImage shown(QMenu* menu) { return shownMenu(form.get(), menu); }
     static ColorValue at(const QImage& image, int x, int y) { return fromQColor(image.pixelColor(x, y)); }
 
     // The last column that the caption inks, drawn from x = 0 with the menus' font.

@@ -1,6 +1,9 @@
 #include "popups/ButtonOffice.h"
 
+#include "drawing/cMemDC.h"
 #include "platform/controls/PictureObject.h"
+#include "platform/controls/PropertyBag.h"
+#include "platform/gdi/Objects.h"
 #include "platform/core/Twips.h"
 #include "tests/popups/PopupTestSupport.h"
 #include "tests/support/Scopes.h"
@@ -74,32 +77,114 @@ protected:
     QStringList events;
 };
 
-TEST_F(ButtonOfficeTest, StartsAsBoton1AndStoresOnlyWhatDiffersFromTheDefaults)
+TEST_F(ButtonOfficeTest, StoresOnlyWhatDiffersFromTheDefaultsInItsOwnOrder)
 {
     EXPECT_EQ(button->Caption(), QStringLiteral("Boton1"));
+    PropertyBag fresh;
+    button->WriteProperties(fresh);
+    // "Boton1" is where a new button starts, not the stored default (empty): it is kept.
+    EXPECT_EQ(fresh.Contents(), QByteArray("Caption = str \"Boton1\"\n"));
 
     ButtonOffice read;
-    read.ReadProperties({});
+    read.ReadProperties(PropertyBag());
     EXPECT_EQ(read.BackColor(), kFace) << "a button without a saved BackColor";
     EXPECT_EQ(read.LookStyle(), 0);
     EXPECT_TRUE(read.Enabled());
     EXPECT_EQ(read.Caption(), QString());
-    QVariantMap none;
+    EXPECT_EQ(read.Picture(), nullptr);
+    PropertyBag none;
     read.WriteProperties(none);
-    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(none.Contents(), QByteArray()) << "every value its default";
 
-    button->setLookStyle(1);
-    button->setEnabledProperty(false);
-    button->setCaption(QStringLiteral("Para:"));
+    // Written in an order that is not the stored one; stored as Style, Enabled, Caption,
+    // Picture, BackColor.
+    QImage picture(16, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            picture.setPixel(x, y, qRgb(x * 16, y * 16, 0x5A));
+    }
     button->setBackColor(0xF8E4D8);
-    QVariantMap bag;
+    button->setPicture(PictureObject::fromImage(picture));
+    button->setCaption(QStringLiteral("Para:"));
+    button->setEnabledProperty(false);
+    button->setLookStyle(1);
+    PropertyBag bag;
     button->WriteProperties(bag);
-    EXPECT_EQ(bag.keys(), (QStringList{"BackColor", "Caption", "Enabled", "Style"}));
-    read.ReadProperties(bag);
+    EXPECT_EQ(bag.names(), (QStringList{"Style", "Enabled", "Caption", "Picture", "BackColor"}));
+    const QByteArray text = bag.Contents();
+    EXPECT_TRUE(text.startsWith("Style = int 1\nEnabled = int 0\nCaption = str \"Para:\"\nPicture = picture\n")) << text.data();
+    EXPECT_TRUE(text.endsWith("\nBackColor = int 16311512\n")) << text.data();
+
+    // Back through the text form, as from the file.
+    PropertyBag stored;
+    stored.setContents(text);
+    read.ReadProperties(stored);
     EXPECT_EQ(read.LookStyle(), 1);
     EXPECT_FALSE(read.Enabled());
     EXPECT_EQ(read.Caption(), QStringLiteral("Para:"));
     EXPECT_EQ(read.BackColor(), 0xF8E4D8u);
+    ASSERT_NE(read.Picture(), nullptr);
+    EXPECT_EQ(read.Picture()->type(), PictureObject::Bitmap);
+    EXPECT_EQ(himetricToPixels(read.Picture()->width()), 16);
+    const QImage back = gdi::imageFromBitmap(gdi::HBITMAP(read.Picture()->handle())).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(back, picture) << "the picture's pixels come back";
+}
+
+TEST_F(ButtonOfficeTest, AnIconPictureComesBackAnIconWithItsTransparency)
+{
+    cMemDC surface;
+    surface.Init(16, 16);
+    surface.Cls(0xFF00FF);
+    surface.FillRect(4, 4, 12, 12, 0x0000FF);
+    button->setPicture(surface.ExtractIcon(0xFF00FF));
+    PropertyBag written;
+    button->WriteProperties(written);
+    PropertyBag stored;
+    stored.setContents(written.Contents());
+    ButtonOffice read;
+    read.ReadProperties(stored);
+    ASSERT_NE(read.Picture(), nullptr);
+    EXPECT_EQ(read.Picture()->type(), PictureObject::Icon);
+    // Drawn over green: red inside, green where the mask colour was.
+    cMemDC over;
+    over.Init(16, 16);
+    over.Cls(0x00FF00);
+    over.PaintPicture(read.Picture().get());
+    EXPECT_EQ(over.GetPixel(8, 8), 0x0000FFu);
+    EXPECT_EQ(over.GetPixel(1, 1), 0x00FF00u);
+    EXPECT_EQ(over.GetPixel(12, 12), 0x00FF00u);
+}
+
+TEST_F(ButtonOfficeTest, UnreadableStoredValuesGiveTheDefaults)
+{
+    PropertyBag stored;
+    stored.setContents("Style = str \"1\"\nEnabled = int x\nCaption = int 5\nPicture = picture\n    !!!!\n"
+                       "BackColor = num\n");
+    ButtonOffice read;
+    read.ReadProperties(stored);
+    EXPECT_EQ(read.LookStyle(), 0);
+    EXPECT_TRUE(read.Enabled());
+    EXPECT_EQ(read.Caption(), QString());
+    EXPECT_EQ(read.Picture(), nullptr);
+    EXPECT_EQ(read.BackColor(), kFace);
+}
+
+TEST_F(ButtonOfficeTest, EveryWriterReportsItsPropertyChanged)
+{
+    QStringList changed;
+    QObject::connect(button, &ButtonOffice::propertyChanged, [&changed](const QString& name) { changed.append(name); });
+    button->setLookStyle(1);
+    button->setEnabledProperty(false);
+    button->setCaption(QStringLiteral("CC:"));
+    button->setPicture(nullptr);
+    button->setBackColor(0x123456);
+    EXPECT_EQ(changed, (QStringList{"Style", "Enabled", "Caption", "Picture", "BackColor"}));
+
+    changed.clear();
+    PropertyBag stored;
+    stored.setContents("Caption = str \"CCO:\"\n");
+    button->ReadProperties(stored);
+    EXPECT_EQ(changed, QStringList()) << "reading the stored values changes nothing to save";
 }
 
 TEST_F(ButtonOfficeTest, EachStyleAndStateHasItsLook)
