@@ -1,10 +1,10 @@
 // Measuring and drawing one open pop-up menu of 13 items (the composer's "Edición"), with the
 // composer's stored menu control, beside a floor: the same items measured with QFontMetrics and
 // painted directly with one QPainter (frame, gradient icon column, icons as the menu shows them,
-// captions, separators, one selection box) — a lower bound, since it skips the menu's own layout
-// and the window's shadow. "vs_floor" is the menu's time over the floor's, both in processor time
-// of this thread, compared block by block. Both are kept out of line so that a profiler can
-// count each alone (valgrind --toggle-collect).
+// captions laid out once as the menu keeps its glyphs, separators, one selection box) — a lower
+// bound, since it skips the menu's own layout and the window's shadow. "vs_floor" is the menu's
+// time over the floor's, both in processor time of this thread, compared block by block. Both
+// are kept out of line so that a profiler can count each alone (valgrind --toggle-collect).
 #include "menus/ctxHookMenu.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/MenuBar.h"
@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPainter>
+#include <QStaticText>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <ctime>
@@ -130,14 +131,28 @@ std::vector<QImage> floorIcons(const ctxHookMenu& control)
                     }
                 }
             }
-            icons[static_cast<size_t>(i)] = icon;
+            icons[static_cast<size_t>(i)] = icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         }
     }
     return icons;
 }
 
+// The captions laid out once, as the menu keeps its captions' glyphs between paints.
+std::vector<QStaticText> floorCaptions(const QFont& font)
+{
+    std::vector<QStaticText> captions;
+    for (const char* caption : kCaptions) {
+        QStaticText text(QString::fromUtf8(caption));
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), font);
+        captions.push_back(text);
+    }
+    return captions;
+}
+
 // The same items measured and painted the plainest good way.
-[[gnu::noinline]] void floorDraw(QImage& target, const QFont& font, const std::vector<QImage>& icons, int ih)
+[[gnu::noinline]] void floorDraw(QImage& target, const QFont& font, const std::vector<QImage>& icons,
+                                 const std::vector<QStaticText>& captions, int ih)
 {
     const QFontMetrics metrics(font);
     int width = 0;
@@ -175,8 +190,9 @@ std::vector<QImage> floorIcons(const ctxHookMenu& control)
             if (!icons[static_cast<size_t>(i)].isNull())
                 p.drawImage(o + 2, top + o, icons[static_cast<size_t>(i)]);
             p.setPen(Qt::black);
-            p.drawText(QRect(ih + 10, top, width - 2 * ih - 10, height - 1), Qt::AlignVCenter | Qt::TextSingleLine,
-                       QString::fromUtf8(kCaptions[i]));
+            // Centred in the item less its last row, as the menu centres it.
+            p.drawStaticText(QPointF(ih + 10, top + (height - 1 - metrics.ascent() - metrics.descent()) / 2.0),
+                             captions[static_cast<size_t>(i)]);
         }
         top += height;
     }
@@ -192,6 +208,7 @@ void BM_EdicionPopup(benchmark::State& state)
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     const std::vector<QImage> icons = floorIcons(*window.control);
+    const std::vector<QStaticText> captions = floorCaptions(font);
     const int ih = window.control->look().itemHeight();
 
     std::vector<double> menus;
@@ -207,7 +224,7 @@ void BM_EdicionPopup(benchmark::State& state)
         state.PauseTiming();
         const double floorStart = cpuNanoseconds();
         for (int i = 0; i < kBlock; ++i)
-            floorDraw(floorTarget, font, icons, ih);
+            floorDraw(floorTarget, font, icons, captions, ih);
         const double floor = (cpuNanoseconds() - floorStart) / kBlock;
         state.ResumeTiming();
         menus.push_back(menu);

@@ -198,7 +198,7 @@ void MenuItemPainter::drawPopupItem(cMemDC& surface, const DRAWITEMSTRUCT& dis, 
     if (look == 0)
         surface.FillRect(columnLeft, T, columnRight, B, c.iconColumn);
     else if (look == 1)
-        surface.FillGradient(columnLeft, T, columnRight, B, c.gradientFirst, c.gradientSecond, false);
+        columnGradient(columnRight - columnLeft, B - T).BitBlt(surface.hdc(), columnLeft, T, columnRight - columnLeft, B - T);
     if (isLastItem(item))
         surface.FillRect(L, B - 1, R - 1, B, c.menuBackground);
     if (mirrored)
@@ -276,6 +276,24 @@ void MenuItemPainter::drawPopupItem(cMemDC& surface, const DRAWITEMSTRUCT& dis, 
             surface.DrawLine(x, w - n, x, w + n + 1, textColour);
         }
     }
+}
+
+cMemDC& MenuItemPainter::columnGradient(int width, int height) const
+{
+    // Every item of a height shows the same column: its gradient is worked out once.
+    constexpr size_t kLimit = 16;
+    const MenuColors& c = m_control.look().colors();
+    const std::array<quint64, 4> key = {static_cast<quint64>(width), static_cast<quint64>(height),
+                                        translateColor(c.gradientFirst), translateColor(c.gradientSecond)};
+    const auto kept = m_gradients.find(key);
+    if (kept != m_gradients.end())
+        return *kept->second;
+    if (m_gradients.size() >= kLimit)
+        m_gradients.clear();
+    auto column = std::make_unique<cMemDC>();
+    column->Init(width, height);
+    column->FillGradient(0, 0, width, height, c.gradientFirst, c.gradientSecond, false);
+    return *m_gradients.emplace(key, std::move(column)).first->second;
 }
 
 cMemDC& MenuItemPainter::iconImage(IconKind kind, const IconEntry& entry, int threshold) const

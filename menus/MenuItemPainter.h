@@ -2,6 +2,8 @@
 
 #include "platform/controls/OwnerDrawItems.h"
 
+#include <QtGlobal>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +44,8 @@ private:
     void drawBarItem(cMemDC& surface, const DRAWITEMSTRUCT& dis, const ItemRecord& record, UINT state) const;
     void drawPopupItem(cMemDC& surface, const DRAWITEMSTRUCT& dis, const ItemRecord& record, UINT state) const;
     bool isLastItem(const ItemRecord& record) const;
+    // The icon column's gradient, `width` x `height`, in the look's colours.
+    cMemDC& columnGradient(int width, int height) const;
     // The off-screen surface for an item of `width` x `height` drawn on `parent`.
     cMemDC& itemSurface(int width, int height, gdi::HDC parent) const;
 
@@ -51,6 +55,7 @@ private:
     mutable std::unique_ptr<cMemDC> m_itemSurface;
     mutable int m_itemSurfaceDepth = 0;
     mutable std::unique_ptr<cMemDC> m_measureSurface;
+    mutable std::map<std::array<quint64, 4>, std::unique_ptr<cMemDC>> m_gradients;
 };
 
 // (76 red + 150 green + 29 blue) / 255 of the colour.

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace velmora::gdi::raster {
@@ -441,10 +442,18 @@ void blit(const DeviceContextObject& dest, const Surface& surface, const QRect& 
     uint32_t* patternValues = usesPattern ? rowBuffer(1, width).data() : nullptr;
     std::vector<uint8_t> gaps(patternHasGaps ? static_cast<size_t>(width) : 0);
     uint8_t* opaque = patternHasGaps ? gaps.data() : nullptr;
+    // A plain copy between opaque colour images, what composing off-screen does most, moves the
+    // rows as they are: both formats already hold every pixel with a full alpha byte.
+    const bool plainCopy = code == 0xCC && !oneBit && !source.oneBit
+        && source.image.format() == QImage::Format_RGB32 && surface.image->format() == QImage::Format_RGB32;
     forEachRow(
         dest, surface, target,
         [&](int x, int y, int n, uint32_t* d) {
             const uint32_t* s = usesSource ? converter->row(x + shift.x(), y + shift.y(), n, sourceRow) : nullptr;
+            if (plainCopy) {
+                std::memcpy(d, s, sizeof(uint32_t) * static_cast<size_t>(n));
+                return;
+            }
             if (usesPattern)
                 patternRow(pattern, x, y, n, patternValues, opaque);
             if (oneBit)
