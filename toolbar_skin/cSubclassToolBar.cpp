@@ -17,6 +17,9 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <array>
+
 namespace velmora {
 
 using namespace gdi;
@@ -402,10 +405,20 @@ QString cSubclassToolBar::caption(int command) const
 {
     // The caption's length is asked first, so that no caption is too long for its buffer.
     const LRESULT length = send(TB_GETBUTTONTEXTA, static_cast<WPARAM>(command), 0);
-    QByteArray buffer(std::max<qsizetype>(32, length + 1), ' ');
-    send(TB_GETBUTTONTEXTA, static_cast<WPARAM>(command), reinterpret_cast<LPARAM>(buffer.data()));
-    const qsizetype end = buffer.indexOf('\0');
-    return end < 0 ? QString() : QString::fromUtf8(buffer.constData(), end);
+    // Short captions, the usual ones, are read into the stack: no allocation on every repaint.
+    std::array<char, 32> shortBuffer;
+    QByteArray longBuffer;
+    char* buffer = shortBuffer.data();
+    qsizetype size = qsizetype(shortBuffer.size());
+    if (length + 1 > size) {
+        longBuffer = QByteArray(length + 1, ' ');
+        buffer = longBuffer.data();
+        size = longBuffer.size();
+    }
+    std::fill_n(buffer, size, ' ');
+    send(TB_GETBUTTONTEXTA, static_cast<WPARAM>(command), reinterpret_cast<LPARAM>(buffer));
+    const char* end = std::find(buffer, buffer + size, '\0');
+    return end == buffer + size ? QString() : QString::fromUtf8(buffer, end - buffer);
 }
 
 } // namespace velmora

@@ -6,6 +6,7 @@
 #include "platform/gdi/GlyphCoverage.h"
 #include "platform/gdi/ObjectTable.h"
 
+#include <cstring>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -425,6 +426,15 @@ void blit(const DeviceContextObject& dest, const Surface& surface, const QRect& 
         target = target.intersected(source.image.rect().translated(-shift));
     if (target.isEmpty())
         return;
+    if (code == 0xCC && !surface.oneBit && !source.oneBit && source.image.format() == QImage::Format_RGB32) {
+        // A plain copy between colour pixels that are opaque already: whole rows at memory speed.
+        const uchar* bits = source.image.constBits();
+        const qsizetype stride = source.image.bytesPerLine();
+        forEachRow(dest, surface, target, [&](int x, int y, int n, uint32_t* d) {
+            std::memcpy(d, bits + stride * (y + shift.y()) + 4 * qsizetype(x + shift.x()), 4 * size_t(n));
+        });
+        return;
+    }
     std::optional<Converter> converter;
     if (usesSource)
         converter.emplace(source, dest, surface);
