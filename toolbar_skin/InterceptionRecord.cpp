@@ -48,9 +48,12 @@ LRESULT InterceptionRecord::windowProc(HWND hwnd, UINT message, WPARAM wParam, L
 
     // Only the head of the chain can step out of it; further down the record passes messages
     // on until the window's last one.
-    const bool head = GetWindowLongA(hwnd, GWL_WNDPROC) == reinterpret_cast<LONG_PTR>(static_cast<WNDPROC>(this));
-    const bool last = message == WM_NCDESTROY || !IsWindow(hwnd);
-    if (nesting_ == 1 && releaseFlag_ != Normal && (head || last)) {
+    // Asked only while a release waits: every message passes here, and most need neither answer.
+    const bool releasing = nesting_ == 1 && releaseFlag_ != Normal;
+    const bool head = releasing
+        && GetWindowLongA(hwnd, GWL_WNDPROC) == reinterpret_cast<LONG_PTR>(static_cast<WNDPROC>(this));
+    const bool last = releasing && (message == WM_NCDESTROY || !IsWindow(hwnd));
+    if (releasing && (head || last)) {
         if (head)
             SetWindowLongA(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
         freed_ = true;

@@ -17,6 +17,9 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <array>
+
 namespace velmora {
 
 using namespace gdi;
@@ -121,7 +124,8 @@ void cSubclassToolBar::SetSkinPicture(std::shared_ptr<PictureObject> picture)
 
 void cSubclassToolBar::deleteSkinContext()
 {
-    deleteBackgroundBand();
+    m_band.release();
+    m_offScreen.release();
     m_pieces.clear();
     // The bitmap is given back to its picture, not deleted.
     if (m_skinDC)
@@ -134,30 +138,37 @@ HDC cSubclassToolBar::backgroundBand(int w, int h)
 {
     // Stretching the background column is most of a repaint's work, and its result only changes
     // with the toolbar's size and the skin.
-    if (m_bandDC && m_bandWidth == w && m_bandHeight == h)
-        return m_bandDC;
-    deleteBackgroundBand();
-    const ScreenDC screen;
-    m_bandDC = CreateCompatibleDC(screen.hdc());
-    m_band = CreateCompatibleBitmap(screen.hdc(), w, h);
-    m_bandWidth = w;
-    m_bandHeight = h;
-    SelectObject(m_bandDC, m_band);
-    SetStretchBltMode(m_bandDC, HALFTONE);
-    StretchBlt(m_bandDC, 0, 0, w, 5, m_skinDC, kBackgroundColumn, 0, kPieceWidth, 5, SRCCOPY);
-    StretchBlt(m_bandDC, 0, 5, w, h - 10, m_skinDC, kBackgroundColumn, 5, kPieceWidth, 13, SRCCOPY);
-    StretchBlt(m_bandDC, 0, h - 5, w, 5, m_skinDC, kBackgroundColumn, 18, kPieceWidth, 5, SRCCOPY);
-    return m_bandDC;
+    if (!m_band.fit(w, h))
+        return m_band.dc;
+    SetStretchBltMode(m_band.dc, HALFTONE);
+    StretchBlt(m_band.dc, 0, 0, w, 5, m_skinDC, kBackgroundColumn, 0, kPieceWidth, 5, SRCCOPY);
+    StretchBlt(m_band.dc, 0, 5, w, h - 10, m_skinDC, kBackgroundColumn, 5, kPieceWidth, 13, SRCCOPY);
+    StretchBlt(m_band.dc, 0, h - 5, w, 5, m_skinDC, kBackgroundColumn, 18, kPieceWidth, 5, SRCCOPY);
+    return m_band.dc;
 }
 
-void cSubclassToolBar::deleteBackgroundBand()
+bool cSubclassToolBar::KeptSurface::fit(int w, int h)
 {
-    if (m_bandDC) {
-        DeleteDC(m_bandDC);
-        DeleteObject(m_band);
+    if (dc && width == w && height == h)
+        return false;
+    release();
+    const ScreenDC screen;
+    dc = CreateCompatibleDC(screen.hdc());
+    bitmap = CreateCompatibleBitmap(screen.hdc(), w, h);
+    width = w;
+    height = h;
+    SelectObject(dc, bitmap);
+    return true;
+}
+
+void cSubclassToolBar::KeptSurface::release()
+{
+    if (dc) {
+        DeleteDC(dc);
+        DeleteObject(bitmap);
     }
-    m_bandDC = {};
-    m_band = {};
+    dc = {};
+    bitmap = {};
 }
 
 void cSubclassToolBar::UnSubClassToolBar(bool Restore)
@@ -198,28 +209,31 @@ void cSubclassToolBar::paintToolbar()
     const int w = window.right - window.left;
     const int h = window.bottom - window.top;
 
-    const ScreenDC screen;
-    const HDC surface = CreateCompatibleDC(screen.hdc());
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen.hdc(), w, h);
-    SelectObject(surface, bitmap);
+    m_offScreen.fit(w, h);
+    const HDC surface = m_offScreen.dc;
     SetStretchBltMode(surface, HALFTONE);
     SetBkMode(surface, TRANSPARENT);
+    // The context outlives the repaint: it gets its own font back, as a new one would have it.
+    HFONT ownFont{};
     if (const HFONT font{HGDIOBJ{static_cast<uint64_t>(send(WM_GETFONT))}})
-        SelectObject(surface, font);
+        ownFont = SelectObject(surface, font);
 
     BitBlt(surface, 0, 0, w, h, backgroundBand(w, h), 0, 0, SRCCOPY);
 
+    // The pointer does not move during one repaint.
+    POINT cursor;
+    GetCursorPos(&cursor);
     const auto count = static_cast<uint16_t>(send(TB_BUTTONCOUNT));
     for (uint16_t i = 0; i < count; ++i)
-        paintButton(surface, i, window, cx, cy);
+        paintButton(surface, i, window, cursor, cx, cy);
 
     BitBlt(paintDC, 0, 0, w, h, surface, 0, 0, SRCCOPY);
     EndPaint(m_toolbar, &paint);
-    DeleteDC(surface);
-    DeleteObject(bitmap);
+    if (ownFont)
+        SelectObject(surface, ownFont);
 }
 
-void cSubclassToolBar::paintButton(HDC surface, int index, const RECT& window, int cx, int cy)
+void cSubclassToolBar::paintButton(HDC surface, int index, const RECT& window, const POINT& cursor, int cx, int cy)
 {
     TBBUTTONINFOA info;
     info.cbSize = 32;
@@ -240,8 +254,6 @@ void cSubclassToolBar::paintButton(HDC surface, int index, const RECT& window, i
     const int wb = r.right - r.left;
     const int hp = r.bottom - r.top - (m_secondKind ? 2 : 0);
 
-    POINT cursor;
-    GetCursorPos(&cursor);
     const RECT screenRect{window.left + r.left, window.top + r.top, window.left + r.right, window.top + r.bottom};
     const bool hot = cursor.x >= screenRect.left && cursor.x < screenRect.right && cursor.y >= screenRect.top
                      && cursor.y < screenRect.bottom;
@@ -402,10 +414,20 @@ QString cSubclassToolBar::caption(int command) const
 {
     // The caption's length is asked first, so that no caption is too long for its buffer.
     const LRESULT length = send(TB_GETBUTTONTEXTA, static_cast<WPARAM>(command), 0);
-    QByteArray buffer(std::max<qsizetype>(32, length + 1), ' ');
-    send(TB_GETBUTTONTEXTA, static_cast<WPARAM>(command), reinterpret_cast<LPARAM>(buffer.data()));
-    const qsizetype end = buffer.indexOf('\0');
-    return end < 0 ? QString() : QString::fromUtf8(buffer.constData(), end);
+    // Short captions, the usual ones, are read into the stack: no allocation on every repaint.
+    std::array<char, 32> shortBuffer;
+    QByteArray longBuffer;
+    char* buffer = shortBuffer.data();
+    qsizetype size = qsizetype(shortBuffer.size());
+    if (length + 1 > size) {
+        longBuffer = QByteArray(length + 1, ' ');
+        buffer = longBuffer.data();
+        size = longBuffer.size();
+    }
+    std::fill_n(buffer, size, ' ');
+    send(TB_GETBUTTONTEXTA, static_cast<WPARAM>(command), reinterpret_cast<LPARAM>(buffer));
+    const char* end = std::find(buffer, buffer + size, '\0');
+    return end == buffer + size ? QString() : QString::fromUtf8(buffer, end - buffer);
 }
 
 } // namespace velmora

@@ -58,7 +58,7 @@ public:
 
 private:
     void paintToolbar();
-    void paintButton(gdi::HDC surface, int index, const RECT& window, int cx, int cy);
+    void paintButton(gdi::HDC surface, int index, const RECT& window, const POINT& cursor, int cx, int cy);
     // A skin piece (0-11) or, for kSeparatorCell, the separator cell over (x, y, w, h).
     void drawPiece(gdi::HDC dest, int x, int y, int w, int h, int piece);
     // The piece assembled at w x h from its slices of the skin. A toolbar shows the same few
@@ -71,7 +71,18 @@ private:
     void deleteSkinContext();
     // The background band stretched over a toolbar of w x h, made again when either changes.
     gdi::HDC backgroundBand(int w, int h);
-    void deleteBackgroundBand();
+
+    // A memory context with its own bitmap of one size, kept between repaints: making both
+    // again on every repaint costs more than painting several buttons.
+    struct KeptSurface {
+        gdi::HDC dc;
+        gdi::HBITMAP bitmap;
+        int width = 0;
+        int height = 0;
+        // True when it had to be made (again), blank, at w x h.
+        bool fit(int w, int h);
+        void release();
+    };
 
     static constexpr int kSeparatorCell = -1;
 
@@ -86,10 +97,8 @@ private:
     gdi::COLORREF m_disabledText = 0;
     DWORD m_savedStyle = 0;
     gdi::COLORREF m_keyColor = 0;
-    gdi::HDC m_bandDC;
-    gdi::HBITMAP m_band;
-    int m_bandWidth = 0;
-    int m_bandHeight = 0;
+    KeptSurface m_band;
+    KeptSurface m_offScreen;
     std::map<std::tuple<int, int, int>, QImage> m_pieces;
 };
 

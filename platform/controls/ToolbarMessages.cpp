@@ -58,7 +58,7 @@ LRESULT buttonInfo(const ToolbarWindow& window, WPARAM wParam, LPARAM lParam)
                                                     : window.commandToIndex(static_cast<int>(wParam));
     if (index < 0 || index >= window.buttonCount())
         return -1;
-    const ToolbarButton b = window.buttonInfo(index);
+    const ToolbarButton& b = window.buttonInfo(index);
     if (info->dwMask & TBIF_COMMAND)
         info->idCommand = b.command;
     if (info->dwMask & TBIF_IMAGE)

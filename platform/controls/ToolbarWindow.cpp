@@ -57,9 +57,11 @@ void ToolbarWindow::setToolbarStyle(uint32_t style)
     relayout();
 }
 
-ToolbarButton ToolbarWindow::buttonInfo(int index) const
+const ToolbarButton& ToolbarWindow::buttonInfo(int index) const
 {
-    return index >= 0 && index < buttonCount() ? m_buttons.at(index) : ToolbarButton{};
+    // Asked for several times per button on every skinned repaint: no copy of its texts.
+    static const ToolbarButton none;
+    return index >= 0 && index < buttonCount() ? m_buttons.at(index) : none;
 }
 
 QRect ToolbarWindow::itemRect(int index) const

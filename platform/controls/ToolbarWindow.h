@@ -28,7 +28,7 @@ public:
 
     int buttonCount() const { return static_cast<int>(m_buttons.size()); }
     // The button at index, with its rectangle; a default button for an index out of range.
-    ToolbarButton buttonInfo(int index) const;
+    const ToolbarButton& buttonInfo(int index) const; // an empty button when out of range
     QRect itemRect(int index) const;
     int commandToIndex(int command) const;   // -1 when no button has it
     QString buttonText(int command) const;   // the caption of the button with that command

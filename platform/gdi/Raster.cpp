@@ -6,6 +6,10 @@
 #include "platform/gdi/GlyphCoverage.h"
 #include "platform/gdi/ObjectTable.h"
 
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -34,6 +38,9 @@ int wrap(int value, int period)
     const int r = value % period;
     return r < 0 ? r + period : r;
 }
+
+// Four pixels handled at once by the compiler's vector operations.
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
 
 struct ColourFix {
     uint32_t operator()(uint32_t v) const { return v | 0xFF000000u; }
@@ -426,6 +433,15 @@ void blit(const DeviceContextObject& dest, const Surface& surface, const QRect& 
         target = target.intersected(source.image.rect().translated(-shift));
     if (target.isEmpty())
         return;
+    if (code == 0xCC && !surface.oneBit && !source.oneBit && source.image.format() == QImage::Format_RGB32) {
+        // A plain copy between colour pixels that are opaque already: whole rows at memory speed.
+        const uchar* bits = source.image.constBits();
+        const qsizetype stride = source.image.bytesPerLine();
+        forEachRow(dest, surface, target, [&](int x, int y, int n, uint32_t* d) {
+            std::memcpy(d, bits + stride * (y + shift.y()) + 4 * qsizetype(x + shift.x()), 4 * size_t(n));
+        });
+        return;
+    }
     std::optional<Converter> converter;
     if (usesSource)
         converter.emplace(source, dest, surface);
@@ -563,8 +579,27 @@ void iconBlit(const DeviceContextObject& dest, const Surface& surface, const QRe
         const int sy = y - destRect.top();
         const uint32_t* c = reinterpret_cast<const uint32_t*>(colour.constScanLine(sy)) + sx;
         const uchar* m = mask.constScanLine(sy) + sx;
-        for (int i = 0; i < n; ++i)
-            d[i] = (((m[i] & 1u) ? d[i] : 0u) ^ c[i]) | 0xFF000000u;
+        int i = 0;
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i one = _mm_set1_epi32(1);
+        const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+        for (; i + 4 <= n; i += 4) {
+            int maskWord;
+            std::memcpy(&maskWord, m + i, sizeof maskWord);
+            // Each of the four mask bytes widened to its pixel's lane, then made all ones or zero.
+            const __m128i widened = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(maskWord), zero), zero);
+            const __m128i keep = _mm_sub_epi32(zero, _mm_and_si128(widened, one));
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            const __m128i cv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                             _mm_or_si128(_mm_xor_si128(_mm_and_si128(dv, keep), cv), opaque));
+        }
+#endif
+        for (; i < n; ++i) {
+            const uint32_t keep = 0u - (m[i] & 1u); // all ones where the mask keeps the background
+            d[i] = ((d[i] & keep) ^ c[i]) | 0xFF000000u;
+        }
     });
 }
 
@@ -582,6 +617,29 @@ void transparentBlit(const DeviceContextObject& dest, const Surface& surface, co
             indexColours[i] = fromRgb32(source.image.color(i));
     const uint32_t keyRgb = rgb32(key);
     const bool oneBit = surface.oneBit;
+    if (!source.oneBit && !oneBit) {
+        // Colour onto colour, the usual case: no conversion left inside the loop.
+        forEachRow(dest, surface, target, [&](int x, int y, int n, uint32_t* d) {
+            const uint32_t* line = reinterpret_cast<const uint32_t*>(source.image.constScanLine(y + shift.y())) + x
+                + shift.x();
+            int i = 0;
+            for (; i + 4 <= n; i += 4) {
+                Pixels4 dv, sv;
+                std::memcpy(&dv, d + i, sizeof dv);
+                std::memcpy(&sv, line + i, sizeof sv);
+                sv |= 0xFF000000u;
+                const Pixels4 keyed = reinterpret_cast<Pixels4>(sv == keyRgb); // all ones on the key colour
+                dv = (dv & keyed) | (sv & ~keyed);
+                std::memcpy(d + i, &dv, sizeof dv);
+            }
+            for (; i < n; ++i) {
+                const uint32_t pixel = line[i] | 0xFF000000u;
+                if (pixel != keyRgb)
+                    d[i] = pixel;
+            }
+        });
+        return;
+    }
     forEachRow(dest, surface, target, [&](int x, int y, int n, uint32_t* d) {
         const uchar* line = source.image.constScanLine(y + shift.y());
         for (int i = 0; i < n; ++i) {

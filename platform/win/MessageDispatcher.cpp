@@ -74,19 +74,20 @@ LRESULT MessageDispatcher::dispatch(HWND hwnd, UINT message, WPARAM wParam, LPAR
                                     Outcome* outcome)
 {
     WindowRegistry& registry = WindowRegistry::instance();
-    if (!registry.find(hwnd))
+    const WindowRecord* record = registry.find(hwnd);
+    if (!record)
         return 0;
     if (hooked) {
         HookChain& hooks = HookChain::instance();
         if (hooks.has(WH_CALLWNDPROC)) {
-            CWPSTRUCT record{lParam, wParam, message, hwnd};
+            CWPSTRUCT call{lParam, wParam, message, hwnd};
             hooks.callFirst(WH_CALLWNDPROC, HC_ACTION, sentByThread,
-                            reinterpret_cast<LPARAM>(&record));
+                            reinterpret_cast<LPARAM>(&call));
+            record = registry.find(hwnd); // the hook may have destroyed it
+            if (!record)
+                return 0;
         }
     }
-    const WindowRecord* record = registry.find(hwnd); // a hook may have destroyed it
-    if (!record)
-        return 0;
     const WNDPROC procedure = record->procedure;
 
     frames_.push_back(Frame{hwnd, message, event, false, false});
