@@ -3,6 +3,7 @@
 #include "tests/composer/StartedForm1.h"
 #include "drawing/cMemDC.h"
 #include "menus/ctxHookMenu.h"
+#include "platform/controls/PictureObject.h"
 #include "platform/controls/PropertyBag.h"
 #include "platform/core/Rounding.h"
 #include "platform/gdi/Gdi.h"
@@ -125,6 +126,26 @@ TEST_F(MenuControlTest, TheStoredInstanceIsReadAtStart)
     QFile committed(sourceDir() + QStringLiteral("/resources/properties/ctxHookMenu1.props"));
     ASSERT_TRUE(committed.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.Contents(), committed.readAll());
+}
+
+// The committed store is edited with the menu icons editor: whatever it holds, every icon must be
+// readable, menu-sized and belong to one of the composer's menu controls.
+TEST_F(MenuControlTest, TheCommittedStoreHoldsMenuIconsOfTheComposer)
+{
+    PropertyBag bag;
+    ASSERT_TRUE(bag.load(sourceDir() + QStringLiteral("/resources/properties/ctxHookMenu1.props")));
+    ctxHookMenu read;
+    read.ReadProperties(bag);
+    EXPECT_EQ(read.bitmapCount(), bag.ReadProperty(QStringLiteral("BmpCount")).toInt()) << "an icon was unreadable or a key repeated";
+    QStringList menuKeys;
+    for (const QAction* control : form->ctxHookMenu1()->GetMenuControls())
+        menuKeys.append(QLatin1Char('#') + ctxHookMenu::pvGetMenuKey(control));
+    for (const IconEntry& entry : read.GetBitmaps()) {
+        SCOPED_TRACE(entry.key.toStdString());
+        EXPECT_TRUE(menuKeys.contains(entry.key));
+        EXPECT_EQ(himetricToPixels(entry.picture->width()), 16);
+        EXPECT_EQ(himetricToPixels(entry.picture->height()), 16);
+    }
 }
 
 class ComposerMenuDrawingTest : public MenuControlTest {

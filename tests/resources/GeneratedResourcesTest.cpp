@@ -1,10 +1,16 @@
-// The committed resources are exactly what the generator draws from its numbers.
+// The committed resources are exactly what the generator draws from its numbers; the menu store,
+// edited afterwards, is only drawn on request.
+#include "menus/ctxHookMenu.h"
+#include "platform/controls/PropertyBag.h"
 #include "tests/support/TestPaths.h"
+#include "tools/resgen/MenuIcons.h"
 #include "tools/resgen/ResourceSet.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -28,6 +34,40 @@ TEST(GeneratedResources, CommittedFilesMatchARegeneration)
         EXPECT_EQ(actual.convertToFormat(QImage::Format_ARGB32),
                   expected.convertToFormat(QImage::Format_ARGB32));
     }
+}
+
+TEST(GeneratedResources, TheMenuStoreIsOnlyWrittenOnRequest)
+{
+    const QString generator = buildDir() + QStringLiteral("/tools/resgen/velmora_resgen");
+    const QString store = QStringLiteral("properties/ctxHookMenu1.props");
+    for (const resgen::GeneratedFile& generated : resgen::generateResources())
+        EXPECT_NE(generated.path, store);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QProcess run;
+    run.start(generator, {QStringLiteral("--menu-store"), folder.path()});
+    ASSERT_TRUE(run.waitForFinished(-1));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("properties")});
+
+    PropertyBag bag;
+    ASSERT_TRUE(bag.load(QDir(folder.path()).filePath(store)));
+    ctxHookMenu control;
+    control.ReadProperties(bag);
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("BmpCount")).toInt(), 19);
+    EXPECT_EQ(control.MenuLook(), 1);
+    EXPECT_FALSE(control.UseSystemFont());
+    QStringList keys, drawn;
+    for (const IconEntry& entry : control.GetBitmaps()) {
+        EXPECT_NE(entry.picture, nullptr);
+        keys.append(entry.key);
+    }
+    for (const resgen::MenuIcon& icon : resgen::menuIcons())
+        drawn.append(QLatin1Char('#') + icon.menuKey);
+    EXPECT_EQ(drawn.size(), 19);
+    EXPECT_EQ(keys, drawn);
 }
 
 TEST(GeneratedResources, EmoticonsAreInstalledBesideTheExecutable)

@@ -45,14 +45,18 @@ QList<GeneratedFile> generateResources()
     files.append({QStringLiteral("icons/velmora.png"), pngBytes(applicationIconPicture()), true});
     for (const Emoticon& emoticon : emoticons())
         files.append({QStringLiteral("Smyles/") + emoticon.fileName, pngBytes(emoticon.picture), true});
-    files.append({QStringLiteral("properties/ctxHookMenu1.props"), menuControlStore(), false});
     return files;
 }
 
-bool writeResources(const QString& resourcesFolder, QString* error)
+GeneratedFile firstMenuStore()
+{
+    return {QStringLiteral("properties/ctxHookMenu1.props"), menuControlStore(), false};
+}
+
+bool writeFiles(const QString& resourcesFolder, const QList<GeneratedFile>& files, QString* error)
 {
     const QDir root(resourcesFolder);
-    for (const GeneratedFile& file : generateResources()) {
+    for (const GeneratedFile& file : files) {
         const QString path = root.filePath(file.path);
         QDir().mkpath(QFileInfo(path).path());
         QSaveFile out(path);

@@ -15,8 +15,13 @@ struct GeneratedFile {
 // Every generated resource with the path it has in resources/.
 QList<GeneratedFile> generateResources();
 
-// Writes them under the given resources folder; false (and a message) when a file cannot be
+// The composer's menu control store as the generator draws it: its first version, and the way
+// to start over. The committed one is edited with the menu icons editor, so it is not among the
+// files above.
+GeneratedFile firstMenuStore();
+
+// Writes the files under the given resources folder; false (and a message) when one cannot be
 // written.
-bool writeResources(const QString& resourcesFolder, QString* error);
+bool writeFiles(const QString& resourcesFolder, const QList<GeneratedFile>& files, QString* error);
 
 } // namespace velmora::resgen
