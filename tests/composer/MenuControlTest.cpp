@@ -3,10 +3,10 @@
 #include "drawing/cMemDC.h"
 #include "menus/ctxHookMenu.h"
 #include "platform/controls/PropertyBag.h"
-#include "platform/core/Rounding.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Twips.h"
+#include "tests/support/Scopes.h"
 #include "tests/support/TestPaths.h"
 
 #include <QAction>
@@ -23,6 +23,9 @@ namespace {
 
 class MenuControlTest : public StartedForm1 {
 protected:
+    // Highlight (49, 106, 197), window (253, 253, 253): the flat look's colours follow from them.
+    const PaletteScope m_palette{classicPalette()};
+
     // The colour the bar shows inside its first item, away from the text.
     ColorValue barItemColour() const
     {
@@ -66,8 +69,9 @@ TEST_F(MenuControlTest, TheSkinChoosesTheMenuLook)
     EXPECT_EQ(barItemColour(), 0xF8E4D8u);
     form->SubMnuSkin(1)->trigger();
     EXPECT_EQ(control->MenuLook(), 0);
-    EXPECT_EQ(control->look().colors().selectionFill,
-              BlendColor(systemColor(kColorHighlight), systemColor(kColorWindow), 70));
+    // The highlight over the window at 70: (70 * 49 + 185 * 253) / 255 = 197 exactly,
+    // (70 * 106 + 46805) / 255 = 212.6 -> 213, (70 * 197 + 46805) / 255 = 237.6 -> 238.
+    EXPECT_EQ(control->look().colors().selectionFill, 0xEED5C5u);
     EXPECT_EQ(barItemColour(), 0xD8E9ECu);
     form->SubMnuSkin(0)->trigger();
     EXPECT_EQ(control->MenuLook(), 1);
@@ -226,11 +230,12 @@ TEST_F(ComposerMenuDrawingTest, TheOpenBarItemCastsItsShadowOnTheBar)
     QTest::mouseClick(bar, Qt::LeftButton, {}, item.center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form->MnuArchivo()));
     const QImage image = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const ColorValue background = form->ctxHookMenu1()->look().colors().menuBarBackground;
+    // Black over the blue skin's flat bar (216, 228, 248) at 64, 43 and 21, that is the bar times
+    // 191/255, 212/255 and 234/255: (162, 171, 186), (180, 190, 206), (198, 209, 228).
+    const ColorValue shadow[] = {0xBAABA2, 0xCEBEB4, 0xE4D1C6};
     for (int i = 0; i < 3; ++i) {
-        const int alpha = roundHalfEven(64 - 64.0 * i / 3);
         for (int y = item.top() + 3; y <= item.bottom(); ++y)
-            EXPECT_EQ(at(image, item.right() + 1 + i, y), BlendColor(0, background, alpha)) << i << "," << y;
+            EXPECT_EQ(at(image, item.right() + 1 + i, y), shadow[i]) << i << "," << y;
     }
     form->MnuArchivo()->hide();
 }
@@ -248,9 +253,10 @@ TEST_F(ComposerMenuDrawingTest, ADisabledItemUnderThePointerGetsTheDisabledSelec
     EXPECT_EQ(menu->activeAction(), disabled);
     const QImage image = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect place = menu->actionGeometry(disabled);
-    const MenuColors& c = control->look().colors();
-    EXPECT_EQ(at(image, place.left() + 1, place.top()), translateColor(c.disabledSelectionBorder));
-    EXPECT_EQ(at(image, place.right() - 4, place.top() + 2), translateColor(c.disabledSelectionFill));
+    EXPECT_EQ(at(image, place.left() + 1, place.top()), 0xC66931u);
+    // The blue icon column (198, 211, 239) over the window at 128: (25344 + 127 * 253) / 255 = 225.4
+    // -> 225, 231.9 -> 232, 246.0 -> 246.
+    EXPECT_EQ(at(image, place.right() - 4, place.top() + 2), 0xF6E8E1u);
     menu->hide();
 }
 
