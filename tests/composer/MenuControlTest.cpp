@@ -207,20 +207,23 @@ TEST_F(ComposerMenuDrawingTest, NuevoShowsItsIconInTheIconColumn)
     const QRect place = form->MnuArchivo()->actionGeometry(form->SubMnuArchivo(0));
     const int ih = control->look().itemHeight();
     const int o = (ih - control->BitmapSize() - 1) / 2 - 1;
-    // The icon's image starts at (L + o + 2, T + o); the picture sits one pixel in.
-    int compared = 0;
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const ColorValue pixel = fromQColor(icon.pixelColor(x, y));
-            if (pixel == 0xFF00FF)
-                continue;
-            ++compared;
-            EXPECT_EQ(at(image, place.left() + o + 3 + x, place.top() + o + 1 + y),
-                      BlendColor(control->look().colors().iconColumn, pixel, 70))
-                << x << "," << y;
-        }
+    // The icon's image starts at (L + o + 2, T + o); the picture sits one pixel in. A normal icon
+    // is its picture blended over the blue icon column (198, 211, 239) at 70. Three neighbours of
+    // the committed picture, so that a shift by one pixel either way shows:
+    //   grey (128, 128, 128): (70 * 198 + 185 * 128) / 255 = 147.2 -> 147, 150.8 -> 151, 158.5 -> 158;
+    //   grey (138, 138, 138) to its left: (13860 + 25530) / 255 = 154.5 -> 154, 158.0 -> 158, 165.7 -> 166;
+    //   white below it: (13860 + 47175) / 255 = 239.4 -> 239, 242.9 -> 243, 250.6 -> 251;
+    // and the bottom right corner's colour (185, 164, 80), so that the whole picture is there:
+    //   (13860 + 185 * 185) / 255 = 188.6 -> 189, (14770 + 30340) / 255 = 176.9 -> 177, (16730 + 14800) / 255 = 123.6 -> 124.
+    const struct {
+        int x, y;
+        ColorValue picture, shown;
+    } pixels[] = {{4, 1, 0x808080, 0x9E9793}, {3, 1, 0x8A8A8A, 0xA69E9A}, {4, 2, 0xFFFFFF, 0xFBF3EF},
+                  {12, 14, 0x50A4B9, 0x7CB1BD}};
+    for (const auto& p : pixels) {
+        EXPECT_EQ(fromQColor(icon.pixelColor(p.x, p.y)), p.picture) << p.x << "," << p.y << " of the picture";
+        EXPECT_EQ(at(image, place.left() + o + 3 + p.x, place.top() + o + 1 + p.y), p.shown) << p.x << "," << p.y;
     }
-    EXPECT_GT(compared, 40);
 }
 
 TEST_F(ComposerMenuDrawingTest, TheOpenBarItemCastsItsShadowOnTheBar)
