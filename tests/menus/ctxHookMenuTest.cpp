@@ -414,7 +414,6 @@ TEST_F(MenuTest, IconImagesPerState)
     control->SetBitmap(checked, redPicture(), 0x00FF00);
     name(disabled, "SubMnuBrowser", 2);
     control->SetBitmap(disabled, redPicture(), 0x00FF00);
-    const MenuColors& c = colors();
     const int ih = itemHeight();
     const int o = (ih - control->BitmapSize() - 1) / 2 - 1;
     const int x = kLeft + o + 2; // the image's corner; the picture sits one pixel in, or at it when shifted
