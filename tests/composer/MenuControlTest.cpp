@@ -5,10 +5,10 @@
 #include "menus/ctxHookMenu.h"
 #include "platform/controls/PictureObject.h"
 #include "platform/controls/PropertyBag.h"
-#include "platform/core/Rounding.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Twips.h"
+#include "tests/support/Scopes.h"
 #include "tests/support/TestPaths.h"
 
 #include <QAction>
@@ -25,6 +25,9 @@ namespace {
 
 class MenuControlTest : public StartedForm1 {
 protected:
+    // Highlight (49, 106, 197), window (253, 253, 253): the flat look's colours follow from them.
+    const PaletteScope m_palette{classicPalette()};
+
     // The colour the bar shows inside its first item, away from the text.
     ColorValue barItemColour() const
     {
@@ -68,8 +71,9 @@ TEST_F(MenuControlTest, TheSkinChoosesTheMenuLook)
     EXPECT_EQ(barItemColour(), 0xF8E4D8u);
     form->SubMnuSkin(1)->trigger();
     EXPECT_EQ(control->MenuLook(), 0);
-    EXPECT_EQ(control->look().colors().selectionFill,
-              BlendColor(systemColor(kColorHighlight), systemColor(kColorWindow), 70));
+    // The highlight over the window at 70: (70 * 49 + 185 * 253) / 255 = 197 exactly,
+    // (70 * 106 + 46805) / 255 = 212.6 -> 213, (70 * 197 + 46805) / 255 = 237.6 -> 238.
+    EXPECT_EQ(control->look().colors().selectionFill, 0xEED5C5u);
     EXPECT_EQ(barItemColour(), 0xD8E9ECu);
     form->SubMnuSkin(0)->trigger();
     EXPECT_EQ(control->MenuLook(), 1);
@@ -217,20 +221,23 @@ TEST_F(ComposerMenuDrawingTest, NuevoShowsItsIconInTheIconColumn)
     const QRect place = form->MnuArchivo()->actionGeometry(form->SubMnuArchivo(0));
     const int ih = control->look().itemHeight();
     const int o = (ih - control->BitmapSize() - 1) / 2 - 1;
-    // The icon's image starts at (L + o + 2, T + o); the picture sits one pixel in.
-    int compared = 0;
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const ColorValue pixel = fromQColor(icon.pixelColor(x, y));
-            if (pixel == 0xFF00FF)
-                continue;
-            ++compared;
-            EXPECT_EQ(at(image, place.left() + o + 3 + x, place.top() + o + 1 + y),
-                      BlendColor(control->look().colors().iconColumn, pixel, 70))
-                << x << "," << y;
-        }
+    // The icon's image starts at (L + o + 2, T + o); the picture sits one pixel in. A normal icon
+    // is its picture blended over the blue icon column (198, 211, 239) at 70. Three neighbours of
+    // the committed picture, so that a shift by one pixel either way shows:
+    //   grey (128, 128, 128): (70 * 198 + 185 * 128) / 255 = 147.2 -> 147, 150.8 -> 151, 158.5 -> 158;
+    //   grey (138, 138, 138) to its left: (13860 + 25530) / 255 = 154.5 -> 154, 158.0 -> 158, 165.7 -> 166;
+    //   white below it: (13860 + 47175) / 255 = 239.4 -> 239, 242.9 -> 243, 250.6 -> 251;
+    // and the bottom right corner's colour (185, 164, 80), so that the whole picture is there:
+    //   (13860 + 185 * 185) / 255 = 188.6 -> 189, (14770 + 30340) / 255 = 176.9 -> 177, (16730 + 14800) / 255 = 123.6 -> 124.
+    const struct {
+        int x, y;
+        ColorValue picture, shown;
+    } pixels[] = {{4, 1, 0x808080, 0x9E9793}, {3, 1, 0x8A8A8A, 0xA69E9A}, {4, 2, 0xFFFFFF, 0xFBF3EF},
+                  {12, 14, 0x50A4B9, 0x7CB1BD}};
+    for (const auto& p : pixels) {
+        EXPECT_EQ(fromQColor(icon.pixelColor(p.x, p.y)), p.picture) << p.x << "," << p.y << " of the picture";
+        EXPECT_EQ(at(image, place.left() + o + 3 + p.x, place.top() + o + 1 + p.y), p.shown) << p.x << "," << p.y;
     }
-    EXPECT_GT(compared, 40);
 }
 
 TEST_F(ComposerMenuDrawingTest, TheOpenBarItemCastsItsShadowOnTheBar)
@@ -240,11 +247,12 @@ TEST_F(ComposerMenuDrawingTest, TheOpenBarItemCastsItsShadowOnTheBar)
     QTest::mouseClick(bar, Qt::LeftButton, {}, item.center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form->MnuArchivo()));
     const QImage image = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const ColorValue background = form->ctxHookMenu1()->look().colors().menuBarBackground;
+    // Black over the blue skin's flat bar (216, 228, 248) at 64, 43 and 21, that is the bar times
+    // 191/255, 212/255 and 234/255: (162, 171, 186), (180, 190, 206), (198, 209, 228).
+    const ColorValue shadow[] = {0xBAABA2, 0xCEBEB4, 0xE4D1C6};
     for (int i = 0; i < 3; ++i) {
-        const int alpha = roundHalfEven(64 - 64.0 * i / 3);
         for (int y = item.top() + 3; y <= item.bottom(); ++y)
-            EXPECT_EQ(at(image, item.right() + 1 + i, y), BlendColor(0, background, alpha)) << i << "," << y;
+            EXPECT_EQ(at(image, item.right() + 1 + i, y), shadow[i]) << i << "," << y;
     }
     form->MnuArchivo()->hide();
 }
@@ -262,9 +270,10 @@ TEST_F(ComposerMenuDrawingTest, ADisabledItemUnderThePointerGetsTheDisabledSelec
     EXPECT_EQ(menu->activeAction(), disabled);
     const QImage image = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect place = menu->actionGeometry(disabled);
-    const MenuColors& c = control->look().colors();
-    EXPECT_EQ(at(image, place.left() + 1, place.top()), translateColor(c.disabledSelectionBorder));
-    EXPECT_EQ(at(image, place.right() - 4, place.top() + 2), translateColor(c.disabledSelectionFill));
+    EXPECT_EQ(at(image, place.left() + 1, place.top()), 0xC66931u);
+    // The blue icon column (198, 211, 239) over the window at 128: (25344 + 127 * 253) / 255 = 225.4
+    // -> 225, 231.9 -> 232, 246.0 -> 246.
+    EXPECT_EQ(at(image, place.right() - 4, place.top() + 2), 0xF6E8E1u);
     menu->hide();
 }
 

@@ -1,6 +1,5 @@
 #include "drawing/cMemDC.h"
 #include "menus/ctxHookMenu.h"
-#include "platform/core/Rounding.h"
 #include "platform/core/Twips.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/MenuBar.h"
@@ -10,6 +9,7 @@
 #include "platform/win/Menus.h"
 #include "platform/win/WindowHandles.h"
 #include "tests/menus/MenuFormFixture.h"
+#include "tests/support/Scopes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +25,26 @@ using namespace velmora;
 
 namespace {
 
+// The looks' colours with classicPalette(): highlight H = (49, 106, 197), window W = (253, 253,
+// 253), button shadow (128, 128, 128). A blend at a weighs the first colour a/255 and the second
+// (255 - a)/255 per channel, rounded; colour values below are 0xBBGGRR.
+//
+// Flat selection fill S = blend(H, W, 70): (70 * 49 + 185 * 253) / 255 = 197 exactly,
+// (70 * 106 + 46805) / 255 = 212.6 -> 213, (70 * 197 + 46805) / 255 = 237.6 -> 238.
+constexpr ColorValue kFlatSelectionFill = 0xEED5C5;
+// Flat icon column I = blend((236, 233, 216), W, 214): (214 * 236 + 41 * 253) / 255 = 238.7 -> 239,
+// (214 * 233 + 10373) / 255 = 236.2 -> 236, (214 * 216 + 10373) / 255 = 221.9 -> 222.
+constexpr ColorValue kFlatIconColumn = 0xDEECEF;
+// blend(H, S, 128) = (6272 + 127 * 197) / 255 = 122.7 -> 123, 159.3 -> 159, 217.4 -> 217; that
+// again over S at 128: (128 * 123 + 25019) / 255 = 159.9 -> 160, 185.9 -> 186, 227.5 -> 227.
+constexpr ColorValue kFlatCheckFillSelected = 0xE3BAA0;
+// blend(W, S, 128): (128 * 253 + 127 * 197) / 255 = 225.1 -> 225, 233.1 -> 233, 245.5 -> 246.
+constexpr ColorValue kFlatCheckFill = 0xF6E9E1;
+// blend(I, W, 128): (128 * 239 + 127 * 253) / 255 = 246.0 -> 246, 244.5 -> 244, 237.4 -> 237.
+constexpr ColorValue kFlatDisabledSelectionFill = 0xEDF4F6;
+// Blue: blend((198, 211, 239), W, 128): (25344 + 32131) / 255 = 225.4 -> 225, 231.9 -> 232, 246.0 -> 246.
+constexpr ColorValue kBlueDisabledSelectionFill = 0xF6E8E1;
+
 constexpr int kLeft = 5; // items are drawn away from the context's origin
 constexpr int kTop = 3;
 constexpr int kWidth = 140;
@@ -35,6 +55,7 @@ ColorValue sys(int index) { return translateColor(systemColor(index)); }
 
 class MenuTest : public MenuFormFixture {
 protected:
+    const PaletteScope m_palette{classicPalette()};
     void SetUp() override
     {
         MenuFormFixture::SetUp();
@@ -136,7 +157,7 @@ TEST_F(MenuTest, BlueLookTakesItsFixedColours)
     EXPECT_EQ(c.border, 0xC66931u);
     EXPECT_EQ(c.iconColumn, 0xEFD3C6u);
     EXPECT_EQ(c.checkFill, 0x6FC0FFu);
-    EXPECT_EQ(c.disabledSelectionFill, BlendColor(0xEFD3C6, systemColor(kColorWindow), 128));
+    EXPECT_EQ(c.disabledSelectionFill, kBlueDisabledSelectionFill);
     EXPECT_EQ(c.menuBarBackground, 0xF8E4D8u); // menus are flat on this desktop
     EXPECT_EQ(c.gradientFirst, 0xFEECDDu);
     EXPECT_EQ(c.gradientSecond, 0xE7B592u);
@@ -147,14 +168,12 @@ TEST_F(MenuTest, FlatLookDerivesItsColoursFromTheSystemOnes)
     control->MenuLook(1);
     control->MenuLook(0);
     const MenuColors& c = colors();
-    const ColorValue s = BlendColor(systemColor(kColorHighlight), systemColor(kColorWindow), 70);
-    const ColorValue i = BlendColor(0xD8E9EC, systemColor(kColorWindow), 214);
-    EXPECT_EQ(c.selectionBorder, systemColor(kColorHighlight));
-    EXPECT_EQ(c.selectionFill, s);
-    EXPECT_EQ(c.checkFillSelected, BlendColor(BlendColor(systemColor(kColorHighlight), s, 128), s, 128));
-    EXPECT_EQ(c.iconColumn, i);
-    EXPECT_EQ(c.checkFill, BlendColor(systemColor(kColorWindow), s, 128));
-    EXPECT_EQ(c.disabledSelectionFill, BlendColor(i, systemColor(kColorWindow), 128));
+    EXPECT_EQ(translateColor(c.selectionBorder), 0xC56A31u);
+    EXPECT_EQ(c.selectionFill, kFlatSelectionFill);
+    EXPECT_EQ(c.checkFillSelected, kFlatCheckFillSelected);
+    EXPECT_EQ(c.iconColumn, kFlatIconColumn);
+    EXPECT_EQ(c.checkFill, kFlatCheckFill);
+    EXPECT_EQ(c.disabledSelectionFill, kFlatDisabledSelectionFill);
     EXPECT_EQ(c.menuBarBackground, 0xD8E9ECu);
     EXPECT_EQ(c.gradientFirst, 0u);
     EXPECT_EQ(c.gradientSecond, 0u);
@@ -190,10 +209,12 @@ TEST_F(MenuTest, ItemHeightFollowsTheFontAndTheBitmapSize)
     cMemDC surface;
     surface.Init(0, 0);
     surface.Font(font);
+    // The font's own height is what the rows are built on; the rest is stated.
     const int th = surface.TextHeight(QStringLiteral("ABCH"));
+    ASSERT_LT(th, 24) << "the 24-pixel icons must be the taller part below";
     EXPECT_EQ(control->look().textRowHeight(), th + 7);
     control->BitmapSize(24);
-    EXPECT_EQ(itemHeight(), std::max(th + 7, 31));
+    EXPECT_EQ(itemHeight(), 31) << "24-pixel icons and 7 pixels of margin";
     control->BitmapSize(2);
     EXPECT_EQ(itemHeight(), th + 7);
 }
@@ -393,16 +414,19 @@ TEST_F(MenuTest, IconImagesPerState)
     control->SetBitmap(checked, redPicture(), 0x00FF00);
     name(disabled, "SubMnuBrowser", 2);
     control->SetBitmap(disabled, redPicture(), 0x00FF00);
-    const MenuColors& c = colors();
     const int ih = itemHeight();
     const int o = (ih - control->BitmapSize() - 1) / 2 - 1;
     const int x = kLeft + o + 2; // the image's corner; the picture sits one pixel in, or at it when shifted
     const int y = kTop + o;
 
-    EXPECT_EQ(at(draw(nuevo, 0), x + 5, y + 5), BlendColor(c.iconColumn, kRed, 70));
+    // A normal icon is its picture blended over the blue icon column (198, 211, 239) at 70:
+    // (70 * 198 + 185 * 255) / 255 = 239.4 -> 239, 70 * 211 / 255 = 57.9 -> 58, 70 * 239 / 255 = 65.6 -> 66.
+    EXPECT_EQ(at(draw(nuevo, 0), x + 5, y + 5), 0x423AEFu);
     const QImage selected = draw(nuevo, ODS_SELECTED);
     EXPECT_EQ(at(selected, x + 4, y + 4), kRed);
-    EXPECT_EQ(at(selected, x + 17, y + 17), BlendColor(c.selectionFill, systemColor(kColorButtonShadow), 70));
+    // Its shadow: the selection fill (255, 238, 194) over the button shadow (128, 128, 128) at 70:
+    // (17850 + 23680) / 255 = 162.9 -> 163, 158.2 -> 158, 146.1 -> 146.
+    EXPECT_EQ(at(selected, x + 17, y + 17), 0x929EA3u);
     const QImage onCheck = draw(checked, 0);
     EXPECT_EQ(at(onCheck, x + 5, y + 5), kRed);
     EXPECT_EQ(at(onCheck, kLeft + ih / 2 - 2, kTop + ih / 2 - 1), kRed); // no drawn mark over it
@@ -448,10 +472,13 @@ TEST_F(MenuTest, OpenBarItemInTheBlueLook)
     EXPECT_EQ(at(image, kLeft + 1, kTop + 1), 0xFEECDDu); // vertical gradient, first colour on top
     EXPECT_EQ(at(image, kLeft + 1, kTop + 1), at(image, R - 2, kTop + 1));
     const ColorValue bar = 0xF8E4D8;
+    // The soft shadow's three columns: black over the bar (216, 228, 248) at 64, 43 and 21, that
+    // is the bar times 191/255, 212/255 and 234/255: (161.8, 170.8, 185.8) -> (162, 171, 186);
+    // (179.6, 189.6, 206.2) -> (180, 190, 206); (198.2, 209.2, 227.6) -> (198, 209, 228).
+    const ColorValue shadow[] = {0xBAABA2, 0xCEBEB4, 0xE4D1C6};
     for (int i = 0; i < 3; ++i) {
-        const int alpha = roundHalfEven(64 - 64.0 * i / 3);
-        EXPECT_EQ(at(image, R + i, kTop + 3), BlendColor(0, bar, alpha)) << i;
-        EXPECT_EQ(at(image, R + i, B - 1), BlendColor(0, bar, alpha)) << i;
+        EXPECT_EQ(at(image, R + i, kTop + 3), shadow[i]) << i;
+        EXPECT_EQ(at(image, R + i, B - 1), shadow[i]) << i;
         EXPECT_EQ(at(image, R + i, kTop + 2), bar) << i;
     }
 }
@@ -459,14 +486,13 @@ TEST_F(MenuTest, OpenBarItemInTheBlueLook)
 TEST_F(MenuTest, HotAndOpenBarItemsInTheFlatLook)
 {
     control->MenuLook(0);
-    const MenuColors& c = colors();
     const QImage hot = draw(file->menuAction(), ODS_HOTLIGHT, form->menuBar(), 60);
-    EXPECT_EQ(at(hot, kLeft, kTop), translateColor(c.selectionBorder));
-    EXPECT_EQ(at(hot, kLeft + 1, kTop + 1), translateColor(c.selectionFill));
+    EXPECT_EQ(at(hot, kLeft, kTop), 0xC56A31u); // the highlight
+    EXPECT_EQ(at(hot, kLeft + 1, kTop + 1), kFlatSelectionFill);
     EXPECT_EQ(at(hot, kLeft + 60, kTop + 4), 0xD8E9ECu); // no shadow
     const QImage open = draw(file->menuAction(), ODS_SELECTED, form->menuBar(), 60);
-    EXPECT_EQ(at(open, kLeft, kTop), translateColor(c.border));
-    EXPECT_EQ(at(open, kLeft + 1, kTop + 1), translateColor(c.iconColumn));
+    EXPECT_EQ(at(open, kLeft, kTop), 0x808080u); // the button shadow
+    EXPECT_EQ(at(open, kLeft + 1, kTop + 1), kFlatIconColumn);
     const QImage plain = draw(file->menuAction(), 0, form->menuBar(), 60);
     EXPECT_EQ(at(plain, kLeft, kTop), 0xD8E9ECu);
 }
@@ -523,7 +549,8 @@ TEST_F(MenuTest, ASystemColourChangeRecomputesTheLook)
     QCoreApplication::processEvents();
     const ColorValue fill = colors().selectionFill;
     QApplication::setPalette(old);
-    EXPECT_EQ(fill, BlendColor(fromQColor(QColor(10, 20, 200)), systemColor(kColorWindow), 70));
+    // (10, 20, 200) over W at 70: (700 + 46805) / 255 = 186.3 -> 186, 189.0 -> 189, 238.4 -> 238.
+    EXPECT_EQ(fill, 0xEEBDBAu);
 }
 
 TEST_F(MenuTest, NothingPaintsOverADrawnItemAfterwards)

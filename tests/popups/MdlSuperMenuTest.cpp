@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -29,16 +30,46 @@ namespace {
 
 using Step = std::function<void()>;
 
-// Runs the steps one after another from the event loop, while an entry point waits. Steps not
-// yet run when `context` goes are dropped.
-void script(std::vector<Step> steps, int spacing = 10, QObject* context = qApp)
+// Runs the steps one after another from the event loop while an entry point waits: the first
+// once the picker is shown, each next one on a later turn of the loop. Steps not yet run when the
+// picker has gone are dropped, so a script never outlives the opening it drives.
+void script(std::vector<Step> steps)
 {
-    int delay = spacing;
-    for (Step& step : steps) {
-        QTimer::singleShot(delay, context, std::move(step));
-        delay += spacing;
-    }
+    auto* runner = new QTimer(qApp);
+    runner->setInterval(0);
+    auto next = std::make_shared<std::size_t>(0);
+    QObject::connect(runner, &QTimer::timeout, [runner, next, steps = std::move(steps)] {
+        const bool started = *next > 0;
+        if (!picker().isShown()) {
+            if (started) {
+                runner->stop();
+                runner->deleteLater();
+            }
+            return;
+        }
+        steps[(*next)++]();
+        if (*next == steps.size()) {
+            runner->stop();
+            runner->deleteLater();
+        }
+    });
+    runner->start();
 }
+
+// Counts the pointer moves a window is given.
+class MoveCounter : public QObject {
+public:
+    explicit MoveCounter(QObject* watched) { watched->installEventFilter(this); }
+    int moves = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            ++moves;
+        return false;
+    }
+};
 
 class EntryPointTest : public ::testing::Test {
 protected:
@@ -160,13 +191,13 @@ TEST_F(EntryPointTest, AButtonPressOnTheOwnerOrOnAChildOfItClosesWithNothing)
     const QPoint places[] = {{400, 300}, {50, 20}}; // bare client area; the focused edit box
     for (const QPoint& at : places) {
         bool escaped = false;
-        QObject steps;   // the Esc still pending once the press has closed the picker goes with it
+        // The Esc, there only so that a picker the press left open is closed, is dropped once the
+        // press has closed it.
         script({[&] { QTest::mousePress(owner.windowHandle(), Qt::LeftButton, {}, at); },
                 [&] {
                     escaped = true;
                     key(Qt::Key_Escape);
-                }},
-               200, &steps);
+                }});
         EXPECT_EQ(MdlSuperMenu::ShowFontSizePicker(ownerHandle(), 0, 0), 0);
         EXPECT_FALSE(escaped) << "closed by the press at " << at.x() << "," << at.y();
         QTest::mouseRelease(owner.windowHandle(), Qt::LeftButton, {}, at);
@@ -176,10 +207,17 @@ TEST_F(EntryPointTest, AButtonPressOnTheOwnerOrOnAChildOfItClosesWithNothing)
 TEST_F(EntryPointTest, PointerMovesOverTheOwnerKeepItOpen)
 {
     bool open = false;
+    int movesSeen = 0;
+    MoveCounter counter(owner.windowHandle());
     script({[&] { QTest::mouseMove(owner.windowHandle(), QPoint(400, 300)); },
             [&] { QTest::mouseMove(owner.windowHandle(), QPoint(420, 310)); },
-            [&] { open = picker().isShown(); }, keyStep(Qt::Key_Escape)});
+            [&] {
+                movesSeen = counter.moves;
+                open = picker().isShown();
+            },
+            keyStep(Qt::Key_Escape)});
     MdlSuperMenu::ShowFontNamePicker(ownerHandle(), 0, 0);
+    EXPECT_GE(movesSeen, 2) << "both moves reached the owner before the picker was looked at";
     EXPECT_TRUE(open);
 }
 
@@ -200,9 +238,26 @@ TEST_F(EntryPointTest, PointerFromTheOwnerOntoThePickerKeepsItOpenAndPicks)
 
 TEST_F(EntryPointTest, ThePickerStaysOpenWhileTheOwnerSitsIdle)
 {
+    // A move onto the picker arms its pointer check; the picker is looked at only once that
+    // check has run on its own and stopped its timer, with the owner left alone meanwhile.
+    bool armed = false;
     bool open = false;
-    script({[&] { open = picker().isShown(); }, keyStep(Qt::Key_Escape)}, 700);
+    auto* afterCheck = new QTimer(qApp);
+    QObject::connect(afterCheck, &QTimer::timeout, [&, afterCheck] {
+        if (picker().timerArmed())
+            return;
+        afterCheck->stop();
+        afterCheck->deleteLater();
+        open = picker().isShown();
+        key(Qt::Key_Escape);
+    });
+    script({[&] {
+        QTest::mouseMove(pickerHandle(), QPoint(20, 10));
+        armed = picker().timerArmed();
+        afterCheck->start(0);
+    }});
     MdlSuperMenu::ShowFontSizePicker(ownerHandle(), 0, 0);
+    EXPECT_TRUE(armed);
     EXPECT_TRUE(open) << "nothing the user did closed it";
 }
 

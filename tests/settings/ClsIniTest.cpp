@@ -35,8 +35,10 @@ TEST_F(ClsIni, TextsAndNumbersAreStoredAsWindows1252Text)
 
 TEST_F(ClsIni, ReadsAtMost255Characters)
 {
-    writeIni("[datos]\r\nservidor=" + QByteArray(300, 's') + "\r\n");
-    EXPECT_EQ(clsIni().getValue(iniPath(), "datos", "servidor", QString()), QString(255, u's'));
+    // The file cuts at 255 bytes; one byte is one character of the code page, so the cut falls
+    // after 255 "ñ", not after the 127 that 255 bytes of UTF-8 would hold.
+    writeIni("[datos]\r\nservidor=" + QByteArray(300, '\xF1') + "\r\n");
+    EXPECT_EQ(clsIni().getValue(iniPath(), "datos", "servidor", QString()), QString(255, u'ñ'));
 }
 
 TEST_F(ClsIni, AValueWithoutTextFormIsACriticalErrorAndNothingHappens)
@@ -69,16 +71,17 @@ TEST_F(ClsIni, EncipheredPasswordsSurviveTheFile)
 {
     const clsIni ini;
     QStringList passwords = {QStringLiteral("contraseña"), QStringLiteral("a b c d e f g h"), QStringLiteral("ÔxÔ")};
-    // Every character alone, enciphered with "K": blanks ("Ô" gives 32) and quotes at both ends
-    // of the stored text must survive the file's trimming. 190 gives a line feed (below); 255
-    // comes back as 0, as the cipher does.
+    // Every character of the code page alone, enciphered with "K", comes back through the code
+    // page and the cipher, also those that encipher to a blank ("Ô" gives 32) or a quote (that
+    // the file keeps every byte at either end is proven where the file is read). 190 gives a line
+    // feed (below); 255 comes back as 0, as the cipher does.
     for (int code = 1; code <= 254; ++code) {
         if (code != 190)
             passwords << QString(windows1252Character(static_cast<unsigned char>(code)));
     }
     for (const QString& password : passwords) {
-        ASSERT_TRUE(ini.writeValue(iniPath(), "datos", "password", ini.Encriptar("KorvTund", password, 1)));
-        ASSERT_EQ(ini.Encriptar("KorvTund", ini.getValue(iniPath(), "datos", "password", QString()), 2), password)
+        EXPECT_TRUE(ini.writeValue(iniPath(), "datos", "password", ini.Encriptar("KorvTund", password, 1)));
+        EXPECT_EQ(ini.Encriptar("KorvTund", ini.getValue(iniPath(), "datos", "password", QString()), 2), password)
             << int(windows1252Code(password[0]));
     }
     EXPECT_TRUE(requests.isEmpty());

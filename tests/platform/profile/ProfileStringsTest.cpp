@@ -88,6 +88,9 @@ TEST_F(ProfileStrings, LongValuesAreCutAt255)
     write("datos", "servidor", value);
     EXPECT_EQ(read("datos", "servidor"), value.left(255));
     EXPECT_EQ(read("datos", "nada", QByteArray(300, 'd')), QByteArray(255, 'd'));
+    // Read together, the values and defaults are cut alike.
+    const ProfileRequest requests[] = {{"datos", "servidor", "-"}, {"datos", "nada", QByteArray(300, 'd')}};
+    EXPECT_EQ(getPrivateProfileStrings(requests, path()), QList<QByteArray>({value.left(255), QByteArray(255, 'd')}));
 }
 
 TEST_F(ProfileStrings, FreshFileGetsSectionAndKeysInOrderThenReplacesInPlace)
@@ -183,7 +186,7 @@ TEST_F(ProfileStrings, EveryByteFrom1To255RoundTrips)
         for (const QByteArray& value : {QByteArray(1, c), QByteArray(2, c), c + QByteArray("x"), "x" + QByteArray(1, c),
                                         c + QByteArray("mid") + c}) {
             write("datos", "password", value);
-            ASSERT_EQ(read("datos", "password"), value) << "byte " << b;
+            EXPECT_EQ(read("datos", "password"), value) << "byte " << b;
         }
     }
 }
