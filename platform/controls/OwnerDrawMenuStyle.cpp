@@ -39,20 +39,29 @@ bool isMenuItem(QStyle::ControlElement element)
     return element == QStyle::CE_MenuItem || element == QStyle::CE_MenuBarItem;
 }
 
-// The owner-drawn item that the option stands for, with the menu that holds it.
-QAction* ownerDrawnItem(const QStyleOption* option, const QWidget* widget, HMENU& menu, UINT& id)
+// The owner-drawn item that the option stands for, with the menu that holds it and the item's
+// command and data, read by position in one look-up.
+struct OwnerDrawnItem {
+    HMENU menu = 0;
+    UINT id = 0;
+    ULONG_PTR data = 0;
+};
+
+QAction* ownerDrawnItem(const QStyleOption* option, const QWidget* widget, OwnerDrawnItem& item)
 {
     auto* action = const_cast<QAction*>(OwnerDrawMenuStyle::actionOf(option));
     if (!action || !widget)
         return nullptr;
     auto* holder = const_cast<QWidget*>(widget);
-    menu = menuHandleOf(holder);
+    item.menu = menuHandleOf(holder);
     const int position = static_cast<int>(holder->actions().indexOf(action));
     MENUITEMINFOA info;
     info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA;
-    if (position < 0 || !GetMenuItemInfoA(menu, static_cast<UINT>(position), 1, &info) || !(info.fType & MFT_OWNERDRAW))
+    if (position < 0 || !GetMenuItemInfoA(item.menu, static_cast<UINT>(position), 1, &info)
+        || !(info.fType & MFT_OWNERDRAW))
         return nullptr;
-    id = info.wID;
+    item.id = info.wID;
+    item.data = info.dwItemData;
     return action;
 }
 
@@ -126,17 +135,13 @@ const QAction* OwnerDrawMenuStyle::actionOf(const QStyleOption* option)
 QSize OwnerDrawMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                                            const QWidget* widget) const
 {
-    HMENU menu = 0;
-    UINT id = 0;
+    OwnerDrawnItem item;
     if (isMenuItem(type)) {
-        if (ownerDrawnItem(option, widget, menu, id)) {
+        if (ownerDrawnItem(option, widget, item)) {
             MEASUREITEMSTRUCT mis;
             mis.CtlType = ODT_MENU;
-            mis.itemID = id;
-            MENUITEMINFOA info;
-            info.fMask = MIIM_DATA;
-            GetMenuItemInfoA(menu, id, 0, &info);
-            mis.itemData = info.dwItemData;
+            mis.itemID = item.id;
+            mis.itemData = item.data;
             const HWND owner = menuOwnerOf(const_cast<QWidget*>(widget));
             if (SendMessageA(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis))) {
                 // As in Windows, an item of a pop-up menu gets room for a check mark besides.
@@ -154,9 +159,8 @@ void OwnerDrawMenuStyle::drawControl(ControlElement element, const QStyleOption*
     if ((element == CE_MenuBarEmptyArea || element == CE_MenuEmptyArea)
         && paintBackground(option->rect, painter, widget))
         return;
-    HMENU menu = 0;
-    UINT id = 0;
-    const QAction* action = isMenuItem(element) ? ownerDrawnItem(option, widget, menu, id) : nullptr;
+    OwnerDrawnItem item;
+    const QAction* action = isMenuItem(element) ? ownerDrawnItem(option, widget, item) : nullptr;
     if (!action) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
@@ -172,16 +176,13 @@ void OwnerDrawMenuStyle::drawControl(ControlElement element, const QStyleOption*
 
     DRAWITEMSTRUCT dis;
     dis.CtlType = ODT_MENU;
-    dis.itemID = id;
+    dis.itemID = item.id;
     dis.itemAction = ODA_DRAWENTIRE;
     dis.itemState = itemState(element, *option, *action);
-    dis.hwndItem = menu;
+    dis.hwndItem = item.menu;
     dis.hDC = dc;
     dis.rcItem = {place.left(), place.top(), place.right() + 1, place.bottom() + 1};
-    MENUITEMINFOA info;
-    info.fMask = MIIM_DATA;
-    GetMenuItemInfoA(menu, id, 0, &info);
-    dis.itemData = info.dwItemData;
+    dis.itemData = item.data;
     const HWND owner = menuOwnerOf(const_cast<QWidget*>(widget));
     const bool drawn = SendMessageA(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis)) != 0;
     gdi::SelectObject(dc, previousFont);
