@@ -8,6 +8,8 @@
 #include "platform/win/WindowPlacement.h"
 #include "platform/win/WindowRegistry.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -30,12 +32,25 @@ HWND menuWindow(QMenu* menu)
     return createWindowHandle(menu, kMenuClass, kMenuStyle, kMenuExStyle);
 }
 
-// Sizes the menu for what Qt laid out in it: its size less the frame that the window had until
-// now, plus a dialog frame on each side; returns the size given. Placed too when showing.
+// Qt puts the items inside the menu's contents margins and asks for their size plus the margins.
+// Margins that start the items where the window's client area starts and add up to the dialog
+// frames let the size Qt asks for be the size shown, so a menu that lays itself out again is not
+// resized, and laid out, a second time.
+void fitMarginsToFrame(QMenu* menu, int frame)
+{
+    const WindowRecord* record = WindowRegistry::instance().findWidget(menu);
+    if (!record)
+        return;
+    const QMargins client = record->nonClient;
+    menu->setContentsMargins(client.left(), client.top(), std::max(frame - client.left(), 0),
+                             std::max(frame - client.top(), 0));
+}
+
+// Sizes the menu for what Qt laid out in it: its size less its margins, plus a dialog frame on
+// each side; returns the size given. Placed too when showing.
 QSize sizeForShowing(QMenu* menu, bool place)
 {
-    const WindowRecord* before = WindowRegistry::instance().findWidget(menu);
-    const QSize items = menu->size().shrunkBy(before ? before->nonClient : QMargins());
+    const QSize items = menu->size().shrunkBy(menu->contentsMargins());
     const QPoint at = menu->pos();
     const HWND hwnd = menuWindow(menu);
     if (!hwnd)
@@ -47,6 +62,8 @@ QSize sizeForShowing(QMenu* menu, bool place)
     const QSize size(items.width() + frame, items.height() + frame);
     SetWindowPos(hwnd, 0, at.x(), at.y(), size.width(), size.height(),
                  SWP_NOZORDER | SWP_NOACTIVATE | (place ? 0u : SWP_NOMOVE));
+    if (IsWindow(hwnd) && widgetOf(hwnd) == menu)
+        fitMarginsToFrame(menu, frame);
     return size;
 }
 
