@@ -63,7 +63,7 @@ static void readAccountKeyByKey(benchmark::State& state)
     for (auto _ : state) {
         for (const QString& key : keys)
             benchmark::DoNotOptimize(ini.getValue(path, QStringLiteral("datos"), key, QString()));
-        benchmark::DoNotOptimize(velmora::passwordCipherKey(ini, path));
+        benchmark::DoNotOptimize(ini.getValue(path, QStringLiteral("velmora"), QStringLiteral("clave"), QString()));
     }
 }
 BENCHMARK(readAccountKeyByKey)->ArgName("huge")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -42,11 +42,6 @@ QString settingsFilePath()
     return user.filePath(kFileName);
 }
 
-QString passwordCipherKey(const clsIni& ini, const QString& path_ini)
-{
-    return optionOrDefault(ini, path_ini, kKeyClave, kDefaultCipherKey);
-}
-
 QString yahooSmtpHost(const clsIni& ini, const QString& path_ini)
 {
     return optionOrDefault(ini, path_ini, kKeyServidorYahoo, QStringLiteral("smtp.mail.yahoo.com"));

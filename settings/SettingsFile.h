@@ -29,9 +29,8 @@ inline const QString kKeyRevisarOrtografia = QStringLiteral("revisar ortografia"
 // which is created when missing.
 QString settingsFilePath();
 
-// The options of section "velmora"; a missing or empty value gives the default:
-// "KorvTund", "smtp.mail.yahoo.com", "smtp.gmail.com".
-QString passwordCipherKey(const clsIni& ini, const QString& path_ini);
+// The servers of section "velmora"; a missing or empty value gives the default:
+// "smtp.mail.yahoo.com", "smtp.gmail.com". (The cipher key is read with the account.)
 QString yahooSmtpHost(const clsIni& ini, const QString& path_ini);
 QString gmailSmtpHost(const clsIni& ini, const QString& path_ini);
 // Spelling is checked unless the option says "0".

@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.h"
 
 #include "platform/core/ProgramFolder.h"
+#include "settings/AccountSettings.h"
 #include "settings/clsIni.h"
 #include "tests/settings/SettingsFixture.h"
 
@@ -34,12 +35,12 @@ TEST_F(SettingsFile, InTheUsersConfigurationFolderOtherwise)
 TEST_F(SettingsFile, OptionsHaveDefaultsAndCanBeSet)
 {
     const clsIni ini;
-    EXPECT_EQ(passwordCipherKey(ini, iniPath()), QStringLiteral("KorvTund"));
+    EXPECT_EQ(readAccount(ini, iniPath()).cipherKey, QStringLiteral("KorvTund"));
     EXPECT_EQ(yahooSmtpHost(ini, iniPath()), QStringLiteral("smtp.mail.yahoo.com"));
     EXPECT_EQ(gmailSmtpHost(ini, iniPath()), QStringLiteral("smtp.gmail.com"));
 
     writeIni("[datos]\r\nservidor=x\r\n[velmora]\r\nclave=OtraClave\r\nservidor Yahoo=smtp.example.org\r\nservidor Gmail=\r\n");
-    EXPECT_EQ(passwordCipherKey(ini, iniPath()), QStringLiteral("OtraClave"));
+    EXPECT_EQ(readAccount(ini, iniPath()).cipherKey, QStringLiteral("OtraClave"));
     EXPECT_EQ(yahooSmtpHost(ini, iniPath()), QStringLiteral("smtp.example.org"));
     EXPECT_EQ(gmailSmtpHost(ini, iniPath()), QStringLiteral("smtp.gmail.com"));
 }
