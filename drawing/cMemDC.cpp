@@ -124,13 +124,19 @@ HDC cMemDC::Init(int PixelWidth, int PixelHeight, HDC hParentDC, HDC hMemoryDC)
 
 void cMemDC::TakeParentState(HDC hParentDC)
 {
+    TakeParentColours(hParentDC);
+    if (IsCreated() && hParentDC)
+        Font(*pvFontOf(m_parentDC));
+}
+
+void cMemDC::TakeParentColours(HDC hParentDC)
+{
     if (!IsCreated() || !hParentDC)
         return;
     m_parentDC = hParentDC;
     SetBkColor(m_hdc, GetBkColor(m_parentDC));
     SetTextColor(m_hdc, GetTextColor(m_parentDC));
     SetBkMode(m_hdc, GetBkMode(m_parentDC));
-    Font(*pvFontOf(m_parentDC));
 }
 
 void cMemDC::Destroy()

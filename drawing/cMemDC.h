@@ -43,6 +43,8 @@ public:
     // taken as Init takes them: a surface drawn on once more, for a parent of the same depth,
     // starts as a new one would.
     void TakeParentState(gdi::HDC hParentDC);
+    // The same without the font: the surface keeps the one it has.
+    void TakeParentColours(gdi::HDC hParentDC);
     // Hands the own bitmap to the caller; hNewBitmap, when given, takes its place and counts as
     // the own bitmap. A context that Init made is still deleted by Destroy after this.
     gdi::HBITMAP DetachBitmap(gdi::HBITMAP hNewBitmap = {});

@@ -79,19 +79,6 @@ bool MenuItemPainter::pvDrawItem(const DRAWITEMSTRUCT& dis) const
     surface.LoadBlt(dis.hDC, rc.left, rc.top, 0, 0, width, height);
     gdi::SetViewportOrgEx(surface.hdc(), -rc.left, -rc.top);
     surface.BackStyle(gdi::TRANSPARENT);
-    if (!m_control.UseSystemFont()) {
-        const FontObject& wanted = m_control.font();
-        const std::unique_ptr<FontObject> inherited = surface.Font();
-        FontObject font;
-        font.assign(*inherited);
-        font.setName(wanted.name());
-        font.setSize(wanted.size());
-        font.setBold(wanted.bold() || inherited->bold());
-        font.setItalic(wanted.italic() || inherited->italic());
-        font.setUnderline(wanted.underline() || inherited->underline());
-        font.setStrikethrough(wanted.strikethrough() || inherited->strikethrough());
-        surface.Font(font);
-    }
 
     if (item->bar)
         drawBarItem(surface, dis, *item, state);
@@ -104,19 +91,57 @@ bool MenuItemPainter::pvDrawItem(const DRAWITEMSTRUCT& dis) const
     return true;
 }
 
+MenuItemPainter::ItemFontKey MenuItemPainter::itemFontKey(gdi::HDC parent) const
+{
+    ItemFontKey key;
+    key.parentFont = gdi::HFONT(gdi::GetCurrentObject(parent, gdi::OBJ_FONT));
+    key.dpi = gdi::GetDeviceCaps(parent, gdi::LOGPIXELSY);
+    key.systemFont = m_control.UseSystemFont();
+    if (!key.systemFont) {
+        const FontObject& wanted = m_control.font();
+        key.name = wanted.name();
+        key.size = wanted.size();
+        key.bold = wanted.bold();
+        key.italic = wanted.italic();
+        key.underline = wanted.underline();
+        key.strikethrough = wanted.strikethrough();
+    }
+    return key;
+}
+
 cMemDC& MenuItemPainter::itemSurface(int width, int height, gdi::HDC parent) const
 {
     if (!m_itemSurface)
         m_itemSurface = std::make_unique<cMemDC>();
     const int depth = gdi::GetDeviceCaps(parent, gdi::BITSPIXEL);
-    if (!m_itemSurface->IsCreated() || depth != m_itemSurfaceDepth || width > m_itemSurface->Width()
-        || height > m_itemSurface->Height()) {
-        m_itemSurface->Init(width, height, parent);
+    const ItemFontKey key = itemFontKey(parent);
+    cMemDC& surface = *m_itemSurface;
+    if (!surface.IsCreated() || depth != m_itemSurfaceDepth || width > surface.Width() || height > surface.Height()) {
+        surface.Init(width, height, parent);
         m_itemSurfaceDepth = depth;
+        m_itemSurfaceFont.reset();
+    } else if (m_itemSurfaceFont == key) {
+        // The font that the parent's font and the control's would give again is selected already.
+        surface.TakeParentColours(parent);
+        return surface;
     } else {
-        m_itemSurface->TakeParentState(parent);
+        surface.TakeParentState(parent);
     }
-    return *m_itemSurface;
+    if (!key.systemFont) {
+        const FontObject& wanted = m_control.font();
+        const std::unique_ptr<FontObject> inherited = surface.Font();
+        FontObject font;
+        font.assign(*inherited);
+        font.setName(wanted.name());
+        font.setSize(wanted.size());
+        font.setBold(wanted.bold() || inherited->bold());
+        font.setItalic(wanted.italic() || inherited->italic());
+        font.setUnderline(wanted.underline() || inherited->underline());
+        font.setStrikethrough(wanted.strikethrough() || inherited->strikethrough());
+        surface.Font(font);
+    }
+    m_itemSurfaceFont = key;
+    return surface;
 }
 
 void MenuItemPainter::drawBarItem(cMemDC& surface, const DRAWITEMSTRUCT& dis, const ItemRecord& item, UINT state) const

@@ -2,10 +2,12 @@
 
 #include "platform/controls/OwnerDrawItems.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace velmora {
@@ -46,14 +48,30 @@ private:
     bool isLastItem(const ItemRecord& record) const;
     // The icon column's gradient, `width` x `height`, in the look's colours.
     cMemDC& columnGradient(int width, int height) const;
-    // The off-screen surface for an item of `width` x `height` drawn on `parent`.
+    // The off-screen surface for an item of `width` x `height` drawn on `parent`: the parent's
+    // colours, and the item font (the parent's, given the control's name, size and styles).
     cMemDC& itemSurface(int width, int height, gdi::HDC parent) const;
+
+    // What the item font is made from. The parent's font is named by its handle: a font object
+    // never changes, and a deleted handle never names another object.
+    struct ItemFontKey {
+        gdi::HFONT parentFont;
+        int dpi = 0;
+        bool systemFont = false;
+        QString name;
+        double size = 0;
+        bool bold = false, italic = false, underline = false, strikethrough = false;
+        bool operator==(const ItemFontKey&) const = default;
+    };
+    ItemFontKey itemFontKey(gdi::HDC parent) const;
 
     const ctxHookMenu& m_control;
     mutable std::map<std::string, KeptImage> m_images;
     // One surface serves every item, made again for a larger item or a parent of another depth.
     mutable std::unique_ptr<cMemDC> m_itemSurface;
     mutable int m_itemSurfaceDepth = 0;
+    // What the item surface's font was made from; none before it has the item font.
+    mutable std::optional<ItemFontKey> m_itemSurfaceFont;
     mutable std::unique_ptr<cMemDC> m_measureSurface;
     mutable std::map<std::array<quint64, 4>, std::unique_ptr<cMemDC>> m_gradients;
 };

@@ -219,25 +219,35 @@ QString ctxHookMenu::pvGetMenuKey(const QAction* menu)
     return menu->objectName();
 }
 
+void ctxHookMenu::pvVisitFormActions(const std::function<bool(QAction*)>& visit) const
+{
+    QWidget* form = container();
+    if (!form)
+        return;
+    // Children come in the order the form made them, each menu's own action before its items;
+    // only the form's own actions and its menus are looked through, not its other controls.
+    const auto search = [&visit](const auto& self, const QObject* holder, int depth) -> bool {
+        for (QObject* child : holder->children()) {
+            if (auto* action = qobject_cast<QAction*>(child)) {
+                if (visit(action))
+                    return true;
+            } else if (depth < 32 && qobject_cast<QMenu*>(child) && self(self, child, depth + 1)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    search(search, form, 0);
+}
+
 QVector<QAction*> ctxHookMenu::GetMenuControls() const
 {
     QVector<QAction*> controls;
-    QWidget* form = container();
-    if (!form)
-        return controls;
-    // Children come in the order the form made them, each menu's own action before its items;
-    // only the form's own actions and its menus are looked through, not its other controls.
-    const std::function<void(const QObject*, int)> collect = [&](const QObject* holder, int depth) {
-        for (QObject* child : holder->children()) {
-            if (auto* action = qobject_cast<QAction*>(child)) {
-                if (isMenuControl(action))
-                    controls.append(action);
-            } else if (qobject_cast<QMenu*>(child) && depth < 32) {
-                collect(child, depth + 1);
-            }
-        }
-    };
-    collect(form, 0);
+    pvVisitFormActions([&controls](QAction* action) {
+        if (isMenuControl(action))
+            controls.append(action);
+        return false;
+    });
     return controls;
 }
 
@@ -264,18 +274,21 @@ void ctxHookMenu::SetBitmaps(const IconTable& bitmaps)
 
 const IconEntry* ctxHookMenu::pvFindItemBitmap(const QString& caption) const
 {
-    for (const QAction* control : GetMenuControls()) {
-        // The caption is the text before the first tab, compared in place: this runs for every
-        // item drawn.
-        const QString text = control->text();
-        if (QStringView(text).left(text.indexOf(QLatin1Char('\t'))) != caption)
-            continue;
-        const QString key = QLatin1Char('#') + pvGetMenuKey(control);
-        const auto entry =
-            std::find_if(m_bitmaps.begin(), m_bitmaps.end(), [&key](const IconEntry& e) { return e.key == key; });
-        return entry == m_bitmaps.end() ? nullptr : &*entry;
-    }
-    return nullptr;
+    // This runs for every item drawn: the caption, the text before the first tab, is compared
+    // in place and first, and only a control with that caption is asked whether it is a menu's.
+    const QAction* control = nullptr;
+    pvVisitFormActions([&](QAction* action) {
+        const QString text = action->text();
+        if (QStringView(text).left(text.indexOf(QLatin1Char('\t'))) != caption || !isMenuControl(action))
+            return false;
+        control = action;
+        return true;
+    });
+    if (!control)
+        return nullptr;
+    const QString key = QLatin1Char('#') + pvGetMenuKey(control);
+    const auto entry = std::find_if(m_bitmaps.begin(), m_bitmaps.end(), [&key](const IconEntry& e) { return e.key == key; });
+    return entry == m_bitmaps.end() ? nullptr : &*entry;
 }
 
 void ctxHookMenu::After(LRESULT&, HWND, UINT, WPARAM, LPARAM)

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -105,6 +106,9 @@ Q_SIGNALS:
 
 private:
     QWidget* container() const;
+    // The form's own actions and its menus' actions, in the form's order, until `visit` says
+    // it has found what it looks for.
+    void pvVisitFormActions(const std::function<bool(QAction*)>& visit) const;
     void pvReadIcon(const PropertyBag& PropBag, int i);
 
     bool inMenuLoop() const override;

@@ -18,6 +18,8 @@
 #include <QPixmap>
 #include <QStyleOptionMenuItem>
 
+#include <optional>
+
 namespace velmora {
 
 namespace {
@@ -65,22 +67,56 @@ QAction* ownerDrawnItem(const QStyleOption* option, const QWidget* widget, Owner
     return action;
 }
 
-// What the painter has already put where the item and its margin (three columns to the right,
-// one row below) go: the window's paint buffer when it can be read, else the menu's background.
-QImage whatIsBeneath(const QPainter* painter, const QRect& area, const QWidget* widget)
+// Where the item is drawn: straight into the painter's image when it is one the context can
+// address (RGB32, not shared, a plain translation), else into a copy of what the painter has
+// already put there (or of the menu's background), which is then painted back.
+struct ItemCanvas {
+    QImage* image = nullptr;
+    QImage copy;
+    QPoint origin; // the device position of the window's (0, 0)
+    std::optional<QRegion> clip;
+    bool direct = false;
+};
+
+ItemCanvas itemCanvas(const QPainter* painter, const QRect& area, const QRect& shown, bool clipped,
+                      const QWidget* widget)
 {
-    QPaintDevice* device = painter->paintEngine() ? painter->paintEngine()->paintDevice() : nullptr;
+    ItemCanvas canvas;
+    QPaintEngine* engine = painter->paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
     const QTransform transform = painter->deviceTransform();
-    if (device && transform.type() <= QTransform::TxTranslate && device->devicePixelRatio() == 1.0) {
-        const QRect source = area.translated(qRound(transform.dx()), qRound(transform.dy()));
-        if (device->devType() == QInternal::Image)
-            return static_cast<const QImage*>(device)->copy(source).convertToFormat(QImage::Format_RGB32);
-        if (device->devType() == QInternal::Pixmap)
-            return static_cast<const QPixmap*>(device)->copy(source).toImage().convertToFormat(QImage::Format_RGB32);
+    const bool addressable = device && transform.type() <= QTransform::TxTranslate && device->devicePixelRatio() == 1.0;
+    const QPoint offset = addressable ? QPoint(qRound(transform.dx()), qRound(transform.dy())) : QPoint();
+    if (addressable && device->devType() == QInternal::Image) {
+        auto* image = static_cast<QImage*>(device);
+        if (image->format() == QImage::Format_RGB32 && image->isDetached()) {
+            // Only what the painter itself would let through is drawn on.
+            QRegion region = QRegion(shown.translated(offset));
+            if (clipped && painter->hasClipping())
+                region &= painter->clipRegion().translated(offset);
+            if (!engine->systemClip().isEmpty())
+                region &= engine->systemClip();
+            canvas.image = image;
+            canvas.origin = offset;
+            canvas.clip = region;
+            canvas.direct = true;
+            return canvas;
+        }
     }
-    QImage filled(area.size(), QImage::Format_RGB32);
-    filled.fill(widget->palette().color(QPalette::Window));
-    return filled;
+    canvas.origin = -area.topLeft();
+    if (addressable) {
+        const QRect source = area.translated(offset);
+        if (device->devType() == QInternal::Image)
+            canvas.copy = static_cast<const QImage*>(device)->copy(source).convertToFormat(QImage::Format_RGB32);
+        else if (device->devType() == QInternal::Pixmap)
+            canvas.copy = static_cast<const QPixmap*>(device)->copy(source).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    if (canvas.copy.isNull()) {
+        canvas.copy = QImage(area.size(), QImage::Format_RGB32);
+        canvas.copy.fill(widget->palette().color(QPalette::Window));
+    }
+    canvas.image = &canvas.copy;
+    return canvas;
 }
 
 // The background SetMenuInfo gave the menu, painted over the rectangle.
@@ -167,39 +203,39 @@ void OwnerDrawMenuStyle::drawControl(ControlElement element, const QStyleOption*
     }
 
     const QRect place = option->rect;
-    QImage canvas = whatIsBeneath(painter, place.adjusted(0, 0, 3, 1), widget);
-    const gdi::HDC dc = gdi::createImageDC(&canvas);
+    const UINT state = itemState(element, *option, *action);
+    // The open bar item's painting reaches past the item: its shadow lies on its neighbour.
+    const bool openBarItem = element == CE_MenuBarItem && (state & ODS_SELECTED);
+    const QRect shown = openBarItem ? place.adjusted(0, 0, 3, 0) : place;
+    ItemCanvas canvas = itemCanvas(painter, place.adjusted(0, 0, 3, 1), shown, !openBarItem, widget);
+    const gdi::HDC dc = gdi::createImageDC(canvas.image, canvas.clip);
     // Addressed in the window's coordinates, with the menu font selected, as a menu's context is.
-    gdi::SetViewportOrgEx(dc, -place.left(), -place.top());
-    const gdi::HFONT font = gdi::CreateFontIndirectA(gdi::menuLogFont());
-    const gdi::HFONT previousFont = gdi::SelectObject(dc, font);
+    gdi::SetViewportOrgEx(dc, canvas.origin.x(), canvas.origin.y());
+    gdi::SelectObject(dc, gdi::menuFont());
 
     DRAWITEMSTRUCT dis;
     dis.CtlType = ODT_MENU;
     dis.itemID = item.id;
     dis.itemAction = ODA_DRAWENTIRE;
-    dis.itemState = itemState(element, *option, *action);
+    dis.itemState = state;
     dis.hwndItem = item.menu;
     dis.hDC = dc;
     dis.rcItem = {place.left(), place.top(), place.right() + 1, place.bottom() + 1};
     dis.itemData = item.data;
     const HWND owner = menuOwnerOf(const_cast<QWidget*>(widget));
     const bool drawn = SendMessageA(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis)) != 0;
-    gdi::SelectObject(dc, previousFont);
-    gdi::DeleteObject(font);
     gdi::ReleaseDC(dc);
 
     if (!drawn) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    // The open bar item's painting reaches past the item: its shadow lies on its neighbour.
-    const bool openBarItem = element == CE_MenuBarItem && (dis.itemState & ODS_SELECTED);
+    if (canvas.direct)
+        return;
     painter->save();
     if (openBarItem)
         painter->setClipping(false);
-    const QRect shown = openBarItem ? QRect(0, 0, place.width() + 3, place.height()) : QRect(QPoint(), place.size());
-    painter->drawImage(place.topLeft(), canvas, shown);
+    painter->drawImage(place.topLeft(), canvas.copy, QRect(QPoint(), shown.size()));
     painter->restore();
 }
 

@@ -122,11 +122,13 @@ HDC GetDC()
     return newContext(Type::Screen, nullptr);
 }
 
-HDC createImageDC(QImage* target)
+HDC createImageDC(QImage* target, const std::optional<QRegion>& clip)
 {
     if (!target)
         return {};
-    return newContext(Type::Image, target);
+    const HDC hdc = newContext(Type::Image, target);
+    raster::contextOf(hdc)->clip = clip;
+    return hdc;
 }
 
 BOOL ReleaseDC(HDC hdc)
@@ -197,6 +199,8 @@ COLORREF SetBkColor(HDC hdc, COLORREF colour)
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
 {
     const DeviceContextObject* dc = raster::contextOf(hdc);
+    if (dc && type == OBJ_FONT)
+        return dc->font;
     if (!dc || type != OBJ_BITMAP || dc->type != DeviceContextObject::Type::Memory)
         return {};
     return dc->bitmap;

@@ -16,8 +16,9 @@ HDC CreateCompatibleDC(HDC hdc = {});
 BOOL DeleteDC(HDC hdc);
 // The screen's context. Drawing on it does nothing; copying from it reads the screen.
 HDC GetDC();
-// A context that draws into an RGB32 image kept by the caller (a window's paint buffer).
-HDC createImageDC(QImage* target);
+// A context that draws into an RGB32 image kept by the caller (a window's paint buffer),
+// optionally clipped to a region in the image's coordinates.
+HDC createImageDC(QImage* target, const std::optional<QRegion>& clip = std::nullopt);
 // Gives back a context from GetDC or createImageDC.
 BOOL ReleaseDC(HDC hdc);
 
@@ -28,8 +29,9 @@ HBRUSH SelectObject(HDC hdc, HBRUSH brush);
 HPEN SelectObject(HDC hdc, HPEN pen);
 HFONT SelectObject(HDC hdc, HFONT font);
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground);
-// The bitmap selected into a memory context (OBJ_BITMAP); 0 for other kinds and for contexts
-// that draw on an image or the screen.
+// The font selected into any context (OBJ_FONT), the bitmap selected into a memory context
+// (OBJ_BITMAP); 0 for other kinds and for the bitmap of contexts that draw on an image or the
+// screen.
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
 // True-colour screens map no palette entries.
 UINT RealizePalette(HDC hdc);

@@ -246,6 +246,7 @@ constexpr BYTE NONANTIALIASED_QUALITY = 3;
 
 // GetCurrentObject kinds.
 constexpr UINT OBJ_BITMAP = 7;
+constexpr UINT OBJ_FONT = 6;
 
 // GetDeviceCaps indexes.
 constexpr int HORZRES = 8;

@@ -8,11 +8,16 @@
 #include "platform/gdi/PenObject.h"
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/RegionObject.h"
+#include "platform/gdi/ScreenInfo.h"
 #include "platform/gdi/StockObjects.h"
+#include "platform/gdi/SystemMetrics.h"
 
+#include <QGuiApplication>
 #include <QStringList>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace velmora::gdi {
 
@@ -92,6 +97,29 @@ HGDIOBJ GetStockObject(int index)
     if (!stock[index])
         stock[index] = table().add(makeStock(index), true);
     return stock[index];
+}
+
+HFONT menuFont()
+{
+    struct Kept {
+        LOGFONTA logFont;
+        int dpi;
+        HFONT font;
+    };
+    static std::vector<Kept> kept;
+    // Fonts added or removed may render a description another way from then on.
+    static const bool watching = qGuiApp
+        && QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { kept.clear(); });
+    Q_UNUSED(watching);
+    const LOGFONTA wanted = menuLogFont();
+    const int dpi = logicalDpi();
+    for (const Kept& entry : kept) {
+        if (entry.dpi == dpi && std::memcmp(&entry.logFont, &wanted, sizeof wanted) == 0)
+            return entry.font;
+    }
+    const HFONT font(table().add(std::make_unique<LogicalFont>(wanted), true));
+    kept.push_back({wanted, dpi, font});
+    return font;
 }
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)

@@ -257,6 +257,39 @@ TEST_F(ComposerMenuDrawingTest, TheOpenBarItemCastsItsShadowOnTheBar)
     form->MnuArchivo()->hide();
 }
 
+// The menus draw straight into the window's image when they can (an RGB32 image, as the
+// screen's paint buffer is) and through a copy otherwise (the pixmap that grab() paints): both
+// show the same pixels, and neither draws outside the region being painted.
+TEST_F(ComposerMenuDrawingTest, TheWindowsImageAndACopyShowTheSameMenus)
+{
+    QMenuBar* bar = form->menuBar();
+    QMenu* menu = form->MnuArchivo();
+    const QRect item = bar->actionGeometry(menu->menuAction());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, item.center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    menu->setActiveAction(form->SubMnuArchivo(2));
+    for (QWidget* widget : {static_cast<QWidget*>(bar), static_cast<QWidget*>(menu)}) {
+        SCOPED_TRACE(widget->metaObject()->className());
+        const QImage copied = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage direct(widget->size(), QImage::Format_RGB32);
+        direct.fill(Qt::green);
+        widget->render(&direct);
+        EXPECT_TRUE(direct == copied);
+        // Through the open item and its shadow on the bar, through the selected item's box.
+        const int cut = widget == bar ? item.right() + 2 : widget->width() / 2;
+        const QRect left(0, 0, cut, widget->height());
+        const QRect right(cut, 0, widget->width() - cut, widget->height());
+        QImage part(widget->size(), QImage::Format_RGB32);
+        part.fill(Qt::green);
+        widget->render(&part, QPoint(), QRegion(left));
+        EXPECT_TRUE(part.copy(left) == copied.copy(left));
+        QImage untouched(right.size(), QImage::Format_RGB32);
+        untouched.fill(Qt::green);
+        EXPECT_TRUE(part.copy(right) == untouched);
+    }
+    menu->hide();
+}
+
 TEST_F(ComposerMenuDrawingTest, ADisabledItemUnderThePointerGetsTheDisabledSelection)
 {
     ctxHookMenu* control = form->ctxHookMenu1();

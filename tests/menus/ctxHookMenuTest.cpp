@@ -84,13 +84,16 @@ protected:
     }
 
     // The item painted into a context filled with kBeneath, at (kLeft, kTop).
-    QImage draw(QAction* action, UINT itemState, QWidget* menu = nullptr, int width = kWidth)
+    QImage draw(QAction* action, UINT itemState, QWidget* menu = nullptr, int width = kWidth,
+                gdi::HFONT contextFont = {})
     {
         menu = menu ? menu : file;
         const int height = action->isSeparator() ? 2 : itemHeight();
         QImage image(kLeft + width + 10, kTop + height + 5, QImage::Format_RGB32);
         image.fill(toQColor(kBeneath));
         const gdi::HDC dc = gdi::createImageDC(&image);
+        if (contextFont)
+            gdi::SelectObject(dc, contextFont);
         DRAWITEMSTRUCT dis;
         dis.CtlType = ODT_MENU;
         dis.itemID = itemId(action);
@@ -537,6 +540,26 @@ TEST_F(MenuTest, AFontChangeMeasuresAgain)
     const int before = control->look().textRowHeight();
     control->Font()->setSize(20);
     EXPECT_GT(control->look().textRowHeight(), before);
+}
+
+// Every item is drawn on one kept surface: a change of the control's font, or of the font of
+// the context drawn on, shows in the next item drawn.
+TEST_F(MenuTest, TheNextItemDrawnShowsAFontChange)
+{
+    control->UseSystemFont(false);
+    const QImage regular = draw(nuevo, 0);
+    control->Font()->setBold(true);
+    const QImage bold = draw(nuevo, 0);
+    EXPECT_FALSE(bold == regular);
+    control->Font()->setBold(false);
+    EXPECT_TRUE(draw(nuevo, 0) == regular);
+    // The context's own font is bold: so is the item's.
+    gdi::LOGFONTA heavy = gdi::menuLogFont();
+    heavy.lfWeight = 700;
+    const gdi::HFONT boldContext = gdi::CreateFontIndirectA(heavy);
+    EXPECT_TRUE(draw(nuevo, 0, nullptr, kWidth, boldContext) == bold);
+    EXPECT_TRUE(draw(nuevo, 0) == regular);
+    gdi::DeleteObject(boldContext);
 }
 
 TEST_F(MenuTest, ASystemColourChangeRecomputesTheLook)
