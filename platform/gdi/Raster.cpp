@@ -375,7 +375,15 @@ Source sourceOf(const DeviceContextObject& dc, const QRect& deviceArea)
     const Surface surface = surfaceOf(dc);
     if (!surface)
         return source;
-    source.image = *surface.image;
+    if (surface.image->paintingActive()) {
+        // An image that a painter is drawing on is copied whole when it is shared: take only
+        // the part that is read.
+        const QRect part = deviceArea.intersected(surface.image->rect());
+        source.image = surface.image->copy(part);
+        source.offset = part.topLeft();
+    } else {
+        source.image = *surface.image;
+    }
     source.oneBit = surface.oneBit;
     source.colourTable = surface.colourTable;
     return source;
