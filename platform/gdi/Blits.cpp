@@ -57,7 +57,7 @@ BOOL StretchBlt(HDC dest, int xDest, int yDest, int width, int height, HDC sourc
         if (!sourceDc)
             return 0;
         from = QRect(raster::toDevice(*sourceDc, xSource, ySource), QSize(sourceWidth, sourceHeight));
-        pixels = raster::sourceOf(*sourceDc, from);
+        pixels = raster::sourceOf(*sourceDc, from, surface);
         if (pixels.image.isNull())
             return 0;
     }
@@ -74,7 +74,7 @@ BOOL TransparentBlt(HDC dest, int xDest, int yDest, int width, int height, HDC s
         return 0;
     const raster::Surface surface = raster::surfaceOf(*dc);
     const QRect from(raster::toDevice(*sourceDc, xSource, ySource), QSize(sourceWidth, sourceHeight));
-    Source pixels = raster::sourceOf(*sourceDc, from);
+    Source pixels = raster::sourceOf(*sourceDc, from, surface);
     if (!surface || pixels.image.isNull())
         return 0;
     const QRect to = raster::deviceRect(*dc, xDest, yDest, xDest + width, yDest + height);

@@ -358,7 +358,7 @@ Pattern patternOf(HBRUSH brush, const DeviceContextObject& dc, const Surface& su
     }
 }
 
-Source sourceOf(const DeviceContextObject& dc, const QRect& deviceArea)
+Source sourceOf(const DeviceContextObject& dc, const QRect& deviceArea, const Surface& writtenTo)
 {
     Source source;
     source.background = dc.backgroundColour;
@@ -375,12 +375,17 @@ Source sourceOf(const DeviceContextObject& dc, const QRect& deviceArea)
     const Surface surface = surfaceOf(dc);
     if (!surface)
         return source;
-    if (surface.image->paintingActive()) {
-        // An image that a painter is drawing on is copied whole when it is shared: take only
-        // the part that is read.
-        const QRect part = deviceArea.intersected(surface.image->rect());
-        source.image = surface.image->copy(part);
-        source.offset = part.topLeft();
+    const QImage& image = *surface.image;
+    if (image.paintingActive()) {
+        // An image that a painter is drawing on would be copied whole by a shallow copy. Another
+        // surface is written: read this one in place. This one is written: copy the part read.
+        if (!writtenTo || writtenTo.image->constBits() != image.constBits()) {
+            source.image = QImage(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+        } else {
+            const QRect part = deviceArea.intersected(image.rect());
+            source.image = image.copy(part);
+            source.offset = part.topLeft();
+        }
     } else {
         source.image = *surface.image;
     }

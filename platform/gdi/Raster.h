@@ -77,14 +77,16 @@ Pattern patternOf(HBRUSH brush, const DeviceContextObject& dc, const Surface& su
 // A blit's source: pixels with their own conversion rules. `background` is the source
 // context's background colour, which decides the ones when colour goes to one bit.
 struct Source {
-    QImage image; // a shallow copy: writing to the destination never changes what is read
+    QImage image; // a shallow copy or a view of another surface: writing to the destination never changes what is read
     QPoint offset; // the device position of the image's top left (a grab of part of the screen)
     bool oneBit = false;
     bool colourTable = false;
     COLORREF background = 0xFFFFFF;
 };
 // Null image when the context has nothing to read; a screen context is read from a grab.
-Source sourceOf(const DeviceContextObject& dc, const QRect& deviceArea);
+// `writtenTo` is the surface that the blit writes: an image that a painter is drawing on is
+// read in place unless it is that one.
+Source sourceOf(const DeviceContextObject& dc, const QRect& deviceArea, const Surface& writtenTo);
 
 uint32_t rop3(uint8_t code, uint32_t pattern, uint32_t source, uint32_t destination);
 uint32_t rop2(int mode, uint32_t pen, uint32_t destination);

@@ -1,5 +1,6 @@
 #include "tests/platform/gdi/GdiTestSupport.h"
 
+#include <QPainter>
 #include <functional>
 
 namespace velmora::gdi {
@@ -142,6 +143,27 @@ TEST_F(BlitsTest, OverlappingCopiesWithinOneBitmapReadTheOriginalPixels)
         SetPixel(canvas.dc(), x, 0, static_cast<COLORREF>(0x10 * (x + 1)));
     BitBlt(canvas.dc(), 1, 0, 3, 1, canvas.dc(), 0, 0, SRCCOPY);
     EXPECT_EQ(row(canvas, 0, 4), (std::vector<COLORREF>{0x10, 0x10, 0x20, 0x30}));
+}
+
+// An image that a painter is drawing on (a window's paint buffer during its paint) is read in
+// place: copies out of it and within it give what they give on any other image.
+TEST_F(BlitsTest, AnImageBeingPaintedIsReadAsItStandsAndWithinItselfAsItWas)
+{
+    QImage image(1, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y)
+        image.setPixel(0, y, qRgb(0x10 * (y + 1), 0, 0));
+    QPainter painter(&image);
+    const HDC dc = createImageDC(&image);
+    Canvas copied(1, 4, 0xFFFFFF);
+    BitBlt(copied.dc(), 0, 1, 1, 3, dc, 0, 0, SRCCOPY);
+    for (int y = 0; y < 4; ++y)
+        EXPECT_EQ(GetPixel(copied.dc(), 0, y), y == 0 ? 0xFFFFFFu : static_cast<COLORREF>(0x10 * y)) << y;
+    // One row down within the image, each row from the row above as it was.
+    BitBlt(dc, 0, 1, 1, 3, dc, 0, 0, SRCCOPY);
+    for (int y = 1; y < 4; ++y)
+        EXPECT_EQ(image.pixel(0, y), qRgb(0x10 * y, 0, 0)) << y;
+    EXPECT_TRUE(painter.isActive());
+    ReleaseDC(dc);
 }
 
 TEST_F(BlitsTest, StretchModesDecideWhatShrinkingKeeps)
