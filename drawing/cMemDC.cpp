@@ -385,11 +385,14 @@ void cMemDC::FillRect(int LeftX, int TopY, int RightX, int BottomY, ColorValue c
     if (!IsCreated())
         return;
     openEdges(RightX, BottomY, LeftX, TopY);
-    const bool made = clrFill != kNoColor;
-    const HBRUSH brush = made ? CreateSolidBrush(TranslateColor(clrFill)) : hbrFill;
-    gdi::FillRect(m_hdc, rectOf(LeftX, TopY, RightX, BottomY), brush);
-    if (made)
-        DeleteObject(brush);
+    if (clrFill == kNoColor) {
+        gdi::FillRect(m_hdc, rectOf(LeftX, TopY, RightX, BottomY), hbrFill);
+        return;
+    }
+    // A colour fills with the context's own brush: no brush is made and deleted for each fill.
+    const COLORREF previous = SetDCBrushColor(m_hdc, TranslateColor(clrFill));
+    gdi::FillRect(m_hdc, rectOf(LeftX, TopY, RightX, BottomY), HBRUSH(GetStockObject(DC_BRUSH)));
+    SetDCBrushColor(m_hdc, previous);
 }
 
 void cMemDC::FillGradient(int LeftX, int TopY, int RightX, int BottomY, ColorValue clrFirst, ColorValue clrSecond,

@@ -211,6 +211,16 @@ COLORREF GetBkColor(HDC hdc)
     return read(hdc, &DeviceContextObject::backgroundColour, CLR_INVALID);
 }
 
+COLORREF SetDCBrushColor(HDC hdc, COLORREF colour)
+{
+    return exchange(hdc, &DeviceContextObject::dcBrushColour, translateColor(colour), CLR_INVALID);
+}
+
+COLORREF GetDCBrushColor(HDC hdc)
+{
+    return read(hdc, &DeviceContextObject::dcBrushColour, CLR_INVALID);
+}
+
 int SetBkMode(HDC hdc, int mode)
 {
     if (mode != TRANSPARENT && mode != OPAQUE)

@@ -41,6 +41,9 @@ COLORREF SetTextColor(HDC hdc, COLORREF colour);
 COLORREF GetTextColor(HDC hdc);
 COLORREF SetBkColor(HDC hdc, COLORREF colour);
 COLORREF GetBkColor(HDC hdc);
+// The colour of the stock DC_BRUSH when it fills on this context (white at first).
+COLORREF SetDCBrushColor(HDC hdc, COLORREF colour);
+COLORREF GetDCBrushColor(HDC hdc);
 // The setters return the previous value, 0 on error.
 int SetBkMode(HDC hdc, int mode);
 int GetBkMode(HDC hdc);

@@ -32,6 +32,7 @@ public:
 
     COLORREF textColour = 0x000000;
     COLORREF backgroundColour = 0xFFFFFF;
+    COLORREF dcBrushColour = 0xFFFFFF;
     int backgroundMode = OPAQUE;
     int rop2 = R2_COPYPEN;
     int stretchMode = BLACKONWHITE;

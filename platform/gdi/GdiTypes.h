@@ -224,6 +224,8 @@ constexpr int NULL_PEN = 8;
 constexpr int SYSTEM_FONT = 13;
 constexpr int DEFAULT_PALETTE = 15;
 constexpr int DEFAULT_GUI_FONT = 17;
+// A solid brush in the colour that SetDCBrushColor gives the context it fills.
+constexpr int DC_BRUSH = 18;
 
 constexpr UINT BS_SOLID = 0;
 constexpr UINT BS_NULL = 1;

@@ -61,6 +61,7 @@ std::unique_ptr<GdiObject> makeStock(int index)
     case DKGRAY_BRUSH: return brushOf(BS_SOLID, 0x404040);
     case BLACK_BRUSH: return brushOf(BS_SOLID, 0x000000);
     case NULL_BRUSH: return brushOf(BS_NULL, 0);
+    case DC_BRUSH: return brushOf(BS_SOLID, 0xFFFFFF); // its colour is the context's
     case WHITE_PEN: return penOf(PS_SOLID, 1, 0xFFFFFF);
     case BLACK_PEN: return penOf(PS_SOLID, 1, 0x000000);
     case NULL_PEN: return penOf(PS_NULL, 1, 0);
@@ -91,8 +92,8 @@ HBITMAP defaultBitmap()
 HGDIOBJ GetStockObject(int index)
 {
     // Stock objects are never removed, so a handle once made stays good.
-    static HGDIOBJ stock[DEFAULT_GUI_FONT + 1];
-    if (index < 0 || index > DEFAULT_GUI_FONT)
+    static HGDIOBJ stock[DC_BRUSH + 1];
+    if (index < 0 || index > DC_BRUSH)
         return {};
     if (!stock[index])
         stock[index] = table().add(makeStock(index), true);

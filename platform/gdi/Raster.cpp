@@ -5,6 +5,7 @@
 #include "platform/gdi/BrushObject.h"
 #include "platform/gdi/GlyphCoverage.h"
 #include "platform/gdi/ObjectTable.h"
+#include "platform/gdi/Objects.h"
 
 #include <cstring>
 #ifdef __SSE2__
@@ -310,6 +311,8 @@ Pattern patternOf(HBRUSH brush, const DeviceContextObject& dc, const Surface& su
     const BrushObject* object = ObjectTable::instance().find<BrushObject>(brush, ObjectKind::Brush);
     if (!object || !surface)
         return {};
+    if (brush == HBRUSH(GetStockObject(DC_BRUSH)))
+        return Pattern::solid(deviceValue(surface, dc.dcBrushColour));
     switch (object->style) {
     case BS_SOLID:
         return Pattern::solid(deviceValue(surface, object->colour));

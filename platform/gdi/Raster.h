@@ -3,6 +3,7 @@
 #include "platform/gdi/DeviceContextObject.h"
 
 #include <QImage>
+#include <QVarLengthArray>
 #include <QRect>
 #include <QRegion>
 #include <cstdint>
@@ -67,8 +68,10 @@ bool isDrawable(const DeviceContextObject& dc, const Surface& surface, const QPo
 struct Pattern {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> values;
-    std::vector<uint8_t> opaque;
+    // Room for one value in place: a solid colour, the pattern of nearly every fill, makes no
+    // allocation.
+    QVarLengthArray<uint32_t, 1> values;
+    QVarLengthArray<uint8_t, 1> opaque;
     bool isNull() const { return width == 0; }
     static Pattern solid(uint32_t value);
 };

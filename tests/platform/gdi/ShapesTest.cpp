@@ -62,6 +62,24 @@ TEST_F(ShapesTest, FillRectLeavesOutTheRightAndBottomEdges)
     EXPECT_FALSE(FillRect(canvas.dc(), RECT{0, 0, 4, 3}, HBRUSH()));
 }
 
+TEST_F(ShapesTest, TheStockDcBrushFillsInTheColourOfTheContextItFills)
+{
+    Canvas first(2, 1, 0x000000);
+    Canvas second(2, 1, 0x000000);
+    const HBRUSH brush = HBRUSH(GetStockObject(DC_BRUSH));
+    EXPECT_EQ(GetDCBrushColor(first.dc()), 0xFFFFFFu);
+    EXPECT_EQ(SetDCBrushColor(first.dc(), 0x0000FF), 0xFFFFFFu);
+    FillRect(first.dc(), RECT{0, 0, 1, 1}, brush);
+    FillRect(second.dc(), RECT{0, 0, 1, 1}, brush);
+    SetDCBrushColor(first.dc(), 0x00FF00);
+    FillRect(first.dc(), RECT{1, 0, 2, 1}, brush);
+    EXPECT_EQ(first.at(0, 0), 0x0000FFu);
+    EXPECT_EQ(first.at(1, 0), 0x00FF00u);
+    EXPECT_EQ(second.at(0, 0), 0xFFFFFFu);
+    DeleteObject(brush); // a stock object stays
+    EXPECT_TRUE(FillRect(second.dc(), RECT{1, 0, 2, 1}, brush));
+}
+
 TEST_F(ShapesTest, FrameRectPaintsOnePixelInsideTheRectangle)
 {
     Canvas canvas(5, 4, 0xFFFFFF);
