@@ -8,6 +8,8 @@
 #include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Messaging.h"
+#include "platform/win/WindowHandles.h"
+#include "platform/win/WindowQueries.h"
 
 #include <QAction>
 #include <QImage>
@@ -117,6 +119,28 @@ ItemCanvas itemCanvas(const QPainter* painter, const QRect& area, const QRect& s
     }
     canvas.image = &canvas.copy;
     return canvas;
+}
+
+// The menu window's client area erased as Windows erases a window's background: WM_ERASEBKGND
+// with a context on it, as painting begins. True when the window's procedure took it (a
+// non-zero answer); the default erases nothing, having no class brush.
+bool erasedByWindow(const QRect& rect, QPainter* painter, QWidget* widget)
+{
+    const HWND hwnd = hwndOf(widget);
+    RECT client;
+    POINT origin{0, 0};
+    if (!hwnd || !GetClientRect(hwnd, &client) || !ClientToScreen(hwnd, &origin))
+        return false;
+    const QPoint clientOrigin = widget->mapFromGlobal(QPoint(origin.x, origin.y));
+    const QRect clientArea = QRect(clientOrigin, QSize(client.right - client.left, client.bottom - client.top)) & rect;
+    ItemCanvas canvas = itemCanvas(painter, rect, clientArea, true, widget);
+    const gdi::HDC dc = gdi::createImageDC(canvas.image, canvas.clip);
+    gdi::SetViewportOrgEx(dc, canvas.origin.x() + clientOrigin.x(), canvas.origin.y() + clientOrigin.y());
+    const bool erased = SendMessageA(hwnd, WM_ERASEBKGND, static_cast<WPARAM>(static_cast<gdi::HGDIOBJ>(dc).value), 0) != 0;
+    gdi::ReleaseDC(dc);
+    if (erased && !canvas.direct)
+        painter->drawImage(clientArea.topLeft(), canvas.copy, clientArea.translated(-rect.topLeft()));
+    return erased;
 }
 
 // The background SetMenuInfo gave the menu, painted over the rectangle.
@@ -247,6 +271,8 @@ void OwnerDrawMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOpt
         return;
     }
     if (element == PE_PanelMenuBar && paintBackground(option->rect, painter, widget))
+        return;
+    if (element == PE_PanelMenu && widget && erasedByWindow(option->rect, painter, const_cast<QWidget*>(widget)))
         return;
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }

@@ -47,9 +47,13 @@ public:
             return it.value();
         ItemEntry& added = entries_[action];
         added.id = next_++;
+        withId_.insert(added.id, action);
         added.type = action->isSeparator() ? MFT_SEPARATOR : MFT_STRING;
         added.text = itemText(action);
-        QObject::connect(action, &QObject::destroyed, [this, action] { entries_.remove(action); });
+        QObject::connect(action, &QObject::destroyed, [this, action] {
+            withId_.remove(entries_.value(action).id);
+            entries_.remove(action);
+        });
         QObject::connect(action, &QAction::changed, [this, action] {
             // A caption written by the program turns an owner-drawn item back into text.
             const auto found = entries_.find(action);
@@ -66,6 +70,9 @@ public:
         return added;
     }
 
+    // The item given a command: commands are never reused and never change.
+    QAction* withId(UINT id) const { return withId_.value(id); }
+
     void remember(HMENU handle, QWidget* menu) { menus_.insert(handle, menu); }
     QWidget* menu(HMENU handle) const
     {
@@ -77,6 +84,7 @@ private:
     ItemTable() = default;
 
     QHash<const QAction*, ItemEntry> entries_;
+    QHash<UINT, QAction*> withId_;
     QHash<HMENU, QPointer<QWidget>> menus_;
     UINT next_ = 1;
 };
@@ -90,17 +98,16 @@ QAction* byPosition(QWidget* menu, UINT position)
 QAction* byCommand(QWidget* menu, UINT id, HMENU* holder, int depth = 0)
 {
     // Menus may hold each other; a chain this deep is a loop.
-    if (depth > 32)
+    QAction* item = ItemTable::instance().withId(id);
+    if (!item || depth > 32)
         return nullptr;
-    ItemTable& table = ItemTable::instance();
-    for (QAction* action : menu->actions()) {
-        if (table.entry(action).id == id) {
-            if (holder)
-                *holder = menuHandleOf(menu);
-            return action;
-        }
+    const QList<QAction*> actions = menu->actions();
+    if (actions.contains(item)) {
+        if (holder)
+            *holder = menuHandleOf(menu);
+        return item;
     }
-    for (QAction* action : menu->actions()) {
+    for (QAction* action : actions) {
         if (QMenu* sub = action->menu()) {
             if (QAction* found = byCommand(sub, id, holder, depth + 1))
                 return found;

@@ -89,6 +89,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_ERASEBKGND:
+        // Given a context, there is nothing to erase with: no window here has a class brush, its
+        // own painting draws its background. The notice before painting, without one, says done.
+        return wParam ? 0 : 1;
     case WM_NCACTIVATE:
         return 1;
     default:

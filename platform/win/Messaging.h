@@ -15,7 +15,8 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcA(WNDPROC procedure, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The end of every chain. For the message that carries a Qt event it runs the window's own Qt
 // handling; otherwise the defaults: WM_NCHITTEST tests the window rectangle, WM_ERASEBKGND
-// and WM_NCACTIVATE answer 1, WM_SYSCOMMAND / SC_CLOSE sends WM_CLOSE, WM_CLOSE closes the
+// answers 1 without a context and 0 with one (nothing erased: no window has a class brush),
+// WM_NCACTIVATE answers 1, WM_SYSCOMMAND / SC_CLOSE sends WM_CLOSE, WM_CLOSE closes the
 // widget, WM_NCCALCSIZE leaves the whole window as client area but for the frame of a pop-up
 // with WS_EX_DLGMODALFRAME (3 pixels) or WS_BORDER (1); everything else answers 0.
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -7,6 +7,7 @@
 #include "platform/controls/PopupMenu.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Menus.h"
+#include "platform/win/Win.h"
 #include "platform/win/WindowHandles.h"
 #include "tests/menus/MenuFormFixture.h"
 #include "tests/support/Scopes.h"
@@ -16,6 +17,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QStyleOption>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -681,6 +684,72 @@ TEST_F(MenuTest, ARightJustifiedItemIsDrawnMirrored)
     }
     EXPECT_GT(first, kLeft + ih + 20) << "right-aligned, not where an unmirrored caption starts";
     EXPECT_LT(last, R - ih - 11);
+}
+
+// Takes a window's erase: paints its client area green where it is given a context.
+class GreenErase final : public WindowProcedure {
+public:
+    explicit GreenErase(HWND window)
+        : hwnd(window)
+        , previous(reinterpret_cast<WNDPROC>(SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(this))))
+    {
+    }
+    ~GreenErase() { SetWindowLongA(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(previous)); }
+
+    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_ERASEBKGND || !wParam)
+            return CallWindowProcA(previous, window, message, wParam, lParam);
+        const gdi::HDC dc(gdi::HGDIOBJ{static_cast<uint64_t>(wParam)});
+        RECT client;
+        GetClientRect(window, &client);
+        const gdi::HBRUSH green = gdi::CreateSolidBrush(0x00FF00);
+        gdi::FillRect(dc, client, green);
+        gdi::DeleteObject(green);
+        return 1;
+    }
+
+    HWND hwnd;
+    WNDPROC previous;
+};
+
+// A menu's background is erased as a window's is: WM_ERASEBKGND with a context on its client
+// area. A window that takes it paints the background; otherwise the style paints its panel.
+TEST(MenuBackgroundTest, AMenuWindowThatTakesTheEraseGetsItWithAContextOnItsClientArea)
+{
+    PopupMenu menu(QStringLiteral("Archivo"));
+    menu.addAction(QStringLiteral("Nuevo"));
+    // Taller than its item: the client area goes on below it.
+    menu.setMinimumHeight(120);
+    menu.popup(QPoint(50, 60));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    const HWND hwnd = hwndOf(&menu);
+    RECT client;
+    POINT origin{0, 0};
+    ASSERT_TRUE(GetClientRect(hwnd, &client) && ClientToScreen(hwnd, &origin));
+    const QPoint clientOrigin = menu.mapFromGlobal(QPoint(origin.x, origin.y));
+    const QPoint belowTheItem = clientOrigin + QPoint(client.right / 2, client.bottom - 1);
+    ASSERT_FALSE(menu.actionGeometry(menu.actions().front()).contains(belowTheItem));
+    // What the application's style paints as a menu's panel.
+    QImage styled(menu.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&styled);
+        QStyleOption option;
+        option.initFrom(&menu);
+        QApplication::style()->drawPrimitive(QStyle::PE_PanelMenu, &option, &painter, &menu);
+    }
+    const QRgb panel = styled.pixel(belowTheItem);
+    EXPECT_NE(panel | 0xFF000000u, 0xFF00FF00u);
+    EXPECT_EQ(menu.grab().toImage().pixel(belowTheItem), panel);
+    {
+        const GreenErase erase(hwnd);
+        const QImage erased = menu.grab().toImage();
+        EXPECT_EQ(erased.pixel(belowTheItem) | 0xFF000000u, 0xFF00FF00u);
+        EXPECT_EQ(erased.pixel(clientOrigin) | 0xFF000000u, 0xFF00FF00u) << "the context starts at the client area";
+        EXPECT_NE(erased.pixel(clientOrigin - QPoint(1, 1)) | 0xFF000000u, 0xFF00FF00u) << "and keeps to it";
+    }
+    EXPECT_EQ(menu.grab().toImage().pixel(belowTheItem), panel);
+    menu.hide();
 }
 
 } // namespace
