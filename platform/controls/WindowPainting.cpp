@@ -5,6 +5,7 @@
 #include "platform/win/WindowQueries.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
 #include <map>
@@ -29,8 +30,34 @@ std::map<HWND, OpenPaint>& openPaints()
 
 struct OpenWindowContext {
     HWND hwnd = 0;
-    std::unique_ptr<QImage> image;
+    std::unique_ptr<QImage> image;     // drawn on, and put on the window at release
+    std::unique_ptr<QPainter> painter; // or: the window's paint, whose buffer is drawn on in place
 };
+
+// A context straight on the window's paint buffer while its paint is delivered, when the
+// buffer is an RGB32 image that the window's painter addresses by a plain translation: only
+// the window's part being painted can be drawn on. Null otherwise.
+gdi::HDC paintBufferContext(QWidget* widget, std::unique_ptr<QPainter>& painter)
+{
+    auto opened = std::make_unique<QPainter>(widget);
+    QPaintEngine* engine = opened->paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    const QTransform transform = opened->deviceTransform();
+    if (!device || device->devType() != QInternal::Image || transform.type() > QTransform::TxTranslate
+        || device->devicePixelRatio() != 1.0)
+        return {};
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_RGB32 || !image->isDetached())
+        return {};
+    const QPoint offset(qRound(transform.dx()), qRound(transform.dy()));
+    QRegion bounds(widget->rect().translated(offset));
+    if (!engine->systemClip().isEmpty())
+        bounds &= engine->systemClip();
+    const gdi::HDC hdc = gdi::createImageDC(image, bounds);
+    gdi::SetViewportOrgEx(hdc, offset.x(), offset.y());
+    painter = std::move(opened);
+    return hdc;
+}
 
 std::map<gdi::HDC, OpenWindowContext>& openWindowContexts()
 {
@@ -90,11 +117,18 @@ gdi::HDC GetWindowDC(HWND hwnd)
     QWidget* widget = widgetOf(hwnd);
     if (!widget)
         return {};
+    if (widget->testAttribute(Qt::WA_WState_InPaintEvent)) {
+        std::unique_ptr<QPainter> painter;
+        if (const gdi::HDC hdc = paintBufferContext(widget, painter)) {
+            openWindowContexts().emplace(hdc, OpenWindowContext{hwnd, nullptr, std::move(painter)});
+            return hdc;
+        }
+    }
     auto image = std::make_unique<QImage>(std::max(widget->width(), 1), std::max(widget->height(), 1),
                                           QImage::Format_RGB32);
     image->fill(widget->palette().color(widget->backgroundRole()));
     const gdi::HDC hdc = gdi::createImageDC(image.get());
-    openWindowContexts().emplace(hdc, OpenWindowContext{hwnd, std::move(image)});
+    openWindowContexts().emplace(hdc, OpenWindowContext{hwnd, std::move(image), nullptr});
     return hdc;
 }
 
@@ -109,6 +143,8 @@ int ReleaseDC(HWND hwnd, gdi::HDC hdc)
     openWindowContexts().erase(found);
     const std::optional<QRegion> clip = gdi::clipRegionOf(hdc);
     gdi::ReleaseDC(hdc);
+    if (open.painter)
+        return 1; // drawn in place
     QWidget* widget = widgetOf(hwnd);
     if (widget && widget->testAttribute(Qt::WA_WState_InPaintEvent)) {
         QPainter painter(widget);

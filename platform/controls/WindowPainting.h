@@ -19,10 +19,11 @@ gdi::HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 
 // A context on the whole window, its frame included, for WM_NCPAINT and WM_PRINT; the desktop
-// window's context reads the screen. Inside the window's paint what is drawn lands on the
-// window when the context is released, within its clipping region (pixels left undrawn come
-// out in the window's background colour); outside a paint it draws nowhere. Each GetWindowDC
-// needs its ReleaseDC.
+// window's context reads the screen. Inside the window's paint it draws on the window's paint
+// buffer in place, within the part being painted, when the buffer is an image it can address
+// (the screen's is); else what is drawn lands on the window when the context is released,
+// within its clipping region (pixels left undrawn come out in the window's background colour).
+// Outside a paint it draws nowhere. Each GetWindowDC needs its ReleaseDC.
 gdi::HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, gdi::HDC hdc);
 

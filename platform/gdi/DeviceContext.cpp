@@ -122,12 +122,14 @@ HDC GetDC()
     return newContext(Type::Screen, nullptr);
 }
 
-HDC createImageDC(QImage* target, const std::optional<QRegion>& clip)
+HDC createImageDC(QImage* target, const std::optional<QRegion>& bounds)
 {
     if (!target)
         return {};
     const HDC hdc = newContext(Type::Image, target);
-    raster::contextOf(hdc)->clip = clip;
+    DeviceContextObject* dc = raster::contextOf(hdc);
+    dc->bounds = bounds;
+    dc->clip = bounds;
     return hdc;
 }
 
@@ -295,13 +297,13 @@ int SelectClipRgn(HDC hdc, HRGN region)
     if (!dc)
         return RGN_ERROR;
     if (!region) {
-        dc->clip.reset();
+        dc->clip = dc->bounds;
         return SIMPLEREGION;
     }
     const RegionObject* object = table().find<RegionObject>(region, ObjectKind::Region);
     if (!object)
         return RGN_ERROR;
-    dc->clip = object->region;
+    dc->clip = dc->bounds ? object->region.intersected(*dc->bounds) : object->region;
     return regionKind(dc->clip);
 }
 

@@ -17,8 +17,8 @@ BOOL DeleteDC(HDC hdc);
 // The screen's context. Drawing on it does nothing; copying from it reads the screen.
 HDC GetDC();
 // A context that draws into an RGB32 image kept by the caller (a window's paint buffer),
-// optionally clipped to a region in the image's coordinates.
-HDC createImageDC(QImage* target, const std::optional<QRegion>& clip = std::nullopt);
+// optionally only within `bounds`, a region of the image that no clipping region widens.
+HDC createImageDC(QImage* target, const std::optional<QRegion>& bounds = std::nullopt);
 // Gives back a context from GetDC or createImageDC.
 BOOL ReleaseDC(HDC hdc);
 
@@ -57,8 +57,9 @@ int GetMapMode(HDC hdc);
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* previous = nullptr);
 BOOL GetViewportOrgEx(HDC hdc, POINT& origin);
 
-// Clipping regions are in device coordinates; a null region removes clipping. Both return the
-// kind of the clipping region that results (RGN_ERROR on error).
+// Clipping regions are in device coordinates; a null region removes clipping, down to the
+// context's bounds (createImageDC). Both return the kind of the clipping region that results
+// (RGN_ERROR on error).
 int SelectClipRgn(HDC hdc, HRGN region);
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);
 // The clipping region in device coordinates; none when the whole surface may be drawn on (and

@@ -40,6 +40,9 @@ public:
     QPoint viewportOrigin;
     QPoint position; // current position, logical
     std::optional<QRegion> clip; // device coordinates; none: the whole surface
+    // The part of a shared surface that the context may draw on at all (a window's part of a
+    // paint buffer); the clipping region always stays within it. None: the whole surface.
+    std::optional<QRegion> bounds;
 };
 
 } // namespace velmora::gdi

@@ -239,6 +239,32 @@ TEST_F(BlitsTest, ClippingRegionsAreInDeviceCoordinates)
     EXPECT_EQ(dest.count(0x0000FF), 6);
 }
 
+// A context on a window's part of a shared paint buffer: no clipping region takes it outside.
+TEST_F(BlitsTest, AnImageContextsBoundsOutlastEveryClippingRegion)
+{
+    QImage image(6, 1, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const HDC dc = createImageDC(&image, QRegion(1, 0, 3, 1));
+    const auto red = [&image] {
+        int n = 0;
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, 0) == qRgb(255, 0, 0) ? 1 : 0;
+        return n;
+    };
+    fill(dc, 0, 0, 6, 1, 0x0000FF);
+    EXPECT_EQ(red(), 3);
+    SelectClipRgn(dc, {});
+    const HRGN wide = CreateRectRgn(0, 0, 6, 1);
+    SelectClipRgn(dc, wide);
+    DeleteObject(wide);
+    image.fill(Qt::white);
+    fill(dc, 0, 0, 6, 1, 0x0000FF);
+    EXPECT_EQ(red(), 3);
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(4, 0), qRgb(255, 255, 255));
+    ReleaseDC(dc);
+}
+
 TEST_F(BlitsTest, ExcludingWithoutAClippingRegionExcludesFromEverything)
 {
     Canvas dest(3, 1, 0xFFFFFF);
