@@ -219,14 +219,17 @@ QString ctxHookMenu::pvGetMenuKey(const QAction* menu)
     return menu->objectName();
 }
 
-void ctxHookMenu::pvVisitFormActions(const std::function<bool(QAction*)>& visit) const
+void ctxHookMenu::pvVisitFormActions(const std::function<bool(QAction*)>& visit,
+                                     const std::function<void(QObject*)>& enter) const
 {
     QWidget* form = container();
     if (!form)
         return;
     // Children come in the order the form made them, each menu's own action before its items;
     // only the form's own actions and its menus are looked through, not its other controls.
-    const auto search = [&visit](const auto& self, const QObject* holder, int depth) -> bool {
+    const auto search = [&visit, &enter](const auto& self, QObject* holder, int depth) -> bool {
+        if (enter)
+            enter(holder);
         for (QObject* child : holder->children()) {
             if (auto* action = qobject_cast<QAction*>(child)) {
                 if (visit(action))
@@ -272,21 +275,48 @@ void ctxHookMenu::SetBitmaps(const IconTable& bitmaps)
     Q_EMIT propertyChanged(QStringLiteral("Bitmaps"));
 }
 
+const ctxHookMenu::CaptionIndex& ctxHookMenu::pvCaptionIndex() const
+{
+    QWidget* form = container();
+    if (m_captionIndex && m_indexedForm == form)
+        return *m_captionIndex;
+    auto* self = const_cast<ctxHookMenu*>(this);
+    CaptionIndex& index = m_captionIndex.emplace();
+    m_indexedForm = form;
+    pvVisitFormActions(
+        [&index, self](QAction* action) {
+            const QString text = action->text();
+            index[text.left(text.indexOf(QLatin1Char('\t')))].append(action);
+            connect(action, &QAction::changed, self, &ctxHookMenu::pvForgetCaptionIndex, Qt::UniqueConnection);
+            return false;
+        },
+        [self](QObject* holder) { holder->installEventFilter(self); });
+    return index;
+}
+
+void ctxHookMenu::pvForgetCaptionIndex()
+{
+    m_captionIndex.reset();
+}
+
+bool ctxHookMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)
+        pvForgetCaptionIndex();
+    return QObject::eventFilter(watched, event);
+}
+
 const IconEntry* ctxHookMenu::pvFindItemBitmap(const QString& caption) const
 {
-    // This runs for every item drawn: the caption, the text before the first tab, is compared
-    // in place and first, and only a control with that caption is asked whether it is a menu's.
-    const QAction* control = nullptr;
-    pvVisitFormActions([&](QAction* action) {
-        const QString text = action->text();
-        if (QStringView(text).left(text.indexOf(QLatin1Char('\t'))) != caption || !isMenuControl(action))
-            return false;
-        control = action;
-        return true;
-    });
-    if (!control)
+    // This runs for every item drawn: the form's actions are looked up by caption, and only
+    // those with the caption are asked, in the form's order, whether they are a menu's.
+    const auto candidates = pvCaptionIndex().constFind(caption);
+    if (candidates == pvCaptionIndex().constEnd())
         return nullptr;
-    const QString key = QLatin1Char('#') + pvGetMenuKey(control);
+    const auto control = std::find_if(candidates->begin(), candidates->end(), isMenuControl);
+    if (control == candidates->end())
+        return nullptr;
+    const QString key = QLatin1Char('#') + pvGetMenuKey(*control);
     const auto entry = std::find_if(m_bitmaps.begin(), m_bitmaps.end(), [&key](const IconEntry& e) { return e.key == key; });
     return entry == m_bitmaps.end() ? nullptr : &*entry;
 }

@@ -11,11 +11,14 @@
 #include "platform/core/Color.h"
 #include "subclassing/ISubclassingSink.h"
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QWidget;
@@ -107,8 +110,16 @@ Q_SIGNALS:
 private:
     QWidget* container() const;
     // The form's own actions and its menus' actions, in the form's order, until `visit` says
-    // it has found what it looks for.
-    void pvVisitFormActions(const std::function<bool(QAction*)>& visit) const;
+    // it has found what it looks for; `enter` sees the form and each menu looked through.
+    void pvVisitFormActions(const std::function<bool(QAction*)>& visit,
+                            const std::function<void(QObject*)>& enter = {}) const;
+    // Those actions by caption (the text before a tab), each caption's in the form's order.
+    // Made when first asked for, and again once a child of the form or of a menu came or went,
+    // or an action changed.
+    using CaptionIndex = QHash<QString, QVector<QAction*>>;
+    const CaptionIndex& pvCaptionIndex() const;
+    void pvForgetCaptionIndex();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void pvReadIcon(const PropertyBag& PropBag, int i);
 
     bool inMenuLoop() const override;
@@ -124,6 +135,8 @@ private:
 
     class MenuLook m_look;
     IconTable m_bitmaps;
+    mutable std::optional<CaptionIndex> m_captionIndex;
+    mutable QPointer<QWidget> m_indexedForm;
     MenuWindowSubclassers m_menuWindows;
     MenuRouting m_routing;
     MenuItemPainter m_painter;

@@ -466,6 +466,27 @@ TEST_F(MenuTest, SameCaptionTakesTheIconOfTheFirstControl)
     EXPECT_EQ(at(draw(twin, ODS_SELECTED, sub), kLeft + o + 6, kTop + o + 4), kRed);
 }
 
+// The icon search knows the form's controls by caption, from when it last looked: a caption
+// written since, or a control gone since, counts at the next item drawn.
+TEST_F(MenuTest, IconsFollowCaptionsAndControlsThatChangeAfterDrawing)
+{
+    control->MenuLook(1);
+    control->SetBitmap(nuevo, redPicture(), 0x00FF00);
+    QAction* abrir = file->addAction(QStringLiteral("Abrir"));
+    name(abrir, "SubMnuArchivo", 7);
+    control->routing().pvInitMenu(menuHandleOf(file), false);
+    const int o = (itemHeight() - control->BitmapSize() - 1) / 2 - 1;
+    const auto icon = [&](QAction* item) { return at(draw(item, ODS_SELECTED), kLeft + o + 6, kTop + o + 4); };
+    EXPECT_EQ(icon(nuevo), kRed);
+    EXPECT_NE(icon(abrir), kRed);
+    // Nuevo's control takes Abrir's caption, and comes first in the form's order.
+    nuevo->setText(QStringLiteral("Abrir"));
+    EXPECT_EQ(icon(abrir), kRed);
+    nuevo->setParent(nullptr);
+    EXPECT_NE(icon(abrir), kRed);
+    nuevo->setParent(file);
+}
+
 TEST_F(MenuTest, OpenBarItemInTheBlueLook)
 {
     control->MenuLook(1);
