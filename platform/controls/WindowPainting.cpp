@@ -17,7 +17,8 @@ namespace velmora {
 namespace {
 
 struct OpenPaint {
-    std::unique_ptr<QImage> image;
+    std::unique_ptr<QImage> image;     // drawn on, and put on the window at EndPaint
+    std::unique_ptr<QPainter> painter; // or: the window's paint, whose buffer is drawn on in place
     gdi::HDC hdc;
     bool onWindow = false;
 };
@@ -81,11 +82,15 @@ gdi::HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     // Qt lets a widget be drawn on only while its paint event is being delivered.
     const bool onWindow = widget->testAttribute(Qt::WA_WState_InPaintEvent);
     OpenPaint open;
-    open.image = std::make_unique<QImage>(std::max(widget->width(), 1), std::max(widget->height(), 1),
-                                          QImage::Format_RGB32);
-    open.image->fill(widget->palette().color(widget->backgroundRole()));
-    open.hdc = gdi::createImageDC(open.image.get());
     open.onWindow = onWindow;
+    if (onWindow)
+        open.hdc = paintBufferContext(widget, open.painter);
+    if (!open.hdc) {
+        open.image = std::make_unique<QImage>(std::max(widget->width(), 1), std::max(widget->height(), 1),
+                                              QImage::Format_RGB32);
+        open.image->fill(widget->palette().color(widget->backgroundRole()));
+        open.hdc = gdi::createImageDC(open.image.get());
+    }
     paint->hdc = open.hdc;
     paint->fErase = 0;
     paint->rcPaint = onWindow ? RECT{0, 0, widget->width(), widget->height()} : RECT{};
@@ -103,8 +108,8 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
     gdi::ReleaseDC(open.hdc);
     QWidget* widget = widgetOf(hwnd);
     if (open.onWindow && widget && widget->testAttribute(Qt::WA_WState_InPaintEvent)) {
-        QPainter painter(widget);
-        painter.drawImage(0, 0, *open.image);
+        if (!open.painter)
+            QPainter(widget).drawImage(0, 0, *open.image);
         validatedPaints().insert(hwnd);
     }
     return 1;

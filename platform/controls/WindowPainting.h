@@ -12,9 +12,11 @@ struct PAINTSTRUCT {
 };
 
 // Painting a window from its WM_PAINT. Inside the window's paint, BeginPaint gives a context
-// on the window's client area (its pixels undefined until drawn) and EndPaint puts what was
-// drawn on the window, within the area being painted, and marks that paint validated. Outside a
-// paint the context draws nowhere and rcPaint is empty. Every BeginPaint needs its EndPaint.
+// on the window's client area (its pixels undefined until drawn), on the window's paint buffer
+// in place when the buffer is an image it can address (the screen's is), and EndPaint has what
+// was drawn on the window, within the area being painted, and marks that paint validated.
+// Outside a paint the context draws nowhere and rcPaint is empty. Every BeginPaint needs its
+// EndPaint.
 gdi::HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 

@@ -143,6 +143,32 @@ TEST_F(SubclassToolBar, SwallowsTheEraseAndPaintsTheBackgroundBandFromTheSkin)
     EXPECT_EQ(wider.pixel(399, 39), 0xFFA3A37C);
 }
 
+// Painted straight into the window's image (an RGB32 image, as the screen's paint buffer is) or
+// through a copy (the pixmap that grab() paints), the skinned toolbar looks the same, and only
+// the part being painted changes.
+TEST_F(SubclassToolBar, TheWindowsImageAndACopyShowTheSameToolbar)
+{
+    normal.add(QStringLiteral("k1"), solid(qRgb(200, 40, 40)));
+    bar.addButton(QStringLiteral("k1"), QString(), QString());
+    bar.setButtonImage(1, QStringLiteral("k1"));
+    attach();
+    QWidget* window = bar.toolbarWindow();
+    const QImage copied = shot();
+    QImage direct(window->size(), QImage::Format_RGB32);
+    direct.fill(Qt::green);
+    window->render(&direct);
+    EXPECT_TRUE(direct == copied);
+    const QRect left(0, 0, 12, window->height());
+    const QRect right(12, 0, window->width() - 12, window->height());
+    QImage part(window->size(), QImage::Format_RGB32);
+    part.fill(Qt::green);
+    window->render(&part, QPoint(), QRegion(left));
+    EXPECT_TRUE(part.copy(left) == copied.copy(left));
+    QImage untouched(right.size(), QImage::Format_RGB32);
+    untouched.fill(Qt::green);
+    EXPECT_TRUE(part.copy(right) == untouched);
+}
+
 TEST_F(SubclassToolBar, PicksThePieceByStateAndCursor)
 {
     for (int i = 0; i < 3; ++i)
