@@ -7,6 +7,7 @@
 #include "platform/controls/PictureObject.h"
 #include "platform/core/Rounding.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Objects.h"
 
 namespace velmora {
 
@@ -35,13 +36,19 @@ bool MenuItemPainter::pvMeasureItem(MEASUREITEMSTRUCT& mis) const
         return false;
     const ItemRecord* item = m_control.routing().pvGetItemRecord(mis.itemData);
     if (item && mis.itemID == item->wID && item->menu != 0) {
-        // One surface measures every item: only its font counts.
+        // One surface measures every item: only its font counts, chosen again when the font it
+        // takes (the control's, or the system's menu font) changed.
         if (!m_measureSurface) {
             m_measureSurface = std::make_unique<cMemDC>();
             m_measureSurface->Init(0, 0);
         }
         cMemDC& surface = *m_measureSurface;
-        MenuLook::selectFont(surface, m_control.UseSystemFont(), m_control.font());
+        const FontKey key = fontKey(m_control.UseSystemFont() ? gdi::menuFont() : gdi::HFONT(),
+                                    gdi::GetDeviceCaps(surface.hdc(), gdi::LOGPIXELSY));
+        if (m_measureSurfaceFont != key) {
+            MenuLook::selectFont(surface, m_control.UseSystemFont(), m_control.font());
+            m_measureSurfaceFont = key;
+        }
         int left = 0, top = 0, right = 0, bottom = 0;
         surface.DrawText(item->text, left, top, right, bottom, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
         const int width = right - left;
@@ -91,11 +98,11 @@ bool MenuItemPainter::pvDrawItem(const DRAWITEMSTRUCT& dis) const
     return true;
 }
 
-MenuItemPainter::ItemFontKey MenuItemPainter::itemFontKey(gdi::HDC parent) const
+MenuItemPainter::FontKey MenuItemPainter::fontKey(gdi::HFONT baseFont, int dpi) const
 {
-    ItemFontKey key;
-    key.parentFont = gdi::HFONT(gdi::GetCurrentObject(parent, gdi::OBJ_FONT));
-    key.dpi = gdi::GetDeviceCaps(parent, gdi::LOGPIXELSY);
+    FontKey key;
+    key.baseFont = baseFont;
+    key.dpi = dpi;
     key.systemFont = m_control.UseSystemFont();
     if (!key.systemFont) {
         const FontObject& wanted = m_control.font();
@@ -114,7 +121,8 @@ cMemDC& MenuItemPainter::itemSurface(int width, int height, gdi::HDC parent) con
     if (!m_itemSurface)
         m_itemSurface = std::make_unique<cMemDC>();
     const int depth = gdi::GetDeviceCaps(parent, gdi::BITSPIXEL);
-    const ItemFontKey key = itemFontKey(parent);
+    const FontKey key =
+        fontKey(gdi::HFONT(gdi::GetCurrentObject(parent, gdi::OBJ_FONT)), gdi::GetDeviceCaps(parent, gdi::LOGPIXELSY));
     cMemDC& surface = *m_itemSurface;
     if (!surface.IsCreated() || depth != m_itemSurfaceDepth || width > surface.Width() || height > surface.Height()) {
         surface.Init(width, height, parent);

@@ -52,26 +52,28 @@ private:
     // colours, and the item font (the parent's, given the control's name, size and styles).
     cMemDC& itemSurface(int width, int height, gdi::HDC parent) const;
 
-    // What the item font is made from. The parent's font is named by its handle: a font object
-    // never changes, and a deleted handle never names another object.
-    struct ItemFontKey {
-        gdi::HFONT parentFont;
+    // What a surface's font is made from: a font it starts from (the parent's for an item, the
+    // system's menu font for measuring with it), the resolution and the control's font. A font
+    // object never changes and a deleted handle never names another, so the handle names it.
+    struct FontKey {
+        gdi::HFONT baseFont;
         int dpi = 0;
         bool systemFont = false;
         QString name;
         double size = 0;
         bool bold = false, italic = false, underline = false, strikethrough = false;
-        bool operator==(const ItemFontKey&) const = default;
+        bool operator==(const FontKey&) const = default;
     };
-    ItemFontKey itemFontKey(gdi::HDC parent) const;
+    FontKey fontKey(gdi::HFONT baseFont, int dpi) const;
 
     const ctxHookMenu& m_control;
     mutable std::map<std::string, KeptImage> m_images;
     // One surface serves every item, made again for a larger item or a parent of another depth.
     mutable std::unique_ptr<cMemDC> m_itemSurface;
     mutable int m_itemSurfaceDepth = 0;
-    // What the item surface's font was made from; none before it has the item font.
-    mutable std::optional<ItemFontKey> m_itemSurfaceFont;
+    // What the item and measuring surfaces' fonts were made from; none before they have one.
+    mutable std::optional<FontKey> m_itemSurfaceFont;
+    mutable std::optional<FontKey> m_measureSurfaceFont;
     mutable std::unique_ptr<cMemDC> m_measureSurface;
     mutable std::map<std::array<quint64, 4>, std::unique_ptr<cMemDC>> m_gradients;
 };

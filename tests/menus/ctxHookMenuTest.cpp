@@ -250,6 +250,14 @@ TEST_F(MenuTest, ItemsAreMeasuredFromTheirWholeText)
     EXPECT_EQ(measure(separator).itemHeight, 2u);
     const MEASUREITEMSTRUCT bar = measure(file->menuAction());
     EXPECT_EQ(static_cast<int>(bar.itemWidth), widthOf(QStringLiteral("&Archivo")) + 2);
+    // In the control's own font once it takes it, and in each size it is given.
+    control->UseSystemFont(false);
+    for (double size : {20.0, 9.0}) {
+        control->Font()->setSize(size);
+        surface.Font(*control->Font());
+        EXPECT_EQ(static_cast<int>(measure(copy).itemWidth), widthOf(QStringLiteral("Copiar\tCtrl+C")) + 2 * itemHeight() + 8)
+            << size;
+    }
 }
 
 TEST_F(MenuTest, ItemsWithoutTheirRecordAreLeftToTheForm)
