@@ -16,7 +16,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace velmora::gdi {
@@ -103,7 +102,7 @@ HGDIOBJ GetStockObject(int index)
 HFONT menuFont()
 {
     struct Kept {
-        LOGFONTA logFont;
+        QFont qtFont;
         int dpi;
         HFONT font;
     };
@@ -112,13 +111,15 @@ HFONT menuFont()
     static const bool watching = qGuiApp
         && QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { kept.clear(); });
     Q_UNUSED(watching);
-    const LOGFONTA wanted = menuLogFont();
+    // Asked for every menu item drawn: known by the application's menu font, its description
+    // worked out only for a font not seen before.
+    const QFont wanted = menuQtFont();
     const int dpi = logicalDpi();
     for (const Kept& entry : kept) {
-        if (entry.dpi == dpi && std::memcmp(&entry.logFont, &wanted, sizeof wanted) == 0)
+        if (entry.dpi == dpi && entry.qtFont == wanted)
             return entry.font;
     }
-    const HFONT font(table().add(std::make_unique<LogicalFont>(wanted), true));
+    const HFONT font(table().add(std::make_unique<LogicalFont>(menuLogFont()), true));
     kept.push_back({wanted, dpi, font});
     return font;
 }

@@ -39,9 +39,14 @@ COLORREF GetSysColor(int index)
     return translateColor(systemColor(index));
 }
 
+QFont menuQtFont()
+{
+    return QApplication::font("QMenu");
+}
+
 LOGFONTA menuLogFont()
 {
-    return LogicalFont::logFontOf(QApplication::font("QMenu"));
+    return LogicalFont::logFontOf(menuQtFont());
 }
 
 LOGFONTA iconTitleLogFont()

@@ -2,6 +2,8 @@
 
 #include "platform/gdi/GdiTypes.h"
 
+#include <QFont>
+
 namespace velmora::gdi {
 
 // SM_CXSCREEN, SM_CYSCREEN (the primary screen), SM_CXEDGE, SM_CYEDGE (2), SM_CXDLGFRAME,
@@ -10,7 +12,8 @@ int GetSystemMetrics(int index);
 COLORREF GetSysColor(int index);
 
 // The desktop's fonts as LOGFONTs at the screen's resolution: the menu font and the font of
-// icon titles.
+// icon titles. The menu font is the application's font for menus.
+QFont menuQtFont();
 LOGFONTA menuLogFont();
 LOGFONTA iconTitleLogFont();
 // Menus are drawn flat on this desktop.
