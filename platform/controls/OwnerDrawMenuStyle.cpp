@@ -2,6 +2,7 @@
 
 #include "platform/controls/MenuInfo.h"
 #include "platform/controls/OwnerDrawItems.h"
+#include "platform/controls/PaintBuffer.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/SystemMetrics.h"
@@ -76,7 +77,7 @@ struct ItemCanvas {
     QImage* image = nullptr;
     QImage copy;
     QPoint origin; // the device position of the window's (0, 0)
-    std::optional<QRegion> clip;
+    std::optional<QRegion> bounds;
     bool direct = false;
 };
 
@@ -84,27 +85,19 @@ ItemCanvas itemCanvas(const QPainter* painter, const QRect& area, const QRect& s
                       const QWidget* widget)
 {
     ItemCanvas canvas;
+    if (const std::optional<PaintBuffer> buffer = paintBufferOf(*painter)) {
+        // Only what the painter itself would let through is drawn on.
+        canvas.image = buffer->image;
+        canvas.origin = buffer->offset;
+        canvas.bounds = buffer->bounds(*painter, shown, clipped);
+        canvas.direct = true;
+        return canvas;
+    }
     QPaintEngine* engine = painter->paintEngine();
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
     const QTransform transform = painter->deviceTransform();
     const bool addressable = device && transform.type() <= QTransform::TxTranslate && device->devicePixelRatio() == 1.0;
     const QPoint offset = addressable ? QPoint(qRound(transform.dx()), qRound(transform.dy())) : QPoint();
-    if (addressable && device->devType() == QInternal::Image) {
-        auto* image = static_cast<QImage*>(device);
-        if (image->format() == QImage::Format_RGB32 && image->isDetached()) {
-            // Only what the painter itself would let through is drawn on.
-            QRegion region = QRegion(shown.translated(offset));
-            if (clipped && painter->hasClipping())
-                region &= painter->clipRegion().translated(offset);
-            if (!engine->systemClip().isEmpty())
-                region &= engine->systemClip();
-            canvas.image = image;
-            canvas.origin = offset;
-            canvas.clip = region;
-            canvas.direct = true;
-            return canvas;
-        }
-    }
     canvas.origin = -area.topLeft();
     if (addressable) {
         const QRect source = area.translated(offset);
@@ -134,7 +127,7 @@ bool erasedByWindow(const QRect& rect, QPainter* painter, QWidget* widget)
     const QPoint clientOrigin = widget->mapFromGlobal(QPoint(origin.x, origin.y));
     const QRect clientArea = QRect(clientOrigin, QSize(client.right - client.left, client.bottom - client.top)) & rect;
     ItemCanvas canvas = itemCanvas(painter, rect, clientArea, true, widget);
-    const gdi::HDC dc = gdi::createImageDC(canvas.image, canvas.clip);
+    const gdi::HDC dc = gdi::createImageDC(canvas.image, canvas.bounds);
     gdi::SetViewportOrgEx(dc, canvas.origin.x() + clientOrigin.x(), canvas.origin.y() + clientOrigin.y());
     const bool erased = SendMessageA(hwnd, WM_ERASEBKGND, static_cast<WPARAM>(static_cast<gdi::HGDIOBJ>(dc).value), 0) != 0;
     gdi::ReleaseDC(dc);
@@ -232,7 +225,7 @@ void OwnerDrawMenuStyle::drawControl(ControlElement element, const QStyleOption*
     const bool openBarItem = element == CE_MenuBarItem && (state & ODS_SELECTED);
     const QRect shown = openBarItem ? place.adjusted(0, 0, 3, 0) : place;
     ItemCanvas canvas = itemCanvas(painter, place.adjusted(0, 0, 3, 1), shown, !openBarItem, widget);
-    const gdi::HDC dc = gdi::createImageDC(canvas.image, canvas.clip);
+    const gdi::HDC dc = gdi::createImageDC(canvas.image, canvas.bounds);
     // Addressed in the window's coordinates, with the menu font selected, as a menu's context is.
     gdi::SetViewportOrgEx(dc, canvas.origin.x(), canvas.origin.y());
     gdi::SelectObject(dc, gdi::menuFont());

@@ -1,11 +1,12 @@
 #include "platform/controls/WindowPainting.h"
 
+#include "platform/controls/PaintBuffer.h"
+
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/WindowHandles.h"
 #include "platform/win/WindowQueries.h"
 
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
 #include <map>
@@ -41,21 +42,11 @@ struct OpenWindowContext {
 gdi::HDC paintBufferContext(QWidget* widget, std::unique_ptr<QPainter>& painter)
 {
     auto opened = std::make_unique<QPainter>(widget);
-    QPaintEngine* engine = opened->paintEngine();
-    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    const QTransform transform = opened->deviceTransform();
-    if (!device || device->devType() != QInternal::Image || transform.type() > QTransform::TxTranslate
-        || device->devicePixelRatio() != 1.0)
+    const std::optional<PaintBuffer> buffer = paintBufferOf(*opened);
+    if (!buffer)
         return {};
-    auto* image = static_cast<QImage*>(device);
-    if (image->format() != QImage::Format_RGB32 || !image->isDetached())
-        return {};
-    const QPoint offset(qRound(transform.dx()), qRound(transform.dy()));
-    QRegion bounds(widget->rect().translated(offset));
-    if (!engine->systemClip().isEmpty())
-        bounds &= engine->systemClip();
-    const gdi::HDC hdc = gdi::createImageDC(image, bounds);
-    gdi::SetViewportOrgEx(hdc, offset.x(), offset.y());
+    const gdi::HDC hdc = gdi::createImageDC(buffer->image, buffer->bounds(*opened, widget->rect(), false));
+    gdi::SetViewportOrgEx(hdc, buffer->offset.x(), buffer->offset.y());
     painter = std::move(opened);
     return hdc;
 }
