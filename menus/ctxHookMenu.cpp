@@ -310,8 +310,9 @@ const IconEntry* ctxHookMenu::pvFindItemBitmap(const QString& caption) const
 {
     // This runs for every item drawn: the form's actions are looked up by caption, and only
     // those with the caption are asked, in the form's order, whether they are a menu's.
-    const auto candidates = pvCaptionIndex().constFind(caption);
-    if (candidates == pvCaptionIndex().constEnd())
+    const CaptionIndex& index = pvCaptionIndex();
+    const auto candidates = index.constFind(caption);
+    if (candidates == index.constEnd())
         return nullptr;
     const auto control = std::find_if(candidates->begin(), candidates->end(), isMenuControl);
     if (control == candidates->end())

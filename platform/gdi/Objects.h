@@ -42,8 +42,9 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HPALETTE CreateHalftonePalette(HDC hdc);
 
 HGDIOBJ GetStockObject(int index);
-// The menu font that a menu's context holds: kept by the system like a stock object (never
-// deleted, not counted as live), one object for each description that menuLogFont gives.
+// The menu font that a menu's context holds, as menuLogFont describes it: kept by the system
+// like a stock object (never deleted, not counted as live), one object for each application
+// menu font and resolution.
 HFONT menuFont();
 // Refuses objects still selected into a context; deleting a stock object does nothing.
 BOOL DeleteObject(HGDIOBJ object);

@@ -1,5 +1,8 @@
 #include "tests/platform/gdi/GdiTestSupport.h"
 
+#include <QApplication>
+#include <QFontInfo>
+
 namespace velmora::gdi {
 namespace {
 
@@ -99,6 +102,30 @@ TEST_F(ObjectsTest, StockObjectsAreSharedAndSurviveDeletion)
     EXPECT_TRUE(FillRect(canvas.dc(), RECT{0, 0, 1, 1}, HBRUSH(white)));
     EXPECT_EQ(canvas.at(0, 0), 0xFFFFFFu);
     EXPECT_FALSE(GetStockObject(99));
+}
+
+TEST_F(ObjectsTest, TheMenuFontIsKeptLikeAStockObjectAndFollowsTheApplicationsMenuFont)
+{
+    const LiveObjectCounts before = liveObjectCounts();
+    const HFONT menu = menuFont();
+    EXPECT_EQ(menuFont(), menu);
+    EXPECT_TRUE(liveObjectCounts() == before);
+    const auto heightOf = [](HFONT font) {
+        Canvas canvas(1, 1, 0);
+        SelectObject(canvas.dc(), font);
+        TEXTMETRICA metrics;
+        GetTextMetricsA(canvas.dc(), metrics);
+        return metrics.tmHeight;
+    };
+    const QFont standard = QApplication::font("QMenu");
+    QFont larger = standard;
+    larger.setPixelSize(3 * QFontInfo(standard).pixelSize());
+    QApplication::setFont(larger, "QMenu");
+    const HFONT large = menuFont();
+    QApplication::setFont(standard, "QMenu");
+    EXPECT_NE(large, menu);
+    EXPECT_GT(heightOf(large), heightOf(menu));
+    EXPECT_EQ(menuFont(), menu);
 }
 
 TEST_F(ObjectsTest, CompatibleBitmapsTakeTheFormatOfWhatTheContextHolds)
