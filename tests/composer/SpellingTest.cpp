@@ -80,6 +80,8 @@ protected:
     }
 
     // Checking runs a while after typing: right-click until the engine has looked at the word.
+    // The engine checks spelling in its own process once it has loaded the dictionary: on a
+    // machine busy building and testing, the first check of a run can take many seconds.
     bool reportedMisspelt(const QString& word)
     {
         return QTest::qWaitFor([&] {
@@ -87,7 +89,7 @@ protected:
             if (!misspelt)
                 form->PopUpEdicion()->hide();
             return misspelt;
-        }, 10000);
+        }, 40000);
     }
 
     // What the user sees with the menu open: the screen on a real display (Xvfb included),
