@@ -74,11 +74,19 @@ QAction* ownerDrawnItem(const QStyleOption* option, const QWidget* widget, Owner
 // address (RGB32, not shared, a plain translation), else into a copy of what the painter has
 // already put there (or of the menu's background), which is then painted back.
 struct ItemCanvas {
-    QImage* image = nullptr;
+    QImage* buffer = nullptr; // the painter's own image, drawn on in place; null: `copy` is drawn on
     QImage copy;
     QPoint origin; // the device position of the window's (0, 0)
     std::optional<QRegion> bounds;
-    bool direct = false;
+
+    bool inPlace() const { return buffer != nullptr; }
+    // A context on the canvas, addressed in the window's coordinates moved by `shift`.
+    gdi::HDC context(const QPoint& shift = QPoint())
+    {
+        const gdi::HDC dc = gdi::createImageDC(buffer ? buffer : &copy, bounds);
+        gdi::SetViewportOrgEx(dc, origin.x() + shift.x(), origin.y() + shift.y());
+        return dc;
+    }
 };
 
 ItemCanvas itemCanvas(const QPainter* painter, const QRect& area, const QRect& shown, bool clipped,
@@ -87,10 +95,9 @@ ItemCanvas itemCanvas(const QPainter* painter, const QRect& area, const QRect& s
     ItemCanvas canvas;
     if (const std::optional<PaintBuffer> buffer = paintBufferOf(*painter)) {
         // Only what the painter itself would let through is drawn on.
-        canvas.image = buffer->image;
+        canvas.buffer = buffer->image;
         canvas.origin = buffer->offset;
         canvas.bounds = buffer->bounds(*painter, shown, clipped);
-        canvas.direct = true;
         return canvas;
     }
     QPaintEngine* engine = painter->paintEngine();
@@ -110,7 +117,6 @@ ItemCanvas itemCanvas(const QPainter* painter, const QRect& area, const QRect& s
         canvas.copy = QImage(area.size(), QImage::Format_RGB32);
         canvas.copy.fill(widget->palette().color(QPalette::Window));
     }
-    canvas.image = &canvas.copy;
     return canvas;
 }
 
@@ -127,11 +133,10 @@ bool erasedByWindow(const QRect& rect, QPainter* painter, QWidget* widget)
     const QPoint clientOrigin = widget->mapFromGlobal(QPoint(origin.x, origin.y));
     const QRect clientArea = QRect(clientOrigin, QSize(client.right - client.left, client.bottom - client.top)) & rect;
     ItemCanvas canvas = itemCanvas(painter, rect, clientArea, true, widget);
-    const gdi::HDC dc = gdi::createImageDC(canvas.image, canvas.bounds);
-    gdi::SetViewportOrgEx(dc, canvas.origin.x() + clientOrigin.x(), canvas.origin.y() + clientOrigin.y());
+    const gdi::HDC dc = canvas.context(clientOrigin);
     const bool erased = SendMessageA(hwnd, WM_ERASEBKGND, static_cast<WPARAM>(static_cast<gdi::HGDIOBJ>(dc).value), 0) != 0;
     gdi::ReleaseDC(dc);
-    if (erased && !canvas.direct)
+    if (erased && !canvas.inPlace())
         painter->drawImage(clientArea.topLeft(), canvas.copy, clientArea.translated(-rect.topLeft()));
     return erased;
 }
@@ -225,9 +230,8 @@ void OwnerDrawMenuStyle::drawControl(ControlElement element, const QStyleOption*
     const bool openBarItem = element == CE_MenuBarItem && (state & ODS_SELECTED);
     const QRect shown = openBarItem ? place.adjusted(0, 0, 3, 0) : place;
     ItemCanvas canvas = itemCanvas(painter, place.adjusted(0, 0, 3, 1), shown, !openBarItem, widget);
-    const gdi::HDC dc = gdi::createImageDC(canvas.image, canvas.bounds);
     // Addressed in the window's coordinates, with the menu font selected, as a menu's context is.
-    gdi::SetViewportOrgEx(dc, canvas.origin.x(), canvas.origin.y());
+    const gdi::HDC dc = canvas.context();
     gdi::SelectObject(dc, gdi::menuFont());
 
     DRAWITEMSTRUCT dis;
@@ -247,7 +251,7 @@ void OwnerDrawMenuStyle::drawControl(ControlElement element, const QStyleOption*
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    if (canvas.direct)
+    if (canvas.inPlace())
         return;
     painter->save();
     if (openBarItem)

@@ -51,6 +51,15 @@ gdi::HDC paintBufferContext(QWidget* widget, std::unique_ptr<QPainter>& painter)
     return hdc;
 }
 
+// The image drawn on when the paint buffer cannot be: the window's size, in its background colour.
+std::unique_ptr<QImage> windowImage(const QWidget* widget)
+{
+    auto image = std::make_unique<QImage>(std::max(widget->width(), 1), std::max(widget->height(), 1),
+                                          QImage::Format_RGB32);
+    image->fill(widget->palette().color(widget->backgroundRole()));
+    return image;
+}
+
 std::map<gdi::HDC, OpenWindowContext>& openWindowContexts()
 {
     static std::map<gdi::HDC, OpenWindowContext> contexts;
@@ -77,9 +86,7 @@ gdi::HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     if (onWindow)
         open.hdc = paintBufferContext(widget, open.painter);
     if (!open.hdc) {
-        open.image = std::make_unique<QImage>(std::max(widget->width(), 1), std::max(widget->height(), 1),
-                                              QImage::Format_RGB32);
-        open.image->fill(widget->palette().color(widget->backgroundRole()));
+        open.image = windowImage(widget);
         open.hdc = gdi::createImageDC(open.image.get());
     }
     paint->hdc = open.hdc;
@@ -120,9 +127,7 @@ gdi::HDC GetWindowDC(HWND hwnd)
             return hdc;
         }
     }
-    auto image = std::make_unique<QImage>(std::max(widget->width(), 1), std::max(widget->height(), 1),
-                                          QImage::Format_RGB32);
-    image->fill(widget->palette().color(widget->backgroundRole()));
+    std::unique_ptr<QImage> image = windowImage(widget);
     const gdi::HDC hdc = gdi::createImageDC(image.get());
     openWindowContexts().emplace(hdc, OpenWindowContext{hwnd, std::move(image), nullptr});
     return hdc;

@@ -2,6 +2,8 @@
 
 #include "platform/win/WindowHandles.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
@@ -95,25 +97,27 @@ QAction* byPosition(QWidget* menu, UINT position)
     return position < static_cast<UINT>(actions.size()) ? actions[static_cast<qsizetype>(position)] : nullptr;
 }
 
-QAction* byCommand(QWidget* menu, UINT id, HMENU* holder, int depth = 0)
+// Whether the menu or one of its submenus holds the item; `holder` gets the first that does.
+bool holds(QWidget* menu, const QAction* item, HMENU* holder, int depth = 0)
 {
     // Menus may hold each other; a chain this deep is a loop.
-    QAction* item = ItemTable::instance().withId(id);
-    if (!item || depth > 32)
-        return nullptr;
+    if (depth > 32)
+        return false;
     const QList<QAction*> actions = menu->actions();
     if (actions.contains(item)) {
         if (holder)
             *holder = menuHandleOf(menu);
-        return item;
+        return true;
     }
-    for (QAction* action : actions) {
-        if (QMenu* sub = action->menu()) {
-            if (QAction* found = byCommand(sub, id, holder, depth + 1))
-                return found;
-        }
-    }
-    return nullptr;
+    return std::any_of(actions.begin(), actions.end(), [&](const QAction* action) {
+        return action->menu() && holds(action->menu(), item, holder, depth + 1);
+    });
+}
+
+QAction* byCommand(QWidget* menu, UINT id, HMENU* holder)
+{
+    QAction* item = ItemTable::instance().withId(id);
+    return item && holds(menu, item, holder) ? item : nullptr;
 }
 
 QRect itemGeometry(QWidget* menu, QAction* action)
