@@ -78,22 +78,36 @@ bool isHexDigit(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-// The name goes into a Content-ID header and a "cid:" URL. A character outside ASCII letters,
-// digits, ".", "-" and "_" would need an encoding there on which mail readers do not agree
-// (a "%" or "#" changes the URL, an accent makes an 8-bit header), so it becomes "_".
-QString referenceName(const QString& stem, int index)
+// Reference names and Content-IDs go into headers and "cid:" URLs. A character outside ASCII
+// letters, digits, ".", "-" and "_" would need an encoding there on which mail readers do not
+// agree (a "%" or "#" changes the URL, an accent makes an 8-bit header), so it becomes "_".
+QString withPlainCharacters(QString text)
 {
-    QString name = mail::withoutLineBreaks(stem);
-    for (QChar& c : name) {
+    for (QChar& c : text) {
         const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
             || c == u'.' || c == u'-' || c == u'_';
         if (!plain)
             c = u'_';
     }
-    return name + QString::number(index);
+    return text;
 }
 
-void addRelatedPart(mail::Message& message, const QString& location, const QString& name)
+QString referenceName(const QString& stem, int index)
+{
+    return withPlainCharacters(mail::withoutLineBreaks(stem)) + QString::number(index);
+}
+
+// A Content-ID is a message id (RFC 2392): the reference name, unique in the message, at the
+// sender's domain.
+QString contentIdOf(const QString& name, const QString& sender)
+{
+    const qsizetype at = sender.lastIndexOf(u'@');
+    const QString domain = at < 0 ? QString() : withPlainCharacters(mail::withoutLineBreaks(sender.mid(at + 1)).trimmed());
+    return name + u'@' + (domain.isEmpty() ? QStringLiteral("localhost") : domain);
+}
+
+// Gives the "cid:" URL that refers to the part.
+QString addRelatedPart(mail::Message& message, const QString& location, const QString& name)
 {
     mail::BodyPart& part = message.AddRelatedBodyPart(location, name, field::kReferenceTypeLocation);
     // Markup pasted or written by hand may point anywhere; only a picture leaves with the message.
@@ -102,8 +116,10 @@ void addRelatedPart(mail::Message& message, const QString& location, const QStri
         throw MailError(QStringLiteral("No se ha enviado el mensaje: «%1» no es una imagen, y en el cuerpo del mensaje "
                                        "solo se pueden incluir imágenes. Quítelo del mensaje y vuelva a enviarlo.")
                             .arg(QDir::toNativeSeparators(file)));
-    part.fields().setItem(field::kContentId, name);
+    const QString id = contentIdOf(name, message.from());
+    part.fields().setItem(field::kContentId, id);
     part.fields().Update();
+    return QStringLiteral("cid:") + id;
 }
 } // namespace
 
@@ -233,8 +249,7 @@ void SendMail::documentRead(const QVariant& state)
     try {
         const QString background = document.value(QStringLiteral("background")).toString();
         if (!background.isEmpty() && PathIsURLA(background) != 1) {
-            addRelatedPart(*m_message, background, kBackgroundName);
-            changes[QStringLiteral("background")] = QStringLiteral("cid:") + kBackgroundName;
+            changes[QStringLiteral("background")] = addRelatedPart(*m_message, background, kBackgroundName);
         }
         // Pictures are numbered over all of them, embedded or not; the same file twice is
         // embedded twice, under two names.
@@ -246,9 +261,7 @@ void SendMail::documentRead(const QVariant& state)
             const std::optional<QString> stem = FileNameFromURL(source);
             if (!stem)
                 continue;
-            const QString name = referenceName(*stem, i);
-            addRelatedPart(*m_message, source, name);
-            sources[QString::number(i)] = QStringLiteral("cid:") + name;
+            sources[QString::number(i)] = addRelatedPart(*m_message, source, referenceName(*stem, i));
         }
     } catch (const MailError& error) {
         end(error.description());

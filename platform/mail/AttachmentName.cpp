@@ -6,9 +6,7 @@ namespace velmora::mail {
 
 namespace {
 constexpr qsizetype kLongestPlainName = 60;
-// Lines of at most 78 characters: ' filename="' and a word of 64 (52 base64 characters), or
-// ' filename*0*=UTF-8'' ' and 54 characters.
-constexpr qsizetype kEncodedBytesPerWord = 39;
+// Lines of at most 78 characters: ' filename*0*=UTF-8'' ' and 54 characters.
 constexpr qsizetype kPercentCharactersPerLine = 54;
 
 bool isPlain(const QString& name)
@@ -44,21 +42,35 @@ QList<QByteArray> utf8Pieces(const QString& name, qsizetype limit)
     return pieces;
 }
 
-// "=?UTF-8?B?...?=" words, folded onto lines of their own.
-QByteArray encodedWords(const QString& name)
+// The name in printable ASCII for the plain parameters, at most kLongestPlainName characters:
+// accents dropped from their letters, guillemets and curly quotes left out, characters that
+// file systems or quoted strings refuse (and so any look-alike of an encoded word) as "_", and
+// a long name shortened before its extension.
+QString asciiRendering(const QString& name)
 {
-    QByteArray words;
-    for (const QByteArray& piece : utf8Pieces(name, kEncodedBytesPerWord)) {
-        if (!words.isEmpty())
-            words += "\n ";
-        words += "=?UTF-8?B?" + piece.toBase64() + "?=";
+    QString ascii;
+    for (const QChar c : name.normalized(QString::NormalizationForm_KD)) {
+        const char16_t u = c.unicode();
+        if (c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Punctuation_InitialQuote
+            || c.category() == QChar::Punctuation_FinalQuote)
+            continue;
+        const bool refused = u < 0x20 || u > 0x7e || QStringView(u"\\/:*?\"<>|").contains(c);
+        if (refused && ascii.endsWith(u'_'))
+            continue;
+        ascii += refused ? QChar(u'_') : c;
     }
-    return words;
+    if (ascii.isEmpty())
+        return QStringLiteral("_");
+    if (ascii.size() <= kLongestPlainName)
+        return ascii;
+    const qsizetype dot = ascii.lastIndexOf(u'.');
+    const QString extension = dot > 0 && ascii.size() - dot <= 10 ? ascii.mid(dot) : QString();
+    return ascii.left(kLongestPlainName - extension.size()).trimmed() + extension;
 }
 
-// filename*=UTF-8''..., or its numbered continuations when it needs several lines; each piece
+// filename*=UTF-8''... (or name*=...), or its numbered continuations when it needs several lines; each piece
 // holds whole characters.
-QByteArray extendedFileName(const QString& name)
+QByteArray extendedParameter(const QByteArray& parameter, const QString& name)
 {
     QList<QByteArray> lines(1);
     for (const QByteArray& character : utf8Pieces(name, 1)) {
@@ -74,12 +86,12 @@ QByteArray extendedFileName(const QString& name)
         lines.last() += encoded;
     }
     if (lines.size() == 1)
-        return "filename*=UTF-8''" + lines.first();
+        return parameter + "*=UTF-8''" + lines.first();
     QByteArray parameters;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             parameters += ";\n ";
-        parameters += "filename*" + QByteArray::number(i) + '*' + '=' + (i == 0 ? "UTF-8''" : "") + lines[i];
+        parameters += parameter + '*' + QByteArray::number(i) + '*' + '=' + (i == 0 ? "UTF-8''" : "") + lines[i];
     }
     return parameters;
 }
@@ -89,14 +101,15 @@ QByteArray attachmentDisposition(const QString& fileName)
 {
     if (isPlain(fileName))
         return " attachment; filename=\"" + fileName.toLatin1() + "\"\n";
-    return " attachment;\n " + extendedFileName(fileName) + ";\n filename=\"" + encodedWords(fileName) + "\"\n";
+    return " attachment;\n " + extendedParameter("filename", fileName) + ";\n filename=\""
+        + asciiRendering(fileName).toLatin1() + "\"\n";
 }
 
 QByteArray attachmentNameParameter(const QString& fileName)
 {
     if (isPlain(fileName))
         return "name=\"" + fileName.toLatin1() + '"';
-    return "name=\"" + encodedWords(fileName) + '"';
+    return extendedParameter("name", fileName) + ";\n name=\"" + asciiRendering(fileName).toLatin1() + '"';
 }
 
 } // namespace velmora::mail

@@ -4,6 +4,7 @@
 #include "platform/mail/FieldNames.h"
 #include "platform/mail/GMimeLibrary.h"
 #include "platform/mail/MailError.h"
+#include "platform/mail/TextCharset.h"
 #include "platform/mail/UserText.h"
 
 #include <QFile>
@@ -47,7 +48,10 @@ BodyPart::BodyPart(Kind kind, const QString& location)
     // The type comes from what the file holds, not from its name.
     QFile content;
     content.open(file.descriptor(), QIODevice::ReadOnly);
-    mimeType_ = QMimeDatabase().mimeTypeForData(&content).name();
+    const QMimeType type = QMimeDatabase().mimeTypeForData(&content);
+    mimeType_ = type.name();
+    if (kind == Kind::Attachment && (type.inherits(QStringLiteral("text/plain")) || mimeType_.startsWith(QLatin1String("text/"))))
+        charset_ = textCharset(file.descriptor());
 }
 
 QString BodyPart::fileName() const
@@ -76,6 +80,8 @@ GObjectPtr<GMimeObject> BodyPart::mimePart() const
         // GMime keeps one parameter of a name and would write a look-alike of an encoded word
         // as it is: the name's parameters are written here.
         g_mime_object_set_disposition(object.get(), GMIME_DISPOSITION_ATTACHMENT);
+        if (!charset_.isEmpty())
+            g_mime_object_set_content_type_parameter(object.get(), "charset", charset_.constData());
         GMimeHeaderList* headers = g_mime_object_get_header_list(object.get());
         const QString name = fileName();
         g_mime_header_set_raw_value(g_mime_header_list_get_header(headers, "Content-Disposition"),

@@ -45,6 +45,7 @@ private:
     Kind kind_;
     QString path_;
     QString mimeType_;
+    QByteArray charset_; // of a text attachment, when it needs one
     QString contentLocation_;
     Fields fields_;
     FileStamp stamp_;

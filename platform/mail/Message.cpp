@@ -222,17 +222,19 @@ MimeWriter Message::build(const Envelope& envelope) const
         files.emplace(mime.get(), MimeWriter::File{part.path(), part.stamp()});
     };
 
-    GObjectPtr<GMimeObject> body = multipart("alternative");
-    add(body, textPart("plain", text_));
-    add(body, textPart("html", withUtf8Charset(html_)));
+    // The pictures belong to the HTML alone: a reader that shows the text lists none of them.
+    GObjectPtr<GMimeObject> html = textPart("html", withUtf8Charset(html_));
     if (!related_.empty()) {
         GObjectPtr<GMimeObject> related = multipart("related");
-        g_mime_content_type_set_parameter(g_mime_object_get_content_type(related.get()), "type", "multipart/alternative");
-        add(related, body);
+        g_mime_content_type_set_parameter(g_mime_object_get_content_type(related.get()), "type", "text/html");
+        add(related, html);
         for (const auto& part : related_)
             addFile(related, *part);
-        body = related;
+        html = related;
     }
+    GObjectPtr<GMimeObject> body = multipart("alternative");
+    add(body, textPart("plain", text_));
+    add(body, html);
     if (!attachments_.empty()) {
         GObjectPtr<GMimeObject> mixed = multipart("mixed");
         add(mixed, body);

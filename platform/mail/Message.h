@@ -13,9 +13,9 @@ namespace velmora::mail {
 class MimeWriter;
 
 // One e-mail: sender, recipients, subject, an HTML body with the pictures it refers to, and
-// attachments. It goes out as multipart/mixed (attachments) around multipart/related (pictures)
-// around multipart/alternative (a text/plain rendering, then the HTML in UTF-8); a level with
-// nothing to hold is left out.
+// attachments. It goes out as the common composers write it: multipart/mixed (attachments)
+// around multipart/alternative, which holds a text/plain rendering and then multipart/related
+// (the HTML in UTF-8 and its pictures); a level with nothing to hold is left out.
 class Message {
 public:
     Message();

@@ -35,16 +35,17 @@ bool writeHeaders(GMimeObject* object, OutputBuffer& output)
     g_free(headers);
     return written;
 }
-// Quoted-printable text in which a line beginning with "." has it written "=2E" and then a soft
-// line break: the same text, and no line for the SMTP data to escape.
+// Quoted-printable text in which each dot that begins a line is written "=2E" and then a soft
+// line break: the same text, and no line for the SMTP data to escape (a line ".." leaves no
+// line "." behind).
 bool writeWithoutLeadingDots(const char* text, std::size_t size, OutputBuffer& output)
 {
     std::size_t start = 0;
     while (start < size) {
-        if (text[start] == '.' && !output.write("=2E=\r\n"))
-            return false;
-        if (text[start] == '.')
-            ++start;
+        for (; start < size && text[start] == '.'; ++start) {
+            if (!output.write("=2E=\r\n"))
+                return false;
+        }
         const void* end = std::memchr(text + start, '\n', size - start);
         const std::size_t next = end ? static_cast<std::size_t>(static_cast<const char*>(end) - text) + 1 : size;
         if (!output.write(text + start, next - start))

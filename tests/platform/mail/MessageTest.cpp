@@ -108,7 +108,7 @@ TEST_F(MessageTest, TypedLineBreaksNeverMakeHeaders)
     EXPECT_FALSE(mail.hasHeader("X-Inyectada"));
 }
 
-TEST_F(MessageTest, RelatedPicturesAndAttachmentsNestAsMixedRelatedAlternative)
+TEST_F(MessageTest, PicturesNestWithTheHtmlAndAttachmentsAroundTheAlternative)
 {
     // The type comes from the content: this "png" holds a GIF.
     const QString gif = writeFile(folder, QStringLiteral("mi sol+luna.png"), gifBytes());
@@ -126,8 +126,8 @@ TEST_F(MessageTest, RelatedPicturesAndAttachmentsNestAsMixedRelatedAlternative)
 
     const QByteArray bytes = written();
     const ParsedMail mail(bytes);
-    EXPECT_EQ(mail.structure(), QStringLiteral("multipart/mixed[multipart/related[multipart/alternative[text/plain,"
-                                               "text/html],image/gif,image/png],application/pdf]"));
+    EXPECT_EQ(mail.structure(), QStringLiteral("multipart/mixed[multipart/alternative[text/plain,multipart/related["
+                                               "text/html,image/gif,image/png]],application/pdf]"));
     const auto parts = mail.leaves();
     ASSERT_EQ(parts.size(), 5);
     EXPECT_EQ(parts[2].contentIdHeader, QStringLiteral("<mi_sol_luna.gif3>"));
@@ -140,7 +140,7 @@ TEST_F(MessageTest, RelatedPicturesAndAttachmentsNestAsMixedRelatedAlternative)
     EXPECT_EQ(parts[4].fileName, QStringLiteral("informe año.pdf"));
     EXPECT_EQ(parts[4].content, pdfBytes());
     EXPECT_TRUE(bytes.contains("filename*=UTF-8''informe%20a%C3%B1o.pdf")) << bytes.toStdString();
-    EXPECT_TRUE(bytes.contains("type=\"multipart/alternative\""));
+    EXPECT_TRUE(bytes.contains("type=\"text/html\""));
 }
 
 TEST_F(MessageTest, APartTakesItsFileWhenAdded)
