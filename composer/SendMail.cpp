@@ -4,6 +4,7 @@
 #include "composer/FrmProgress.h"
 #include "platform/controls/ListView.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/editing/HtmlDocument.h"
 #include "platform/editing/WebBrowser.h"
 #include "platform/mail/FieldNames.h"
 #include "platform/mail/MailError.h"
@@ -284,8 +285,22 @@ void SendMail::copyWritten(const QVariant& markup)
         end(kDocumentUnreadable);
         return;
     }
+    m_message->setHTMLBody(markup.toString());
+    QPointer<SendMail> self(this);
+    m_form->HTML()->plainText([self](const QString& text) {
+        if (self)
+            self->textRead(text);
+    });
+}
+
+void SendMail::textRead(const QString& text)
+{
+    if (!m_form) {
+        end(kDocumentUnreadable);
+        return;
+    }
     try {
-        m_message->setHTMLBody(markup.toString());
+        m_message->setTextBody(text);
         ListView* attachments = m_form->ListView1();
         for (int i = 0; i < attachments->count(); ++i)
             m_message->AddAttachment(attachments->key(i));

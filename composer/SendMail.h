@@ -60,6 +60,7 @@ private:
     void begin();
     void documentRead(const QVariant& state);
     void copyWritten(const QVariant& markup);
+    void textRead(const QString& text);
     void transfer();
     void end(const QString& failure);
     void finish(const QString& failure);

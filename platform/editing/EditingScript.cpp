@@ -93,13 +93,15 @@ QString editingScript()
     // The first change of the document after it loaded, or after the window last took it as
     // unchanged, is reported once: the window then asks before the message is discarded.
     var changed = false;
+    var changes = null;
     window.addEventListener('load', function () {
-        new MutationObserver(function () {
+        changes = new MutationObserver(function () {
             if (changed)
                 return;
             changed = true;
             notify('notifyChanged', []);
-        }).observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
+        });
+        changes.observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
     });
 
     function connect() {
@@ -433,6 +435,31 @@ QString editingScript()
         bodyText: function () {
             var b = body();
             return b ? b.innerText : '';
+        },
+        // The body's text as the engine lays it out (innerText: rows on lines of their own,
+        // cells apart by tabs), each picture standing for its alt text or "[imagen]". It is
+        // read from a copy put beside the body for the moment of this call, pictures already
+        // turned into text in a document that loads nothing; the copy is not a change.
+        plainText: function () {
+            var b = body();
+            if (!b)
+                return '';
+            var inert = document.implementation.createHTMLDocument('');
+            var copy = inert.importNode(b, true);
+            Array.prototype.slice.call(copy.getElementsByTagName('IMG')).forEach(function (picture) {
+                var alt = (picture.getAttribute('alt') || '').trim();
+                picture.parentNode.replaceChild(inert.createTextNode(alt || '[imagen]'), picture);
+            });
+            var holder = document.createElement('div');
+            holder.style.cssText = 'position:absolute;left:-100000px;top:0;width:800px';
+            while (copy.firstChild)
+                holder.appendChild(document.adoptNode(copy.firstChild));
+            document.documentElement.appendChild(holder);
+            var text = holder.innerText;
+            holder.remove();
+            if (changes)
+                changes.takeRecords();
+            return text;
         },
         markUnchanged: function () {
             changed = false;

@@ -67,6 +67,10 @@ public:
     // background, and those copied or cut from it.
     void ownPictures(Callback<QStringList> answer);
     void bodyInnerText(Callback<QString> answer);
+    // The body as text, laid out by the engine, for a text rendering of the message: table rows
+    // on lines of their own with their cells apart by tabs, a picture as its alt text or
+    // "[imagen]". Reading it is no change of the document.
+    void plainText(Callback<QString> answer);
     // From now on the document counts as unchanged, until its next change (onchange).
     void markUnchanged(Callback<bool> done = {});
     // Selects the next match after the selection (before it, backwards); false past the last

@@ -1,7 +1,6 @@
 #include "platform/mail/HtmlBody.h"
 
 #include <QRegularExpression>
-#include <QTextDocument>
 #include <optional>
 
 namespace velmora::mail {
@@ -27,35 +26,7 @@ QString rewriteTags(const QString& html, const QRegularExpression& tag, Rewrite 
     result += QStringView(html).mid(copied);
     return result;
 }
-
-// A picture stands in the text for its "alt" text, or for nothing: the text document would put
-// an object character there, which readers show as a box.
-QString picturesAsAltText(const QString& html)
-{
-    static const QRegularExpression picture(QStringLiteral("<img\\b(?:[^>\"']|\"[^\"]*\"|'[^']*')*>"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression alt(QStringLiteral("\\salt\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'>]+))"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return rewriteTags(html, picture, [](const QString& tag) -> std::optional<QString> {
-        const auto text = alt.match(tag);
-        if (!text.hasMatch())
-            return QString();
-        // The value keeps its character references, which mean the same in text.
-        QString value = text.captured(1) + text.captured(2) + text.captured(3);
-        return value.replace(QLatin1Char('<'), QStringLiteral("&lt;")).replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    });
-}
 } // namespace
-
-QString plainTextFromHtml(const QString& html)
-{
-    QTextDocument document;
-    document.setHtml(picturesAsAltText(html));
-    QString text = document.toPlainText();
-    // Whatever object is left (a form control, a picture the markup hid from the search).
-    text.remove(QChar::ObjectReplacementCharacter);
-    return text;
-}
 
 QString withUtf8Charset(const QString& html)
 {
@@ -79,5 +50,4 @@ QString withUtf8Charset(const QString& html)
         result.insert(opening.capturedEnd(), QStringLiteral("<meta charset=\"utf-8\">"));
     return result;
 }
-
 } // namespace velmora::mail

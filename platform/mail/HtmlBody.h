@@ -4,9 +4,6 @@
 
 namespace velmora::mail {
 
-// The readable text of an HTML body, for the text/plain alternative. Needs a QGuiApplication.
-QString plainTextFromHtml(const QString& html);
-
 // The markup with every meta charset declaring UTF-8, in which the body is sent; a head
 // without one gets one.
 QString withUtf8Charset(const QString& html);

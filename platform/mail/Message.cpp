@@ -8,6 +8,7 @@
 #include "platform/mail/MessagePipe.h"
 #include "platform/mail/MimeWriter.h"
 #include "platform/mail/SmtpTransport.h"
+#include "platform/mail/TextBody.h"
 #include "platform/mail/UserText.h"
 
 #include <QFile>
@@ -142,10 +143,9 @@ Message::Message()
 
 Message::~Message() = default;
 
-void Message::setHTMLBody(const QString& html)
+void Message::setTextBody(const QString& text)
 {
-    html_ = html;
-    text_ = plainTextFromHtml(html);
+    text_ = flowedText(text);
 }
 
 BodyPart& Message::AddRelatedBodyPart(const QString& location, const QString& reference, int referenceType)
@@ -233,7 +233,9 @@ MimeWriter Message::build(const Envelope& envelope) const
         html = related;
     }
     GObjectPtr<GMimeObject> body = multipart("alternative");
-    add(body, textPart("plain", text_));
+    GObjectPtr<GMimeObject> text = textPart("plain", text_);
+    g_mime_object_set_content_type_parameter(text.get(), "format", "flowed");
+    add(body, text);
     add(body, html);
     if (!attachments_.empty()) {
         GObjectPtr<GMimeObject> mixed = multipart("mixed");

@@ -32,9 +32,10 @@ public:
     void setSubject(const QString& subject) { subject_ = subject; }
     const QString& from() const { return from_; }
 
-    // Also renders the text/plain alternative, so it must be called where a QGuiApplication
-    // lives (the user-interface thread).
-    void setHTMLBody(const QString& html);
+    void setHTMLBody(const QString& html) { html_ = html; }
+    // The text/plain alternative: the body's text as the editor lays it out; it goes out
+    // wrapped as format=flowed.
+    void setTextBody(const QString& text);
 
     // A picture the HTML refers to. `referenceType` 1 stores `reference` as the part's
     // Content-Location; its Content-ID is set through the part's fields. The file is opened

@@ -23,13 +23,13 @@ QByteArray textCharset(int fileDescriptor)
         const QByteArrayView chunk(buffer.constData(), got);
         beyondAscii = beyondAscii || std::any_of(chunk.begin(), chunk.end(), [](char c) { return c & 0x80; });
         // The decoder keeps a character split between two chunks for the next one.
-        (void)utf8.decode(chunk);
+        const QString decoded = utf8.decode(chunk);
         if (utf8.hasError())
             return {};
         offset += got;
     }
     // A character cut short by the end of the file is an error once anything follows it.
-    (void)utf8.decode(QByteArrayView("\n"));
+    const QString end = utf8.decode(QByteArrayView("\n"));
     if (utf8.hasError())
         return {};
     return beyondAscii ? QByteArrayLiteral("utf-8") : QByteArray();

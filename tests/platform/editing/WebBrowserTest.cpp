@@ -286,3 +286,38 @@ TEST_F(WebBrowserTest, DroppedFilesThatAreNotPicturesAreNeitherOpenedNorInserted
 }
 
 } // namespace
+
+TEST_F(WebBrowserTest, PlainTextIsTheEnginesLayoutWithPicturesAsText)
+{
+    const struct {
+        const char* body;
+        const char* text;
+    } cases[] = {
+        {"<p>Hola</p><p>equipo</p>", "Hola\n\nequipo"},
+        {"<table border=1><tr><td>Uno</td><td>Dos</td></tr><tr><td>Tres</td><td>Cuatro</td></tr></table>",
+         "Uno\tDos\nTres\tCuatro"},
+        {"<p><img src='file:///tmp/a.gif' alt=' Logotipo '> y <img src='http://example.invalid/b.png'></p>", "Logotipo y [imagen]"},
+        {"<p>visible<span style='display:none'>oculto</span></p>", "visible"},
+        {"<ul><li>uno</li><li>dos</li></ul>", "uno\ndos"},
+    };
+    for (const auto& c : cases) {
+        setBody(QString::fromUtf8(c.body));
+        EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->plainText(done); }), QString::fromUtf8(c.text)) << c.body;
+    }
+
+    // Reading it is no change: the document, its selection and its changed state stay.
+    setBody(QStringLiteral("<p>otro</p><img src='file:///tmp/a.gif'>"));
+    eval(QStringLiteral("(function(){var r=document.createRange(); r.selectNodeContents(document.querySelector('p'));"
+                        "getSelection().removeAllRanges(); getSelection().addRange(r); return true;})()"));
+    ASSERT_TRUE(awaitAnswer<bool>([&](auto done) { doc()->markUnchanged(done); }).value_or(false));
+    const QString before = awaitAnswer<QString>([&](auto done) { doc()->outerHtml(done); }).value_or(QString());
+    QSignalSpy changed(doc(), &HtmlDocument::onchange);
+    ASSERT_TRUE(awaitAnswer<QString>([&](auto done) { doc()->plainText(done); }).has_value());
+    EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->outerHtml(done); }), before);
+    EXPECT_EQ(eval(QStringLiteral("getSelection().toString()")), QVariant(QStringLiteral("otro")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(changed.isEmpty());
+    // A real change is still reported.
+    setBody(QStringLiteral("<p>nuevo</p>"));
+    EXPECT_TRUE(!changed.isEmpty() || changed.wait(5000));
+}

@@ -37,7 +37,8 @@ std::unique_ptr<Message> simpleMessage(const Configuration& account)
     message->setFrom(QStringLiteral("cuenta@ejemplo.com"));
     message->setTo(QStringLiteral("José <jose@ejemplo.es>"));
     message->setSubject(QStringLiteral("Prueba"));
-    message->setHTMLBody(QStringLiteral("<html><body><p>Hola</p>\n.linea que empieza por punto\n</body></html>"));
+    message->setHTMLBody(QStringLiteral("<html><body><p>Hola</p>\n.linea que empieza por punto\n..\n</body></html>"));
+    message->setTextBody(QStringLiteral("Hola\n.linea que empieza por punto\n..\n."));
     return message;
 }
 
@@ -241,8 +242,12 @@ TEST(Delivery, TheSizeIsDeclaredWithTheExactCountOfWhatArrives)
     const QStringList mail = server.commands().filter(QRegularExpression(QStringLiteral("^MAIL ")));
     ASSERT_EQ(mail.size(), 1);
     EXPECT_EQ(mail[0], QStringLiteral("MAIL FROM:<cuenta@ejemplo.com> SIZE=%1").arg(received[0].data.size()));
-    // The lines that begin with a dot arrive as they were written.
-    EXPECT_TRUE(PythonEmail(received[0].data).textOf(QStringLiteral("text/html")).contains(QStringLiteral("\n.linea que empieza por punto")));
+    // The lines that begin with a dot arrive as they were written, and none is a lone dot in
+    // what the server stored.
+    const PythonEmail arrived(received[0].data);
+    EXPECT_TRUE(arrived.textOf(QStringLiteral("text/html")).remove(u'\r').contains(QStringLiteral("\n.linea que empieza por punto\n..\n")));
+    EXPECT_EQ(arrived.textOf(QStringLiteral("text/plain")).remove(u'\r'), QStringLiteral("Hola\n.linea que empieza por punto\n..\n."));
+    EXPECT_FALSE(received[0].data.contains("\r\n.\r\n"));
 }
 
 TEST(Delivery, AMessageOverTheServersLimitIsRefusedBeforeItsData)
@@ -384,28 +389,44 @@ TEST(Delivery, AttachmentNamesArriveLiterally)
     while (longName.toUtf8().size() < 240)
         longName += QStringLiteral("Acta de la reunión del año ");
     longName = QString::fromUtf8(longName.toUtf8().left(240)).chopped(1) + QStringLiteral(".pdf");
-    const QStringList names = {QStringLiteral("informe.pdf"), QStringLiteral("Informe_año.pdf"),
-                               QStringLiteral("=?utf-8?b?ZXZpbC5leGU=?="), longName};
+    // Each name, and the plain ASCII one that readers of plain parameters get.
+    const std::pair<QString, QString> names[] = {
+        {QStringLiteral("informe.pdf"), QStringLiteral("informe.pdf")},
+        {QStringLiteral("Informe_año 2026 «final».pdf"), QStringLiteral("Informe_ano 2026 final.pdf")},
+        {QStringLiteral("=?utf-8?b?ZXZpbC5leGU=?="), QStringLiteral("=_utf-8_b_ZXZpbC5leGU=_=")},
+        {QStringLiteral("“Ñandú” : ¿sí?.txt"), QStringLiteral("Nandu _ _si_.txt")},
+        {longName, QStringLiteral("Acta de la reunion del ano Acta de la reunion del ano Ac.pdf")},
+    };
     SmtpFixture server;
     QTemporaryDir folder;
     auto message = simpleMessage(account(server.port()));
-    for (const QString& name : names)
+    for (const auto& [name, plain] : names)
         message->AddAttachment(writeFile(folder, name, pdfBytes()));
     ASSERT_EQ(sendFailure(*message), QString());
     const auto received = server.received();
     ASSERT_EQ(received.size(), 1);
-    const PythonEmail mail(received[0].data);
+    const QByteArray& data = received[0].data;
+    const PythonEmail mail(data);
     ASSERT_TRUE(mail.isValid());
     const auto& parts = mail.parts();
-    ASSERT_EQ(parts.size(), 2 + names.size());
-    for (int i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(parts[2 + i].fileName, names[i]);
-        EXPECT_EQ(parts[2 + i].name, names[i]); // the Content-Type name, for readers that look there
+    ASSERT_EQ(parts.size(), 2 + std::size(names));
+    static const QRegularExpression plainFileName(QStringLiteral("[ ;]filename=\"([^\"]*)\""));
+    static const QRegularExpression plainName(QStringLiteral("[ ;]name=\"([^\"]*)\""));
+    const QString headers = QString::fromLatin1(data);
+    auto fileNames = plainFileName.globalMatch(headers);
+    auto typeNames = plainName.globalMatch(headers);
+    for (int i = 0; i < int(std::size(names)); ++i) {
+        const auto& [name, plain] = names[i];
+        EXPECT_EQ(parts[2 + i].fileName, name);
+        EXPECT_EQ(parts[2 + i].name, name); // the Content-Type name, for readers that look there
         EXPECT_EQ(parts[2 + i].disposition, QStringLiteral("attachment"));
         EXPECT_EQ(parts[2 + i].content, pdfBytes());
+        ASSERT_TRUE(fileNames.hasNext() && typeNames.hasNext()) << name.toStdString();
+        EXPECT_EQ(fileNames.next().captured(1), plain) << name.toStdString();
+        EXPECT_EQ(typeNames.next().captured(1), plain) << name.toStdString();
     }
     // The header stays within lines of 78 characters (and CR).
-    for (const QByteArray& line : received[0].data.left(received[0].data.lastIndexOf("Content-Transfer-Encoding")).split('\n'))
+    for (const QByteArray& line : data.left(data.lastIndexOf("Content-Transfer-Encoding")).split('\n'))
         EXPECT_LE(line.size(), 79) << line.toStdString();
 }
 
@@ -429,31 +450,6 @@ TEST(Delivery, AThreeHundredCharacterNameIsReadBackWhole)
         EXPECT_EQ(mail.parts()[0].fileName, name);
         EXPECT_EQ(mail.parts()[0].name, name);
     }
-}
-
-TEST(Delivery, TheTextAlternativeCarriesThePicturesAltTextOnly)
-{
-    SmtpFixture server;
-    QTemporaryDir folder;
-    auto message = simpleMessage(account(server.port()));
-    message->setHTMLBody(QStringLiteral(
-        "<html><head></head><body><p>Hola equipo</p>"
-        "<p><img src=\"cid:logo0\" alt=\"Logotipo de la empresa\"> y <img src=\"cid:foto1\"></p>"
-        "<table><tr><td>Uno</td><td>Dos</td></tr></table>"
-        "<p>Adiós <img src=\"cid:sonrisa2\" border=\"0\"></p></body></html>"));
-    for (const char* name : {"logo0", "foto1", "sonrisa2"}) {
-        auto& part = message->AddRelatedBodyPart(writeFile(folder, QString::fromLatin1(name), gifBytes()), QString::fromLatin1(name),
-                                                 field::kReferenceTypeLocation);
-        part.fields().setItem(field::kContentId, QString::fromLatin1(name));
-        part.fields().Update();
-    }
-    ASSERT_EQ(sendFailure(*message), QString());
-    const auto received = server.received();
-    ASSERT_EQ(received.size(), 1);
-    const QString text = PythonEmail(received[0].data).textOf(QStringLiteral("text/plain"));
-    // A table's cells stand on lines of their own, and a blank line ends the table.
-    EXPECT_EQ(QString(text).remove(u'\r'), QStringLiteral("Hola equipo\nLogotipo de la empresa y \nUno\nDos\n\nAdiós "));
-    EXPECT_FALSE(text.contains(QChar::ObjectReplacementCharacter));
 }
 
 TEST(Delivery, FiveThousandAttachmentsAreOpenedOneAtATime)

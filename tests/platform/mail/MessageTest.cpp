@@ -30,6 +30,7 @@ protected:
         message.setTo(QStringLiteral("José Pérez <jose@ejemplo.es>"));
         message.setSubject(QStringLiteral("Reunión"));
         message.setHTMLBody(kMarkup);
+        message.setTextBody(QStringLiteral("Señor García: la reunión es el día 3.\n.punto al principio de línea"));
     }
 
     QByteArray written()
@@ -61,7 +62,9 @@ TEST_F(MessageTest, ABodyAloneIsTextAndHtmlAlternatives)
     QString expected = kMarkup;
     expected.replace(QStringLiteral("charset=windows-1252"), QStringLiteral("charset=utf-8"));
     EXPECT_EQ(withoutCarriageReturns(mail.textOf(QStringLiteral("text/html"))), expected);
-    EXPECT_TRUE(mail.textOf(QStringLiteral("text/plain")).contains(QStringLiteral("Señor García: la reunión es el día 3.")));
+    EXPECT_EQ(withoutCarriageReturns(mail.textOf(QStringLiteral("text/plain"))),
+              QStringLiteral("Señor García: la reunión es el día 3.\n.punto al principio de línea"));
+    EXPECT_EQ(parts.at(0).charset.toLower(), QStringLiteral("utf-8"));
 }
 
 TEST_F(MessageTest, HeadersAreEncodedAndComplete)
@@ -237,4 +240,29 @@ TEST_F(MessageTest, AReadReceiptGoesBackToTheSender)
     const ParsedMail mail(written());
     EXPECT_EQ(mail.header("Disposition-Notification-To"), QStringLiteral("cuenta@ejemplo.com"));
     EXPECT_EQ(mail.header("Return-Receipt-To"), QStringLiteral("cuenta@ejemplo.com"));
+}
+
+TEST_F(MessageTest, TextAttachmentsInUtf8SaySo)
+{
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* charset;
+    } cases[] = {
+        {"ascii.txt", "uno\ndos\n", ""},
+        {"utf8.txt", "año\nniño\n", "utf-8"},
+        {"latin1.txt", "a\xf1o\n", ""},
+        {"cut.txt", "una palabra cortada: \xc3", ""},
+        {"long.csv", QByteArray("señal;1\n").repeated(20000), "utf-8"}, // beyond one read
+        {"informe.pdf", pdfBytes(), ""},
+    };
+    for (const auto& c : cases)
+        message.AddAttachment(writeFile(folder, QString::fromLatin1(c.name), c.content));
+    const ParsedMail mail(written());
+    const auto parts = mail.leaves();
+    ASSERT_EQ(parts.size(), 2 + std::size(cases));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        EXPECT_EQ(parts[2 + i].charset.toLower(), QString::fromLatin1(cases[i].charset)) << cases[i].name;
+        EXPECT_EQ(parts[2 + i].content, cases[i].content) << cases[i].name;
+    }
 }
