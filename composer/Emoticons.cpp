@@ -3,7 +3,10 @@
 #include "platform/controls/ImageList.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
+
+#include <utility>
 
 namespace velmora {
 
@@ -16,6 +19,21 @@ void loadEmoticons(ImageList& list, const QString& folder)
         if (!picture.isNull())
             list.add(file.absoluteFilePath(), picture);
     }
+}
+
+QString emoticonText(const QString& path)
+{
+    static const std::pair<const char*, const char*> faces[] = {
+        {"beso", ":-*"},     {"carcajada", "XD"}, {"confuso", ":-S"}, {"enamorado", "<3"}, {"enfado", ">:-("},
+        {"gafas", "8-)"},    {"guino", ";-)"},    {"lengua", ":-P"},  {"llanto", ":'("},   {"risa", ":-D"},
+        {"serio", ":-|"},    {"sonrisa", ":-)"},  {"sorpresa", ":-O"}, {"triste", ":-("},
+    };
+    const QString name = QFileInfo(path).completeBaseName();
+    for (const auto& [stem, face] : faces) {
+        if (name.compare(QLatin1String(stem), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(face);
+    }
+    return u'(' + name + u')';
 }
 
 } // namespace velmora

@@ -10,4 +10,8 @@ class ImageList;
 // subfolders and files that are not pictures are left out; a missing folder adds nothing.
 void loadEmoticons(ImageList& list, const QString& folder);
 
+// What an emoticon stands for in text (its pictures' alt text): the face of the known
+// emoticons (":-)" for "sonrisa.png"), the file's name in parentheses for any other.
+QString emoticonText(const QString& path);
+
 } // namespace velmora

@@ -1,5 +1,7 @@
 #include "composer/Insertions.h"
 
+#include "composer/Emoticons.h"
+
 #include "platform/controls/ImageList.h"
 
 namespace velmora {
@@ -31,7 +33,8 @@ void insertEmoticon(HtmlDocument* document, const ImageList& emoticons, int numb
             done(false);
         return;
     }
-    document->execCommand(QStringLiteral("InsertImage"), false, emoticons.key(number - 1), std::move(done));
+    const QString path = emoticons.key(number - 1);
+    document->insertPicture(path, emoticonText(path), std::move(done));
 }
 
 } // namespace velmora

@@ -16,7 +16,8 @@ QString tableMarkup(int columns, int rows);
 void InsertTable(HtmlDocument* document, int columns, int rows, HtmlDocument::Callback<bool> done = {});
 
 // The emoticon `number` (1-based) of the list as a picture at the selection: its source is the
-// emoticon's file, so that delivery embeds it like any other local picture.
+// emoticon's file, so that delivery embeds it like any other local picture, and its alt text
+// the emoticon's face, which readers show in place of the picture.
 void insertEmoticon(HtmlDocument* document, const ImageList& emoticons, int number,
                     HtmlDocument::Callback<bool> done = {});
 

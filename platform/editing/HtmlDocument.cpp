@@ -167,7 +167,7 @@ void HtmlDocument::pictureDialog(Callback<bool> done)
                 done(false);
             return;
         }
-        self->call("insertPicture", {pictureAddress(dialog.source()), dialog.alternativeText()}, boolAnswer(done));
+        self->insertPicture(dialog.source(), dialog.alternativeText(), done);
     });
 }
 
@@ -279,6 +279,11 @@ void HtmlDocument::setPictureSource(int index, const QString& source, Callback<b
 void HtmlDocument::pasteHtml(const QString& markup, Callback<bool> done)
 {
     call("pasteHtml", {markup}, boolAnswer(done));
+}
+
+void HtmlDocument::insertPicture(const QString& source, const QString& alt, Callback<bool> done)
+{
+    call("insertPicture", {pictureAddress(source), alt}, boolAnswer(done));
 }
 
 void HtmlDocument::insertText(const QString& text, Callback<bool> done)

@@ -59,6 +59,9 @@ public:
     void setBgColor(const QString& value, Callback<QString> done = {});
     void pictureSources(Callback<QStringList> answer);    // src of every picture, in order
     void setPictureSource(int index, const QString& source, Callback<bool> done = {});
+    // A picture in place of the selection (a selected picture changes), from a path or URL,
+    // with its alt text (none when empty).
+    void insertPicture(const QString& source, const QString& alt, Callback<bool> done = {});
     void pasteHtml(const QString& markup, Callback<bool> done = {}); // replaces the selection
     void insertText(const QString& text, Callback<bool> done = {});  // replaces the selection
     // Puts the caret at a point of the view.

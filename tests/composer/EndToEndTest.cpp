@@ -83,7 +83,7 @@ TEST(EndToEndTest, ComposeAttachChooseAndSend)
     EXPECT_EQ(mail.header("X-Priority"), QStringLiteral("1"));
     EXPECT_EQ(mail.header("Disposition-Notification-To"), QStringLiteral("cuenta@ejemplo.com"));
     EXPECT_EQ(mail.structure(),
-              QStringLiteral("multipart/mixed[multipart/related[multipart/alternative[text/plain,text/html],image/gif],"
+              QStringLiteral("multipart/mixed[multipart/alternative[text/plain,multipart/related[text/html,image/gif]],"
                              "text/plain,image/png]"));
 
     const QString html = mail.textOf(QStringLiteral("text/html"));

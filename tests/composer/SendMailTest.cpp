@@ -1,6 +1,8 @@
 // Sending the composer's message to a real SMTP server: what arrives, and every way a send fails.
+#include "composer/Emoticons.h"
 #include "composer/Form1.h"
 #include "composer/FrmProgress.h"
+#include "composer/Insertions.h"
 #include "composer/SendMail.h"
 #include "platform/controls/ListView.h"
 #include "platform/core/ProgramFolder.h"
@@ -14,11 +16,14 @@
 #include "settings/clsIni.h"
 #include "tests/platform/editing/Await.h"
 #include "tests/support/ParsedMail.h"
+#include "tests/support/PythonEmail.h"
+#include "tests/support/Reformime.h"
 #include "tests/support/SilentListener.h"
 #include "tests/support/SmtpFixture.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -226,16 +231,19 @@ TEST_F(SendMailTest, LocalPicturesAndTheBackgroundAreEmbeddedUnderTheirNames)
     ASSERT_EQ(received.size(), 2);
     for (const auto& message : received) {
         const ParsedMail mail(message.data);
-        EXPECT_EQ(mail.structure(), QStringLiteral("multipart/related[multipart/alternative[text/plain,text/html],"
-                                                   "image/png,image/png,image/gif,image/png]"));
-        EXPECT_EQ(contentIds(mail), (QStringList{"<BackGround>", "<dos.png0>", "<mi_sol_luna.gif3>", "<dos.png4>"}));
+        EXPECT_EQ(mail.structure(), QStringLiteral("multipart/alternative[text/plain,multipart/related[text/html,"
+                                                   "image/png,image/png,image/gif,image/png]]"));
+        // Content-IDs are message ids at the sender's domain; the Content-Location keeps the name.
+        EXPECT_EQ(contentIds(mail), (QStringList{"<BackGround@ejemplo.com>", "<dos.png0@ejemplo.com>",
+                                                 "<mi_sol_luna.gif3@ejemplo.com>", "<dos.png4@ejemplo.com>"}));
         const auto parts = mail.leaves();
         EXPECT_EQ(parts[2].content, kPng);
         EXPECT_EQ(parts[4].content, kGif);
         EXPECT_EQ(parts[4].contentLocation, QStringLiteral("mi_sol_luna.gif3"));
         const QString html = mail.textOf(QStringLiteral("text/html"));
-        for (const char* reference : {"background=\"cid:BackGround\"", "src=\"cid:dos.png0\"", "src=\"cid:mi_sol_luna.gif3\"",
-                                      "src=\"cid:dos.png4\"", "src=\"http://ejemplo.com/web.gif\""})
+        for (const char* reference : {"background=\"cid:BackGround@ejemplo.com\"", "src=\"cid:dos.png0@ejemplo.com\"",
+                                      "src=\"cid:mi_sol_luna.gif3@ejemplo.com\"", "src=\"cid:dos.png4@ejemplo.com\"",
+                                      "src=\"http://ejemplo.com/web.gif\""})
             EXPECT_TRUE(html.contains(QString::fromLatin1(reference))) << reference;
         EXPECT_TRUE(html.contains(QStringLiteral("src=\"%1\"").arg(upper))); // "FILE:///" is not embedded
     }
@@ -314,9 +322,101 @@ TEST_F(SendMailTest, ReferenceNamesKeepOnlyCharactersThatNeedNoEncoding)
     ASSERT_EQ(send(), QString());
     // "cafÃ©_100%.gif" as decoded, then every character that would need encoding as "_".
     const ParsedMail mail(server.received().value(0).data);
-    EXPECT_EQ(contentIds(mail), QStringList{QStringLiteral("<caf___100_.gif0>")});
-    EXPECT_TRUE(mail.textOf(QStringLiteral("text/html")).contains(QStringLiteral("src=\"cid:caf___100_.gif0\"")));
+    EXPECT_EQ(contentIds(mail), QStringList{QStringLiteral("<caf___100_.gif0@ejemplo.com>")});
+    EXPECT_TRUE(mail.textOf(QStringLiteral("text/html")).contains(QStringLiteral("src=\"cid:caf___100_.gif0@ejemplo.com\"")));
     EXPECT_EQ(mail.leaves().last().content, kGif);
+}
+
+TEST_F(SendMailTest, EveryReaderFindsTheNestingTheNamesThePicturesAndAReadableText)
+{
+    SmtpFixture server;
+    writeAccount(server.port());
+    const QByteArray gif2 = QByteArray::fromBase64("R0lGODlhAgACAIAAAAAAAP///yH5BAEAAAAALAAAAAACAAIAAAICRF4AOw==");
+    const QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n1 0 obj<<>>endobj\n%%EOF\n");
+    const QByteArray notes = QByteArrayLiteral("Señal: ¿llegó?\n");
+    const QString background = file(QStringLiteral("fondo.png"), kPng);
+    file(QStringLiteral("sol.gif"), kGif);
+    file(QStringLiteral("luna.gif"), gif2);
+    QDir(folder.path()).mkdir(QStringLiteral("Smyles"));
+    file(QStringLiteral("Smyles/sonrisa.png"), kPng);
+    loadEmoticons(form->ImageListSmyles(), folder.filePath(QStringLiteral("Smyles")));
+    setBody(QStringLiteral(" background=\"%1\"").arg(background),
+            QStringLiteral("<p>Hola equipo,&nbsp; </p><table border=1><tr><td>Producto</td><td>Cantidad</td></tr>"
+                           "<tr><td>Manzanas</td><td>3</td></tr></table><p><img src=\"%1\" alt=\"Sol de mañana\"> y "
+                           "<img src=\"%2\"></p><p>..</p><p>Un saludo</p>")
+                .arg(url(QStringLiteral("sol.gif")), url(QStringLiteral("luna.gif"))));
+    ASSERT_TRUE(awaitAnswer<bool>([&](auto done) { insertEmoticon(form->HTML(), form->ImageListSmyles(), 1, done); })
+                    .value_or(false));
+
+    QString longName = QStringLiteral("Presupuesto ");
+    while (longName.toUtf8().size() < 196)
+        longName += QStringLiteral("año ");
+    longName = longName.trimmed() + QStringLiteral(".pdf");
+    ASSERT_GE(longName.toUtf8().size(), 195);
+    const std::pair<QString, QByteArray> attachments[] = {
+        {QStringLiteral("Informe_año 2026 «final».pdf"), pdf},
+        {longName, pdf},
+        {QStringLiteral("=?utf-8?b?ZXZpbC5leGU=?="), pdf},
+        {QStringLiteral("notas.txt"), notes},
+    };
+    for (const auto& [name, content] : attachments)
+        form->ListView1()->add(file(name, content), name, QString());
+    ASSERT_EQ(send(), QString());
+    const QByteArray data = server.received().value(0).data;
+
+    const QString nesting = QStringLiteral("multipart/mixed[multipart/alternative[text/plain,multipart/related[text/html,"
+                                           "image/png,image/png,image/gif,image/gif]],application/pdf,application/pdf,"
+                                           "application/pdf,text/plain]");
+    // What each leaf holds, in order: type, content, file name. The emoticon went where the
+    // caret was, at the top.
+    const struct {
+        const char* type;
+        QByteArray content;
+        QString fileName;
+    } leaves[] = {{"image/png", kPng, {}}, {"image/png", kPng, {}}, {"image/gif", kGif, {}}, {"image/gif", gif2, {}},
+                  {"application/pdf", pdf, attachments[0].first}, {"application/pdf", pdf, attachments[1].first},
+                  {"application/pdf", pdf, attachments[2].first}, {"text/plain", notes, attachments[3].first}};
+
+    const PythonEmail python(data);
+    ASSERT_TRUE(python.isValid());
+    EXPECT_EQ(python.structure(), nesting);
+    const Reformime reformime(data);
+    ASSERT_TRUE(reformime.isValid());
+    EXPECT_EQ(reformime.structure(), nesting);
+    const auto reformimeLeaves = reformime.leaves();
+    ASSERT_EQ(python.parts().size(), 2 + std::size(leaves));
+    ASSERT_EQ(reformimeLeaves.size(), 2 + std::size(leaves));
+
+    const QString html = python.textOf(QStringLiteral("text/html"));
+    QStringList ids;
+    for (int i = 0; i < int(std::size(leaves)); ++i) {
+        const auto& expected = leaves[i];
+        const auto& byPython = python.parts()[2 + i];
+        const auto& byReformime = reformimeLeaves[2 + i];
+        EXPECT_EQ(byPython.type, QString::fromLatin1(expected.type)) << i;
+        EXPECT_EQ(byReformime.type, QString::fromLatin1(expected.type)) << i;
+        EXPECT_EQ(byPython.content, expected.content) << i;
+        EXPECT_EQ(reformime.content(byReformime.number), expected.content) << i;
+        EXPECT_EQ(byPython.fileName, expected.fileName) << i;
+        EXPECT_EQ(byReformime.fileName, expected.fileName) << i;
+        if (!expected.fileName.isEmpty())
+            continue;
+        // A picture: its Content-ID is a message id that one "cid:" reference of the HTML names.
+        EXPECT_EQ(byReformime.contentId, byPython.contentId) << i;
+        const QString id = byPython.contentId.mid(1, byPython.contentId.size() - 2);
+        EXPECT_TRUE(byPython.contentId.startsWith(u'<') && id.contains(u'@') && !ids.contains(id)) << id.toStdString();
+        EXPECT_EQ(html.count(QStringLiteral("\"cid:") + id + u'"'), 1) << id.toStdString();
+        ids << id;
+    }
+    EXPECT_EQ(python.parts().back().charset, QStringLiteral("utf-8"));
+    EXPECT_EQ(reformimeLeaves.back().charset.toLower(), QStringLiteral("utf-8"));
+
+    // The text reads like the page: rows on lines of their own, pictures as their alt text or
+    // "[imagen]", the emoticon as its face, no blanks at the ends of lines.
+    EXPECT_EQ(python.textOf(QStringLiteral("text/plain")).remove(u'\r'),
+              QStringLiteral(":-)Hola equipo,\n\nProducto\tCantidad\nManzanas\t3\n\nSol de mañana y [imagen]\n\n..\n\n"
+                             "Un saludo"));
+    EXPECT_FALSE(data.contains("\r\n.\r\n"));
 }
 
 TEST_F(SendMailTest, ABackgroundGivenAsAUrlIsLeftAlone)
