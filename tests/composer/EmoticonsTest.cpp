@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using velmora::ImageList;
+using velmora::emoticonText;
 using velmora::loadEmoticons;
 
 namespace {
@@ -57,3 +58,17 @@ TEST(EmoticonsTest, AMissingFolderGivesNoEmoticons)
 }
 
 } // namespace
+
+TEST(EmoticonsTest, AnEmoticonStandsForItsFaceInText)
+{
+    const struct {
+        const char* path;
+        const char* text;
+    } cases[] = {
+        {"/programa/Smyles/sonrisa.png", ":-)"},
+        {"/programa/Smyles/Guino.PNG", ";-)"},
+        {"/programa/Smyles/gato feliz.gif", "(gato feliz)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(emoticonText(QString::fromUtf8(c.path)), QString::fromUtf8(c.text)) << c.path;
+}

@@ -122,6 +122,8 @@ TEST_F(FormatToolbarTest, EmoticonButtonInsertsAPictureWhoseSourceIsTheEmoticonF
     EXPECT_EQ(eval(QStringLiteral("document.images[0].getAttribute('src')")),
               QVariant(QUrl::fromLocalFile(form->ImageListSmyles().key(0)).toString()));
     EXPECT_TRUE(waitFor(QStringLiteral("document.images[0].naturalWidth > 0"))) << "the emoticon shows";
+    // The first by name is "beso.png"; readers that show no pictures show its face.
+    EXPECT_EQ(eval(QStringLiteral("document.images[0].getAttribute('alt')")), QVariant(QStringLiteral(":-*")));
 
     // Nothing chosen, nothing inserted.
     clickButton(22, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
