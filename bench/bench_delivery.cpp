@@ -141,6 +141,7 @@ std::unique_ptr<Message> message(int port, const QString& attachment, const QStr
     for (int i = 0; i < pictures.size(); ++i)
         html += QStringLiteral("<img src=\"cid:foto%1\">").arg(i);
     mail->setHTMLBody(html + QStringLiteral("</body></html>"));
+    mail->setTextBody(QStringLiteral("Adjunto el informe.\n") + QStringLiteral("[imagen]").repeated(int(pictures.size())));
     for (int i = 0; i < pictures.size(); ++i) {
         auto& part = mail->AddRelatedBodyPart(pictures[i], QStringLiteral("foto%1").arg(i), field::kReferenceTypeLocation);
         part.fields().setItem(field::kContentId, QStringLiteral("foto%1").arg(i));
