@@ -451,7 +451,7 @@ QString editingScript()
                 picture.parentNode.replaceChild(inert.createTextNode(alt || '[imagen]'), picture);
             });
             var holder = document.createElement('div');
-            holder.style.cssText = 'position:absolute;left:-100000px;top:0;width:800px';
+            holder.style.cssText = 'position:absolute;left:-100000px;top:0';
             while (copy.firstChild)
                 holder.appendChild(document.adoptNode(copy.firstChild));
             document.documentElement.appendChild(holder);
