@@ -438,8 +438,9 @@ QString editingScript()
         },
         // The body's text as the engine lays it out (innerText: rows on lines of their own,
         // cells apart by tabs), each picture standing for its alt text or "[imagen]". It is
-        // read from a copy put beside the body for the moment of this call, pictures already
-        // turned into text in a document that loads nothing; the copy is not a change.
+        // read from a copy put beside the body for the moment of this call (innerText needs a
+        // laid-out element), its pictures already turned into text in a document that loads
+        // nothing; the copy counts as no change.
         plainText: function () {
             var b = body();
             if (!b)
@@ -450,6 +451,9 @@ QString editingScript()
                 var alt = (picture.getAttribute('alt') || '').trim();
                 picture.parentNode.replaceChild(inert.createTextNode(alt || '[imagen]'), picture);
             });
+            // What would load again, or run, and shows no text anyway.
+            Array.prototype.slice.call(copy.querySelectorAll('script, iframe, frame, object, embed, video, audio'))
+                .forEach(function (element) { element.remove(); });
             var holder = document.createElement('div');
             holder.style.cssText = 'position:absolute;left:-100000px;top:0';
             while (copy.firstChild)
