@@ -1,6 +1,7 @@
 // The window's one reader and writer of the message: what is shown is what is read back, field
 // for field, and a message read from one window and shown in another is the same message.
 #include "tests/composer/EndToEndWindow.h"
+#include "tests/composer/ScratchFiles.h"
 
 #include "composer/MessageForm.h"
 #include "platform/controls/ListView.h"
@@ -35,8 +36,6 @@ void PrintTo(const ComposedMessage& m, std::ostream* out)
 } // namespace velmora::mail
 
 namespace {
-
-const QByteArray kGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
 
 ComposedMessage read(Form1& form)
 {
@@ -85,14 +84,6 @@ void expectShown(EndToEndWindow& window, const ComposedMessage& m, const char* w
 
 class MessageFormTest : public ::testing::Test {
 protected:
-    QString writeFile(const QString& name, const QByteArray& contents)
-    {
-        QFile file(files.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contents);
-        return file.fileName();
-    }
-
     AttachedFile attached(const QString& path)
     {
         const std::optional<MeasuredFile> measured = measureFile(path);
@@ -110,15 +101,15 @@ protected:
         return markup;
     }
 
-    QTemporaryDir files;
+    ScratchFiles files;
 };
 
 TEST_F(MessageFormTest, WhatIsShownIsReadBackExactly)
 {
-    const QString picture = writeFile(QStringLiteral("sello azul.gif"), kGif);
-    const QString background = writeFile(QStringLiteral("fondo.gif"), kGif);
-    const QString report = writeFile(QStringLiteral("informe.txt"), "Cifras\n");
-    const QString sheet = writeFile(QStringLiteral("hoja de cálculo.csv"), "1;2\n3;4\n");
+    const QString picture = files.write(QStringLiteral("sello azul.gif"), ScratchFiles::gif());
+    const QString background = files.write(QStringLiteral("fondo.gif"), ScratchFiles::gif());
+    const QString report = files.write(QStringLiteral("informe.txt"), "Cifras\n");
+    const QString sheet = files.write(QStringLiteral("hoja de cálculo.csv"), "1;2\n3;4\n");
     const QString pictureUrl = QUrl::fromLocalFile(picture).toString(QUrl::FullyEncoded);
 
     const struct {
@@ -170,8 +161,8 @@ TEST_F(MessageFormTest, WhatIsShownIsReadBackExactly)
 
 TEST_F(MessageFormTest, AMessageReadFromOneWindowIsTheSameInAnother)
 {
-    const QString picture = writeFile(QStringLiteral("sello.gif"), kGif);
-    const QString report = writeFile(QStringLiteral("informe.txt"), "Cifras\n");
+    const QString picture = files.write(QStringLiteral("sello.gif"), ScratchFiles::gif());
+    const QString report = files.write(QStringLiteral("informe.txt"), "Cifras\n");
     EndToEndWindow first;
     Form1& form = first.form();
     // As the user writes it: typed fields, rows and options from the menus, a file from the

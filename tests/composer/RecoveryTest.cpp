@@ -1,6 +1,7 @@
 // The recovery file: the message being written survives a crash, and goes when it is sent or
 // discarded.
 #include "tests/composer/EndToEndWindow.h"
+#include "tests/composer/ScratchFiles.h"
 
 #include "composer/MessageChanges.h"
 #include "composer/MessageForm.h"
@@ -27,8 +28,6 @@ using namespace velmora;
 using namespace std::chrono_literals;
 
 namespace {
-
-const QByteArray kGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
 
 DialogAnswer answer(int result)
 {
@@ -59,14 +58,6 @@ protected:
     {
         window.reset();
         qputenv("XDG_STATE_HOME", previousState);
-    }
-
-    QString writeFile(const QString& name, const QByteArray& contents)
-    {
-        QFile file(files.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contents);
-        return file.fileName();
     }
 
     void saveAndWait()
@@ -102,15 +93,15 @@ public:
 protected:
     QByteArray previousState = qgetenv("XDG_STATE_HOME");
     QTemporaryDir state;
-    QTemporaryDir files;
+    ScratchFiles files;
 };
 
 TEST_F(RecoveryTest, EverythingComesBackExactlyAfterTheWindowWentWithoutClosing)
 {
-    const QString stamp = writeFile(QStringLiteral("sello.gif"), kGif);
-    const QString gone = writeFile(QStringLiteral("borrada.gif"), kGif);
-    const QString report = writeFile(QStringLiteral("informe.txt"), "Cifras\n");
-    const QString sheet = writeFile(QStringLiteral("hoja de cálculo.csv"), "1;2\n");
+    const QString stamp = files.write(QStringLiteral("sello.gif"), ScratchFiles::gif());
+    const QString gone = files.write(QStringLiteral("borrada.gif"), ScratchFiles::gif());
+    const QString report = files.write(QStringLiteral("informe.txt"), "Cifras\n");
+    const QString sheet = files.write(QStringLiteral("hoja de cálculo.csv"), "1;2\n");
 
     form().TxtPara()->setText(QStringLiteral("Ana Gómez <ana@example.com>"));
     form().TxtCC()->setText(QStringLiteral("luis@example.com"));
@@ -162,8 +153,8 @@ TEST_F(RecoveryTest, EverythingComesBackExactlyAfterTheWindowWentWithoutClosing)
 
 TEST_F(RecoveryTest, AnAttachmentGoneSinceIsNamedAndLeftOut)
 {
-    const QString kept = writeFile(QStringLiteral("informe.txt"), "x");
-    const QString gone = writeFile(QStringLiteral("borrador.txt"), "y");
+    const QString kept = files.write(QStringLiteral("informe.txt"), "x");
+    const QString gone = files.write(QStringLiteral("borrador.txt"), "y");
     form().TxtAsunto()->setText(QStringLiteral("Informe"));
     window->attachments().AddAttachmentItem(kept, *form().ListView1());
     window->attachments().AddAttachmentItem(gone, *form().ListView1());
@@ -235,7 +226,7 @@ TEST_F(RecoveryTest, ADamagedFileIsReportedAndSetAside)
 TEST_F(RecoveryTest, SavedOnEveryChangeOfTheAttachmentsAndEveryPeriod)
 {
     EXPECT_EQ(recovery().savePeriod(), 30s);
-    const QString report = writeFile(QStringLiteral("informe.txt"), "x");
+    const QString report = files.write(QStringLiteral("informe.txt"), "x");
     const auto savedAttachments = [&] {
         QFile file(Recovery::filePath());
         if (!file.open(QIODevice::ReadOnly))
@@ -300,7 +291,7 @@ TEST_F(RecoveryTest, RemovedOnSendingNuevoAndADiscardingClose)
 
 TEST_F(RecoveryTest, TheProgramKilledMidMessageGivesItBack)
 {
-    const QString report = writeFile(QStringLiteral("informe.txt"), "Cifras\n");
+    const QString report = files.write(QStringLiteral("informe.txt"), "Cifras\n");
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
