@@ -50,12 +50,12 @@ TEST(BodyMarkup, ReplacesOnlyTheReferencesGiven)
         + QStringLiteral("<body bgcolor=\"#ffeecc\" background=\"C:\\fondo.gif\">\n<p>Año &amp; <b>día</b></p>"
                          "<img src=\"file:///a.gif\" alt=\"a\"><img src=\"http://ejemplo.org/b.gif\"><img src=\"file:///a.gif\"></body></html>");
     const QString expectedHead = QString::fromUtf8(kHead);
-    EXPECT_EQ(withReferences(markup, std::nullopt, {}), markup) << "nothing asked, nothing changed";
-    EXPECT_EQ(withReferences(markup, QStringLiteral("cid:BackGround"), {{0, QStringLiteral("cid:a.gif0")}, {2, QStringLiteral("cid:a.gif2")}}),
+    EXPECT_EQ(BodyMarkup(markup).withReferences(std::nullopt, {}), markup) << "nothing asked, nothing changed";
+    EXPECT_EQ(BodyMarkup(markup).withReferences(QStringLiteral("cid:BackGround"), {{0, QStringLiteral("cid:a.gif0")}, {2, QStringLiteral("cid:a.gif2")}}),
               expectedHead
                   + QStringLiteral("<body bgcolor=\"#ffeecc\" background=\"cid:BackGround\">\n<p>Año &amp; <b>día</b></p>"
                                    "<img src=\"cid:a.gif0\" alt=\"a\"><img src=\"http://ejemplo.org/b.gif\"><img src=\"cid:a.gif2\"></body></html>"));
-    EXPECT_EQ(withReferences(markup, std::nullopt, {{1, QStringLiteral("a\"b&c")}, {7, QStringLiteral("x")}}),
+    EXPECT_EQ(BodyMarkup(markup).withReferences(std::nullopt, {{1, QStringLiteral("a\"b&c")}, {7, QStringLiteral("x")}}),
               expectedHead
                   + QStringLiteral("<body bgcolor=\"#ffeecc\" background=\"C:\\fondo.gif\">\n<p>Año &amp; <b>día</b></p>"
                                    "<img src=\"file:///a.gif\" alt=\"a\"><img src=\"a&quot;b&amp;c\"><img src=\"file:///a.gif\"></body></html>"))
