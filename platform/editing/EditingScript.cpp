@@ -436,22 +436,20 @@ QString editingScript()
             var b = body();
             return b ? b.innerText : '';
         },
-        // The body's text as the engine lays it out (innerText: rows on lines of their own,
-        // cells apart by tabs), each picture standing for its alt text or "[imagen]". It is
-        // read from a copy put beside the body for the moment of this call (innerText needs a
-        // laid-out element), its pictures already turned into text in a document that loads
-        // nothing; the copy counts as no change.
-        plainText: function () {
-            var b = body();
-            if (!b)
+        // The text of a markup's body as the engine lays it out here (innerText: rows on lines
+        // of their own, cells apart by tabs), each picture standing for its alt text or
+        // "[imagen]". The markup is parsed in a document that loads and runs nothing; its body
+        // is laid out beside this body for the moment of this call (innerText needs a laid-out
+        // element), and that counts as no change.
+        plainText: function (markup) {
+            var copy = new DOMParser().parseFromString(markup, 'text/html').body;
+            if (!copy)
                 return '';
-            var inert = document.implementation.createHTMLDocument('');
-            var copy = inert.importNode(b, true);
             Array.prototype.slice.call(copy.getElementsByTagName('IMG')).forEach(function (picture) {
                 var alt = (picture.getAttribute('alt') || '').trim();
-                picture.parentNode.replaceChild(inert.createTextNode(alt || '[imagen]'), picture);
+                picture.parentNode.replaceChild(copy.ownerDocument.createTextNode(alt || '[imagen]'), picture);
             });
-            // What would load again, or run, and shows no text anyway.
+            // What would load or run here, and shows no text anyway.
             Array.prototype.slice.call(copy.querySelectorAll('script, iframe, frame, object, embed, video, audio'))
                 .forEach(function (element) { element.remove(); });
             var holder = document.createElement('div');

@@ -307,9 +307,9 @@ void HtmlDocument::bodyInnerText(Callback<QString> answer)
     call("bodyText", {}, [answer](const QVariant& v) { answer(toStringOrEmpty(v)); });
 }
 
-void HtmlDocument::plainText(Callback<QString> answer)
+void HtmlDocument::plainText(const QString& markup, Callback<QString> answer)
 {
-    call("plainText", {}, [answer](const QVariant& v) { answer(toStringOrEmpty(v)); });
+    call("plainText", {markup}, [answer](const QVariant& v) { answer(toStringOrEmpty(v)); });
 }
 
 void HtmlDocument::markUnchanged(Callback<bool> done)

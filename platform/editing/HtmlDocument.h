@@ -70,10 +70,11 @@ public:
     // background, and those copied or cut from it.
     void ownPictures(Callback<QStringList> answer);
     void bodyInnerText(Callback<QString> answer);
-    // The body as text, laid out by the engine, for a text rendering of the message: table rows
-    // on lines of their own with their cells apart by tabs, a picture as its alt text or
-    // "[imagen]". Reading it is no change of the document.
-    void plainText(Callback<QString> answer);
+    // The body of `markup` (a document's outer HTML) as text, laid out by the engine in this
+    // document, for a text rendering of the message: table rows on lines of their own with their
+    // cells apart by tabs, a picture as its alt text or "[imagen]". Nothing of the markup is
+    // fetched, and this document does not change.
+    void plainText(const QString& markup, Callback<QString> answer);
     // From now on the document counts as unchanged, until its next change (onchange).
     void markUnchanged(Callback<bool> done = {});
     // Selects the next match after the selection (before it, backwards); false past the last

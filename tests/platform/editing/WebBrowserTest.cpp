@@ -301,8 +301,8 @@ TEST_F(WebBrowserTest, PlainTextIsTheEnginesLayoutWithPicturesAsText)
         {"<ul><li>uno</li><li>dos</li></ul>", "uno\ndos"},
     };
     for (const auto& c : cases) {
-        setBody(QString::fromUtf8(c.body));
-        EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->plainText(done); }), QString::fromUtf8(c.text)) << c.body;
+        const QString markup = QStringLiteral("<html><head></head><body>%1</body></html>").arg(QString::fromUtf8(c.body));
+        EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->plainText(markup, done); }), QString::fromUtf8(c.text)) << c.body;
     }
 
     // Reading it is no change: the document, its selection and its changed state stay.
@@ -312,7 +312,7 @@ TEST_F(WebBrowserTest, PlainTextIsTheEnginesLayoutWithPicturesAsText)
     ASSERT_TRUE(awaitAnswer<bool>([&](auto done) { doc()->markUnchanged(done); }).value_or(false));
     const QString before = awaitAnswer<QString>([&](auto done) { doc()->outerHtml(done); }).value_or(QString());
     QSignalSpy changed(doc(), &HtmlDocument::onchange);
-    ASSERT_TRUE(awaitAnswer<QString>([&](auto done) { doc()->plainText(done); }).has_value());
+    EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->plainText(before, done); }), QStringLiteral("otro\n\n[imagen]"));
     EXPECT_EQ(awaitAnswer<QString>([&](auto done) { doc()->outerHtml(done); }), before);
     EXPECT_EQ(eval(QStringLiteral("getSelection().toString()")), QVariant(QStringLiteral("otro")));
     QCoreApplication::processEvents();
