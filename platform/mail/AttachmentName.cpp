@@ -68,8 +68,8 @@ QString asciiRendering(const QString& name)
     return ascii.left(kLongestPlainName - extension.size()).trimmed() + extension;
 }
 
-// filename*=UTF-8''... (or name*=...), or its numbered continuations when it needs several lines; each piece
-// holds whole characters.
+// filename*=UTF-8''... (or name*=...), or its numbered continuations when it needs several
+// lines; each piece holds whole characters.
 QByteArray extendedParameter(const QByteArray& parameter, const QString& name)
 {
     QList<QByteArray> lines(1);
