@@ -88,6 +88,8 @@ void SmtpConversation::replyComplete()
     replyText_.clear();
     inReply_ = false;
     ++replies_;
+    if (last_.code == 421 && closing_.code == 0)
+        closing_ = last_;
     if (last_.command.isEmpty())
         greeted_ = last_.code / 100 == 2;
     if (last_.command == "AUTH" && last_.code == 235)

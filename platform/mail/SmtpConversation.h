@@ -30,6 +30,8 @@ public:
     qint64 sizeLimit() const { return sizeLimit_; }
     bool offersSmtpUtf8() const { return offersSmtpUtf8_; }
     const Exchange& last() const { return last_; }
+    // The exchange that the server answered with 421, closing the session; code 0 when none.
+    const Exchange& closing() const { return closing_; }
 
     // How many whole replies have come to the exchanges followed so far.
     quint64 replies() const { return replies_; }
@@ -44,6 +46,7 @@ private:
 
     QByteArray pendingInput_;
     Exchange last_;
+    Exchange closing_;
     QString replyText_;
     bool inReply_ = false;
     int replyLine_ = 0;
