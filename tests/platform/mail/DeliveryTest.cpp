@@ -4,6 +4,7 @@
 #include "platform/mail/MessageSource.h"
 #include "platform/mail/SmtpTransport.h"
 #include "platform/mail/TransportSettings.h"
+#include "tests/platform/mail/BytesSource.h"
 #include "tests/platform/mail/TestAccount.h"
 #include "tests/support/ParsedMail.h"
 #include "tests/support/SilentListener.h"
@@ -14,6 +15,7 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -92,23 +94,6 @@ Configuration trusting(Configuration configuration)
     return configuration;
 }
 
-class BytesSource : public velmora::mail::MessageSource {
-public:
-    explicit BytesSource(QByteArray bytes) : bytes_(std::move(bytes)) {}
-    qint64 read(char* buffer, qint64 size) override
-    {
-        const qint64 count = std::min(size, bytes_.size() - offset_);
-        std::memcpy(buffer, bytes_.constData() + offset_, static_cast<size_t>(count));
-        offset_ += count;
-        return count;
-    }
-    QString failure() const override { return {}; }
-    qint64 size() const override { return bytes_.size(); }
-
-private:
-    QByteArray bytes_;
-    qint64 offset_ = 0;
-};
 } // namespace
 
 TEST(Delivery, APlainSendArrivesWithEnvelopeAndHeaders)
@@ -211,6 +196,38 @@ TEST(Delivery, FailuresAreDescribedAndNothingArrives)
     }
 }
 
+TEST(Delivery, EverySessionEndsWithQuitAndEhloNamesTheClient)
+{
+    const struct {
+        const char* name;
+        SmtpFixture::Options server;
+        const char* aut;
+        const char* password;
+        bool sent;
+    } cases[] = {
+        {"sent", Options(), "0", "secreta", true},
+        {"recipient refused", Options().rejectingRecipient("jose@ejemplo.es"), "0", "secreta", false},
+        {"message refused", Options().rejectingData(), "0", "secreta", false},
+        {"no AUTH offered", Options(), "1", "secreta", false},
+        {"authenticated", Options().withLogin("cuenta@ejemplo.com", "secreta"), "1", "secreta", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmtpFixture server(c.server);
+        auto message = simpleMessage(account(server.port(), "0", c.aut, c.password));
+        EXPECT_EQ(sendFailure(*message).isEmpty(), c.sent);
+        // The server logs the end of the connection once it has seen it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.dialogue().contains(QStringLiteral("(closed)")); }, 10000));
+        const QStringList dialogue = server.dialogue();
+        EXPECT_EQ(dialogue.mid(dialogue.size() - 2), (QStringList{QStringLiteral("QUIT"), QStringLiteral("(closed)")}))
+            << dialogue.join(u'|').toStdString();
+        const QStringList ehlo = dialogue.filter(QRegularExpression(QStringLiteral("^(EHLO|HELO)")));
+        ASSERT_FALSE(ehlo.isEmpty());
+        for (const QString& line : ehlo)
+            EXPECT_TRUE(namesTheClientProperly(line)) << line.toStdString();
+    }
+}
+
 TEST(Delivery, NothingListening)
 {
     auto message = simpleMessage(account(SmtpFixture::unusedPort()));
@@ -262,10 +279,10 @@ TEST(Delivery, AMessageOverTheServersLimitIsRefusedBeforeItsData)
 
 TEST(Delivery, TheReplyToTheWholeMessageIsAwaitedLongerThanTheOthers)
 {
-    // Slow on purpose: the server takes 20 s over the message, longer than the 15 s of every
-    // other wait, as a server that scans a large message may.
-    SmtpFixture server(Options().answeringDataAfter(20));
-    auto message = simpleMessage(account(server.port()));
+    // The server takes longer over the message than every other wait lasts, as one that scans a
+    // large message may (20 s against 15 s with the account's own wait).
+    SmtpFixture server(Options().answeringDataAfter(2));
+    auto message = simpleMessage(withTimeouts(account(server.port()), 1, 600));
     ASSERT_EQ(sendFailure(*message), QString());
     EXPECT_EQ(server.received().size(), 1);
 }
