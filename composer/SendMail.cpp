@@ -8,6 +8,7 @@
 #include "platform/mail/FieldNames.h"
 #include "platform/mail/MailError.h"
 #include "platform/mail/Message.h"
+#include "platform/mail/SmtpFailure.h"
 #include "platform/mail/UserText.h"
 #include "platform/profile/Windows1252.h"
 #include "platform/shell/PathIsUrl.h"
@@ -36,6 +37,8 @@ using mail::MailError;
 namespace {
 constexpr int kConnectionTimeoutSeconds = 15;
 int testConnectionTimeoutSeconds = 0;
+// The send under way: a second click, menu choice or key while it runs must not send again.
+SendMail* sendUnderWay = nullptr;
 const QString kBackgroundName = QStringLiteral("BackGround");
 const QString kDocumentUnreadable = QStringLiteral("No se pudo leer el documento del mensaje.");
 const QString kLocalPrefix = QStringLiteral("file:///");
@@ -140,7 +143,10 @@ std::optional<QString> FileNameFromURL(const QString& url)
 
 SendMail* SendMail::run(Form1& form)
 {
+    if (sendUnderWay)
+        return nullptr;
     auto* sending = new SendMail(form);
+    sendUnderWay = sending;
     sending->begin();
     return sending;
 }
@@ -157,6 +163,8 @@ void SendMail::setConnectionTimeoutForTests(int seconds)
 
 SendMail::~SendMail()
 {
+    if (sendUnderWay == this)
+        sendUnderWay = nullptr;
     if (m_worker) {
         m_worker->wait();
         delete m_worker;
@@ -169,6 +177,7 @@ void SendMail::begin()
     setWindowEnabled(false);
     m_progress = new FrmProgress(m_form);
     m_progress->Form_Load();
+    connect(m_progress, &FrmProgress::cancelRequested, this, &SendMail::cancel);
     m_progress->show();
     QCoreApplication::processEvents();
 
@@ -223,6 +232,8 @@ void SendMail::begin()
 
 void SendMail::documentRead(const QVariant& state)
 {
+    if (m_ending)
+        return;
     const QVariantMap document = state.toMap();
     if (!m_form || !document.contains(QStringLiteral("sources"))) {
         end(kDocumentUnreadable);
@@ -267,6 +278,8 @@ void SendMail::documentRead(const QVariant& state)
 
 void SendMail::copyWritten(const QVariant& markup)
 {
+    if (m_ending)
+        return;
     if (!m_form || markup.typeId() != QMetaType::QString) {
         end(kDocumentUnreadable);
         return;
@@ -299,7 +312,7 @@ void SendMail::transfer()
     mail::Message* message = m_message.get();
     m_worker = QThread::create([this, message] {
         try {
-            message->Send();
+            message->Send(&m_cancellation);
         } catch (const MailError& error) {
             m_workerFailure = error.description();
         }
@@ -311,6 +324,16 @@ void SendMail::transfer()
         end(m_workerFailure);
     });
     m_worker->start();
+}
+
+void SendMail::cancel()
+{
+    // A transfer under way tells itself how far it got: before the end of the data nothing was
+    // sent, after it the server may have the message.
+    if (m_worker)
+        m_cancellation.cancel();
+    else
+        end(mail::kNotSent);
 }
 
 void SendMail::end(const QString& failure)
@@ -325,6 +348,7 @@ void SendMail::end(const QString& failure)
 
 void SendMail::finish(const QString& failure)
 {
+    sendUnderWay = nullptr;
     m_message.reset();
     if (!failure.isEmpty())
         messageBox(m_form, failure, kMbOk);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "composer/FrmProgress.h"
+#include "platform/mail/Cancellation.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,11 +33,13 @@ std::optional<QString> FileNameFromURL(const QString& url);
 // menus are disabled and the progress sheet is up until the send ends, on every way out; a
 // failure is shown in a message box. The document shown is never changed: the references are
 // rewritten in a copy of its markup. The transfer runs on a worker thread so that the window
-// keeps painting and the wheel turns; everything it needs is captured before it starts.
+// keeps painting and the wheel turns; everything it needs is captured before it starts. One
+// send runs at a time, and "Cancelar" on the sheet stops it.
 class SendMail : public QObject {
     Q_OBJECT
 public:
-    // Starts a send; the object deletes itself once it has ended.
+    // Starts a send; the object deletes itself once it has ended. While a send is under way,
+    // however it was asked for, another is not started: null then.
     static SendMail* run(Form1& form);
     ~SendMail() override;
 
@@ -61,6 +64,7 @@ private:
     void documentRead(const QVariant& state);
     void copyWritten(const QVariant& markup);
     void transfer();
+    void cancel();
     void end(const QString& failure);
     void finish(const QString& failure);
     void setWindowEnabled(bool enabled);
@@ -70,6 +74,7 @@ private:
     QString m_settingsPath;
     std::unique_ptr<mail::Message> m_message;
     QThread* m_worker = nullptr;
+    mail::Cancellation m_cancellation;
     QString m_workerFailure;
     bool m_ending = false;   // a send ends once, however many ways report its end
 };
