@@ -116,10 +116,22 @@ void FrmProgress::resizeEvent(QResizeEvent* event)
     Form_Resize();
 }
 
+void FrmProgress::mousePressEvent(QMouseEvent*)
+{
+    m_pressed = true;
+}
+
+void FrmProgress::mouseDoubleClickEvent(QMouseEvent*)
+{
+    // The second click of a double click on "Enviar" lands on the sheet that the first one put
+    // up; it must not take the sheet, and "Cancelar" with it, away again.
+}
+
 void FrmProgress::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (rect().contains(event->position().toPoint()))
+    if (m_pressed && rect().contains(event->position().toPoint()))
         close();
+    m_pressed = false;
 }
 
 } // namespace velmora

@@ -41,6 +41,8 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -55,6 +57,7 @@ private:
     ImageList m_imageList1;
     int16_t m_counter = 0;
     int m_shownFrame = 0;
+    bool m_pressed = false; // a click closes the sheet only when it began on it
 };
 
 } // namespace velmora

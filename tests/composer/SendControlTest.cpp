@@ -58,11 +58,16 @@ TEST_F(SendControlTest, TwoQuickClicksOnEnviarSendOneMessage)
     SmtpFixture server(SmtpFixture::Options().answeringDataAfter(1));
     window.writeAccount(server.port());
     DialogsAnsweredOk dialogs;
-    window.clickMainToolbar(1);
-    QTest::qWait(60);
-    window.clickMainToolbar(1);
+    // Where a user clicks, each press and release 30 ms after the one before: the second click
+    // lands on the sheet that the first one put up, as the second of a double click.
+    velmora::Toolbar* toolbar = form().Toolbar2();
+    const QPoint enviar = toolbar->mapTo(&form(), toolbar->buttonRect(1).center());
+    QTest::mouseDClick(form().windowHandle(), Qt::LeftButton, {}, enviar, 30);
     // The menu and the key ask for a send by the same way.
     EXPECT_EQ(velmora::SendMail::run(form()), nullptr);
+    auto* sheet = form().findChild<velmora::FrmProgress*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible()) << "the second click took the sheet away";
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().size() == 1; }, 30000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form().centralWidget()->isEnabled(); }, 10000));
