@@ -67,6 +67,8 @@ public:
     void run(const SmtpEnvelope& envelope, MessageSource& source)
     {
         try {
+            requireTls();
+            authenticate();
             checkBeforeTheEnvelope(envelope, source);
             transfer(envelope, source);
         } catch (const MailError&) {
@@ -77,14 +79,44 @@ public:
     }
 
 private:
-    void checkBeforeTheEnvelope(const SmtpEnvelope& envelope, const MessageSource& source) const
+    void requireTls() const
     {
-        // libcurl goes on without AUTH when the server offers none; the account asked for it,
-        // so the message must not leave unauthenticated.
-        if (settings_.authenticate && !conversation_.authenticated())
+        if (settings_.security != TransportSettings::Security::StartTls || conversation_.startedTls())
+            return;
+        SmtpFailure failure;
+        failure.connected = true;
+        failure.curlCode = CURLE_USE_SSL_FAILED;
+        throw MailError(failure.describe(conversation_, settings_));
+    }
+
+    // PLAIN, or LOGIN where PLAIN is not offered. The account asked for authentication, so the
+    // message must not leave without it.
+    void authenticate()
+    {
+        if (!settings_.authenticate)
+            return;
+        const QList<QByteArray>& offered = conversation_.authMechanisms();
+        if (offered.isEmpty())
             throw MailError(QStringLiteral("La cuenta está configurada para autenticarse, pero el servidor «%1» "
                                            "no ofrece autenticación; no se envió el mensaje.")
                                 .arg(settings_.host));
+        const int timeout = settings_.timeoutSeconds;
+        if (offered.contains("PLAIN")) {
+            const QByteArray credentials = '\0' + settings_.user + '\0' + settings_.password;
+            expect(channel_.command("AUTH PLAIN " + credentials.toBase64(), timeout), 2);
+        } else if (offered.contains("LOGIN")) {
+            expect(channel_.command("AUTH LOGIN", timeout), 3);
+            expect(channel_.command(settings_.user.toBase64(), timeout), 3);
+            expect(channel_.command(settings_.password.toBase64(), timeout), 2);
+        } else {
+            throw MailError(QStringLiteral("El servidor «%1» no ofrece ningún método de autenticación que se pueda usar "
+                                           "(ofrece %2); no se envió el mensaje.")
+                                .arg(settings_.host, QString::fromLatin1(offered.join(' '))));
+        }
+    }
+
+    void checkBeforeTheEnvelope(const SmtpEnvelope& envelope, const MessageSource& source) const
+    {
         if (conversation_.sizeLimit() > 0 && source.size() > conversation_.sizeLimit())
             throw MailError(tooLargeDescription(settings_.host, source.size(), conversation_.sizeLimit()));
         if (!envelope.internationalAddress.isEmpty() && !conversation_.offersSmtpUtf8())
@@ -255,13 +287,11 @@ void SmtpTransport::send(const SmtpEnvelope& envelope, MessageSource& source)
     const QByteArray caFile = settings_.caFile.toLocal8Bit();
     if (!caFile.isEmpty())
         curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
+    // libcurl ends a session that it cannot secure, or whose AUTH is refused, without QUIT; so
+    // it only tries STARTTLS here, and the session refuses to go on without TLS and
+    // authenticates itself.
     if (settings_.security == TransportSettings::Security::StartTls)
-        curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-
-    if (settings_.authenticate) {
-        curl_easy_setopt(handle, CURLOPT_USERNAME, settings_.user.constData());
-        curl_easy_setopt(handle, CURLOPT_PASSWORD, settings_.password.constData());
-    }
+        curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
 
     const CURLcode result = curl_easy_perform(handle);
     if (result == CURLE_ABORTED_BY_CALLBACK)

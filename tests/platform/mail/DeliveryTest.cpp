@@ -201,20 +201,23 @@ TEST(Delivery, EverySessionEndsWithQuitAndEhloNamesTheClient)
     const struct {
         const char* name;
         SmtpFixture::Options server;
+        const char* ssl;
         const char* aut;
         const char* password;
         bool sent;
     } cases[] = {
-        {"sent", Options(), "0", "secreta", true},
-        {"recipient refused", Options().rejectingRecipient("jose@ejemplo.es"), "0", "secreta", false},
-        {"message refused", Options().rejectingData(), "0", "secreta", false},
-        {"no AUTH offered", Options(), "1", "secreta", false},
-        {"authenticated", Options().withLogin("cuenta@ejemplo.com", "secreta"), "1", "secreta", true},
+        {"sent", Options(), "0", "0", "secreta", true},
+        {"recipient refused", Options().rejectingRecipient("jose@ejemplo.es"), "0", "0", "secreta", false},
+        {"message refused", Options().rejectingData(), "0", "0", "secreta", false},
+        {"no AUTH offered", Options(), "0", "1", "secreta", false},
+        {"STARTTLS not offered", Options(), "1", "0", "secreta", false},
+        {"authenticated", Options().withLogin("cuenta@ejemplo.com", "secreta"), "0", "1", "secreta", true},
+        {"wrong password", Options().withLogin("cuenta@ejemplo.com", "secreta"), "0", "1", "otra-clave", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SmtpFixture server(c.server);
-        auto message = simpleMessage(account(server.port(), "0", c.aut, c.password));
+        auto message = simpleMessage(account(server.port(), c.ssl, c.aut, c.password));
         EXPECT_EQ(sendFailure(*message).isEmpty(), c.sent);
         // The server logs the end of the connection once it has seen it.
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.dialogue().contains(QStringLiteral("(closed)")); }, 10000));

@@ -47,9 +47,14 @@ struct Outcome {
     double cpuSeconds = 0;
 };
 
-Outcome sendThrough(const ScriptedServer& server, const QByteArray& message)
+Outcome sendThrough(const ScriptedServer& server, const QByteArray& message, bool login, bool startTls)
 {
     velmora::mail::TransportSettings settings;
+    if (startTls)
+        settings.security = velmora::mail::TransportSettings::Security::StartTls;
+    settings.authenticate = login;
+    settings.user = "cuenta@ejemplo.com";
+    settings.password = "secreta";
     settings.host = QStringLiteral("127.0.0.1");
     settings.port = server.port();
     settings.timeoutSeconds = kTimeoutSeconds;
@@ -87,6 +92,8 @@ TEST(SmtpSession, ScriptedDialogues)
         const char* sent; // the client's commands in order; "(data)" a whole message
         QStringList told; // pieces of what the user is told; none when the message was accepted
         QStringList notTold = {};
+        bool login = false;    // the account authenticates
+        bool startTls = false; // the account requires STARTTLS
     } cases[] = {
         {"accepted", kGreeted + kToData + Script{"<data", "250 En cola", "<", "221 Adiós"}, false,
          "EHLO MAIL RCPT DATA (data) QUIT", {}},
@@ -137,13 +144,25 @@ TEST(SmtpSession, ScriptedDialogues)
          Script{"220 hola", "<", "250-mx.ejemplo.com", "250 SIZE 1000"} + kToData
              + Script{"<data", "552 5.3.4 Demasiado grande", "<", "221 Adiós"},
          false, "EHLO MAIL RCPT DATA (data) QUIT", {"rechazó el mensaje por su tamaño"}, {"bytes", "máximo"}},
+        {"AUTH LOGIN where PLAIN is not offered",
+         Script{"220 hola", "<", "250-mx.ejemplo.com", "250 AUTH LOGIN CRAM-MD5", "<", "334 VXNlcm5hbWU6", "<",
+                "334 UGFzc3dvcmQ6", "<", "235 2.7.0 Dentro"}
+             + kToData + Script{"<data", "250 OK", "<", "221 Adiós"},
+         false, "EHLO AUTH Y3VlbnRhQGVqZW1wbG8uY29t c2VjcmV0YQ== MAIL RCPT DATA (data) QUIT", {}, {}, true},
+        {"no AUTH mechanism that can be used", Script{"220 hola", "<", "250-mx.ejemplo.com", "250 AUTH CRAM-MD5", "<", "221 Adiós"},
+         false, "EHLO QUIT", {"no ofrece ningún método de autenticación que se pueda usar (ofrece CRAM-MD5)"}, {}, true},
+        {"STARTTLS refused: nothing goes in the clear",
+         Script{"220 hola", "<", "250-mx.ejemplo.com", "250-AUTH PLAIN", "250 STARTTLS", "<", "454 4.7.0 TLS no disponible",
+                "<", "221 Adiós"},
+         false, "EHLO STARTTLS QUIT", {"no pudo iniciar la conexión segura (STARTTLS): 454 4.7.0 TLS no disponible."}, {},
+         true, true},
         {"too large by an old 552", kGreeted + Script{"<", "552 Demasiado grande", "<", "221 Adiós"}, false,
          "EHLO MAIL QUIT", {"no admite un mensaje tan grande"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedServer server(c.server);
-        const Outcome outcome = sendThrough(server, c.large ? largeMessage() : small);
+        const Outcome outcome = sendThrough(server, c.large ? largeMessage() : small, c.login, c.startTls);
         if (c.told.isEmpty()) {
             EXPECT_EQ(outcome.failure, QString());
         }
