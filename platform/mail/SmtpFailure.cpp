@@ -205,12 +205,6 @@ QString SmtpFailure::describe(const SmtpConversation& conversation, const Transp
             return refusal(last, host, reply, dataSent);
         return QStringLiteral("El servidor «%1» no ofrece STARTTLS y la cuenta exige una conexión segura; no se envió el mensaje.")
             .arg(host);
-    case CURLE_LOGIN_DENIED:
-    case CURLE_AUTH_ERROR:
-        if (last.command == "AUTH" && last.code >= 400)
-            return refusal(last, host, reply, dataSent);
-        return withDetail(QStringLiteral("El servidor «%1» no ofrece ningún método de autenticación que se pueda usar").arg(host),
-                         reply);
     default:
         break;
     }

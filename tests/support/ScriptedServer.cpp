@@ -59,19 +59,25 @@ void ScriptedServer::record(const QString& line)
     heard_ << line;
 }
 
+bool ScriptedServer::receiveMore()
+{
+    char buffer[4096];
+    if (!waitReadable())
+        return false;
+    const ssize_t got = ::recv(connection_, buffer, sizeof buffer, 0);
+    if (got <= 0) {
+        hungUp_ = true;
+        return false;
+    }
+    pending_.append(buffer, got);
+    return true;
+}
+
 bool ScriptedServer::readLine(QByteArray& line)
 {
-    while (!pending_.contains("\r\n")) {
-        char buffer[4096];
-        if (!waitReadable())
+    while (!pending_.contains("\r\n"))
+        if (!receiveMore())
             return false;
-        const ssize_t got = ::recv(connection_, buffer, sizeof buffer, 0);
-        if (got <= 0) {
-            hungUp_ = true;
-            return false;
-        }
-        pending_.append(buffer, got);
-    }
     const qsizetype end = pending_.indexOf("\r\n");
     line = pending_.left(end);
     pending_.remove(0, end + 2);
@@ -92,17 +98,9 @@ bool ScriptedServer::readData()
 
 bool ScriptedServer::readSome(qsizetype bytes)
 {
-    while (pending_.size() < bytes) {
-        char buffer[4096];
-        if (!waitReadable())
+    while (pending_.size() < bytes)
+        if (!receiveMore())
             return false;
-        const ssize_t got = ::recv(connection_, buffer, sizeof buffer, 0);
-        if (got <= 0) {
-            hungUp_ = true;
-            return false;
-        }
-        pending_.append(buffer, got);
-    }
     pending_.clear();
     return true;
 }

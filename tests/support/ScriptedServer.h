@@ -39,6 +39,7 @@ public:
 
 private:
     void play();
+    bool receiveMore();
     bool readLine(QByteArray& line);
     bool readData();
     bool readSome(qsizetype bytes);

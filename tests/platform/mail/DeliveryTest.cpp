@@ -88,6 +88,21 @@ void expectNoLibraryText(const QString& description, const char* name)
     }
 }
 
+// The session ended with QUIT, as RFC 5321 asks, and EHLO named the client by a domain or an
+// address literal.
+void expectEndedProperly(const SmtpFixture& server, bool withQuit = true)
+{
+    // The server logs the end of the connection once it has seen it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.dialogue().contains(QStringLiteral("(closed)")); }, 10000));
+    const QStringList dialogue = server.dialogue();
+    EXPECT_EQ(dialogue.size() >= 2 && dialogue[dialogue.size() - 2] == QStringLiteral("QUIT"), withQuit)
+        << dialogue.join(u'|').toStdString();
+    const QStringList ehlo = dialogue.filter(QRegularExpression(QStringLiteral("^(EHLO|HELO)")));
+    ASSERT_FALSE(ehlo.isEmpty());
+    for (const QString& line : ehlo)
+        EXPECT_TRUE(namesTheClientProperly(line)) << line.toStdString();
+}
+
 Configuration trusting(Configuration configuration)
 {
     configuration.setCertificateAuthorityFile(SmtpFixture::caFile());
@@ -117,6 +132,7 @@ TEST(Delivery, APlainSendArrivesWithEnvelopeAndHeaders)
     EXPECT_FALSE(mail.hasHeader("Bcc"));
     // The line that begins with a dot survives the SMTP data transparency.
     EXPECT_TRUE(mail.textOf(QStringLiteral("text/html")).contains(QStringLiteral("\n.linea que empieza por punto")));
+    expectEndedProperly(server);
 }
 
 TEST(Delivery, ALargeAttachmentArrivesByteForByte)
@@ -144,6 +160,7 @@ TEST(Delivery, StartTlsWithAuthentication)
     ASSERT_EQ(received.size(), 1);
     EXPECT_TRUE(received[0].tls);
     EXPECT_EQ(received[0].login, QStringLiteral("cuenta@ejemplo.com"));
+    expectEndedProperly(server);
 }
 
 TEST(Delivery, TlsFromTheFirstByte)
@@ -164,7 +181,7 @@ TEST(Delivery, TlsFromTheFirstByte)
     EXPECT_EQ(ParsedMail(received[0].data).subject(), QStringLiteral("directo"));
 }
 
-TEST(Delivery, FailuresAreDescribedAndNothingArrives)
+TEST(Delivery, FailuresAreDescribedNothingArrivesAndTheSessionEndsWithQuit)
 {
     const struct {
         const char* name;
@@ -173,12 +190,14 @@ TEST(Delivery, FailuresAreDescribedAndNothingArrives)
         const char* aut;
         const char* password;
         QStringList expected; // pieces of the description
+        bool quits = true;    // false where TLS failed, and nothing more can be said on the line
     } cases[] = {
         {"wrong password", Options().withLogin("cuenta@ejemplo.com", "secreta"), "0", "1", "otra-clave",
          {"rechazó el usuario o la contraseña", "535"}},
         {"no AUTH offered", Options(), "0", "1", "secreta", {"no ofrece autenticación"}},
         {"STARTTLS not offered", Options(), "1", "0", "secreta", {"no ofrece STARTTLS"}},
-        {"untrusted certificate", Options().secured(Security::StartTls), "1", "0", "secreta", {"no es de confianza"}},
+        {"untrusted certificate", Options().secured(Security::StartTls), "1", "0", "secreta", {"no es de confianza"},
+         false},
         {"recipient refused", Options().rejectingRecipient("jose@ejemplo.es"), "0", "0", "secreta",
          {"destinatario «jose@ejemplo.es»", "550", "mailbox unavailable"}},
         {"message refused", Options().rejectingData(), "0", "0", "secreta",
@@ -193,41 +212,8 @@ TEST(Delivery, FailuresAreDescribedAndNothingArrives)
         EXPECT_FALSE(failure.contains(QString::fromLatin1(c.password))) << c.name;
         expectNoLibraryText(failure, c.name);
         EXPECT_TRUE(server.received().isEmpty()) << c.name;
-    }
-}
-
-TEST(Delivery, EverySessionEndsWithQuitAndEhloNamesTheClient)
-{
-    const struct {
-        const char* name;
-        SmtpFixture::Options server;
-        const char* ssl;
-        const char* aut;
-        const char* password;
-        bool sent;
-    } cases[] = {
-        {"sent", Options(), "0", "0", "secreta", true},
-        {"recipient refused", Options().rejectingRecipient("jose@ejemplo.es"), "0", "0", "secreta", false},
-        {"message refused", Options().rejectingData(), "0", "0", "secreta", false},
-        {"no AUTH offered", Options(), "0", "1", "secreta", false},
-        {"STARTTLS not offered", Options(), "1", "0", "secreta", false},
-        {"authenticated", Options().withLogin("cuenta@ejemplo.com", "secreta"), "0", "1", "secreta", true},
-        {"wrong password", Options().withLogin("cuenta@ejemplo.com", "secreta"), "0", "1", "otra-clave", false},
-    };
-    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SmtpFixture server(c.server);
-        auto message = simpleMessage(account(server.port(), c.ssl, c.aut, c.password));
-        EXPECT_EQ(sendFailure(*message).isEmpty(), c.sent);
-        // The server logs the end of the connection once it has seen it.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server.dialogue().contains(QStringLiteral("(closed)")); }, 10000));
-        const QStringList dialogue = server.dialogue();
-        EXPECT_EQ(dialogue.mid(dialogue.size() - 2), (QStringList{QStringLiteral("QUIT"), QStringLiteral("(closed)")}))
-            << dialogue.join(u'|').toStdString();
-        const QStringList ehlo = dialogue.filter(QRegularExpression(QStringLiteral("^(EHLO|HELO)")));
-        ASSERT_FALSE(ehlo.isEmpty());
-        for (const QString& line : ehlo)
-            EXPECT_TRUE(namesTheClientProperly(line)) << line.toStdString();
+        expectEndedProperly(server, c.quits);
     }
 }
 
