@@ -102,6 +102,7 @@ bool ScriptedServer::readSome(qsizetype bytes)
         if (!receiveMore())
             return false;
     pending_.clear();
+    record(QStringLiteral("(some)"));
     return true;
 }
 
@@ -120,6 +121,7 @@ void ScriptedServer::play()
     if (!waitReadable())
         return;
     connection_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    connected_ = true;
     bool keepLines = true;
     for (const QByteArray& step : script_) {
         QByteArray line;
@@ -164,6 +166,12 @@ QStringList ScriptedServer::heard()
         QThread::msleep(10);
     const std::lock_guard<std::mutex> lock(mutex_);
     return heard_;
+}
+
+bool ScriptedServer::hasHeard(const QString& line)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return heard_.contains(line);
 }
 
 bool ScriptedServer::clientHungUp()

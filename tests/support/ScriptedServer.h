@@ -17,7 +17,7 @@
 //   "220 hola"       says the line (CR LF added); a reply of several lines is several steps
 //   "<"              reads one command line
 //   "<data"          reads the message data up to its final dot
-//   "<some"          reads 64 KB of the message data and goes on with the script
+//   "<some"          reads 64 KB of the message data, kept as "(some)", and goes on
 //   "stall 2500"     reads nothing for that many milliseconds, then reads to the end
 //   "wait 500"       waits that many milliseconds
 //   "close"          closes the connection
@@ -36,6 +36,9 @@ public:
     QStringList heard();
     // Whether the client closed the connection (after the script, or during a stall).
     bool clientHungUp();
+    // Whether the client has connected, or sent that line, yet; neither waits.
+    bool connected() const { return connected_; }
+    bool hasHeard(const QString& line);
 
 private:
     void play();
@@ -55,6 +58,7 @@ private:
     QByteArray pending_;
     std::mutex mutex_;
     QStringList heard_;
+    std::atomic<bool> connected_{false};
     std::atomic<bool> hungUp_{false};
     std::atomic<bool> ended_{false};
     std::thread thread_;

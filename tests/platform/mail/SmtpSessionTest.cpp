@@ -1,5 +1,6 @@
 // The SMTP session against scripted servers: what the client sends at each step, how long it
 // waits, and what the user is told, for the dialogues that real servers have only now and then.
+#include "platform/mail/Cancellation.h"
 #include "platform/mail/MailError.h"
 #include "platform/mail/SmtpTransport.h"
 #include "platform/mail/TransportSettings.h"
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <sys/resource.h>
+#include <thread>
 
 using velmora::mail::MailError;
 
@@ -47,24 +49,32 @@ struct Outcome {
     double cpuSeconds = 0;
 };
 
-Outcome sendThrough(const ScriptedServer& server, const QByteArray& message, bool login, bool startTls)
+struct Account {
+    bool login = false;    // authenticates
+    bool startTls = false; // requires STARTTLS
+    int timeoutSeconds = kTimeoutSeconds;
+    int finalReplySeconds = kFinalReplySeconds;
+};
+
+Outcome sendThrough(const ScriptedServer& server, const QByteArray& message, const Account& account,
+                    const velmora::mail::Cancellation* cancellation = nullptr)
 {
     velmora::mail::TransportSettings settings;
-    if (startTls)
+    if (account.startTls)
         settings.security = velmora::mail::TransportSettings::Security::StartTls;
-    settings.authenticate = login;
+    settings.authenticate = account.login;
     settings.user = "cuenta@ejemplo.com";
     settings.password = "secreta";
     settings.host = QStringLiteral("127.0.0.1");
     settings.port = server.port();
-    settings.timeoutSeconds = kTimeoutSeconds;
-    settings.finalReplySeconds = kFinalReplySeconds;
+    settings.timeoutSeconds = account.timeoutSeconds;
+    settings.finalReplySeconds = account.finalReplySeconds;
     BytesSource source(message);
     Outcome outcome;
     const Clock::time_point start = Clock::now();
     const double cpuStart = threadCpuSeconds();
     try {
-        velmora::mail::SmtpTransport(settings).send({"cuenta@ejemplo.com", {"jose@ejemplo.es"}, {}, {}}, source);
+        velmora::mail::SmtpTransport(settings, cancellation).send({"cuenta@ejemplo.com", {"jose@ejemplo.es"}, {}, {}}, source);
     } catch (const MailError& error) {
         outcome.failure = error.description();
     }
@@ -92,8 +102,7 @@ TEST(SmtpSession, ScriptedDialogues)
         const char* sent; // the client's commands in order; "(data)" a whole message
         QStringList told; // pieces of what the user is told; none when the message was accepted
         QStringList notTold = {};
-        bool login = false;    // the account authenticates
-        bool startTls = false; // the account requires STARTTLS
+        Account account = {};
     } cases[] = {
         {"accepted", kGreeted + kToData + Script{"<data", "250 En cola", "<", "221 Adiós"}, false,
          "EHLO MAIL RCPT DATA (data) QUIT", {}},
@@ -109,12 +118,12 @@ TEST(SmtpSession, ScriptedDialogues)
          false, "EHLO MAIL RCPT DATA (data) QUIT", {"rechazó el mensaje al final del mensaje: 554 5.7.1 Spam."}},
         {"refusal during the upload, then no more reading",
          kGreeted + kToData + Script{"<some", "554 5.7.1 Contenido prohibido", "stall 2500"}, true,
-         "EHLO MAIL RCPT DATA", {"rechazó el mensaje mientras se enviaba el mensaje: 554 5.7.1 Contenido prohibido."},
+         "EHLO MAIL RCPT DATA (some)", {"rechazó el mensaje mientras se enviaba el mensaje: 554 5.7.1 Contenido prohibido."},
          {"No error", "segundo"}},
         {"part of a reply during the upload, then silence",
          kGreeted + kToData + Script{"<some", "554-5.7.1 Primera línea", "stall 2500"}, true,
-         "EHLO MAIL RCPT DATA", {"dejó de responder mientras se enviaba el mensaje (1 segundo sin respuesta)."}},
-        {"silence during the upload", kGreeted + kToData + Script{"<some", "stall 2500"}, true, "EHLO MAIL RCPT DATA",
+         "EHLO MAIL RCPT DATA (some)", {"dejó de responder mientras se enviaba el mensaje (1 segundo sin respuesta)."}},
+        {"silence during the upload", kGreeted + kToData + Script{"<some", "stall 2500"}, true, "EHLO MAIL RCPT DATA (some)",
          {"dejó de responder mientras se enviaba el mensaje (1 segundo sin respuesta)."}},
         {"final reply slower than the other waits", kGreeted + kToData + Script{"<data", "wait 1500", "250 OK", "<", "221 Adiós"},
          false, "EHLO MAIL RCPT DATA (data) QUIT", {}},
@@ -148,21 +157,22 @@ TEST(SmtpSession, ScriptedDialogues)
          Script{"220 hola", "<", "250-mx.ejemplo.com", "250 AUTH LOGIN CRAM-MD5", "<", "334 VXNlcm5hbWU6", "<",
                 "334 UGFzc3dvcmQ6", "<", "235 2.7.0 Dentro"}
              + kToData + Script{"<data", "250 OK", "<", "221 Adiós"},
-         false, "EHLO AUTH Y3VlbnRhQGVqZW1wbG8uY29t c2VjcmV0YQ== MAIL RCPT DATA (data) QUIT", {}, {}, true},
+         false, "EHLO AUTH Y3VlbnRhQGVqZW1wbG8uY29t c2VjcmV0YQ== MAIL RCPT DATA (data) QUIT", {}, {}, {.login = true}},
         {"no AUTH mechanism that can be used", Script{"220 hola", "<", "250-mx.ejemplo.com", "250 AUTH CRAM-MD5", "<", "221 Adiós"},
-         false, "EHLO QUIT", {"no ofrece ningún método de autenticación que se pueda usar (ofrece CRAM-MD5)"}, {}, true},
+         false, "EHLO QUIT", {"no ofrece ningún método de autenticación que se pueda usar (ofrece CRAM-MD5)"}, {},
+         {.login = true}},
         {"STARTTLS refused: nothing goes in the clear",
          Script{"220 hola", "<", "250-mx.ejemplo.com", "250-AUTH PLAIN", "250 STARTTLS", "<", "454 4.7.0 TLS no disponible",
                 "<", "221 Adiós"},
          false, "EHLO STARTTLS QUIT", {"no pudo iniciar la conexión segura (STARTTLS): 454 4.7.0 TLS no disponible."}, {},
-         true, true},
+         {.login = true, .startTls = true}},
         {"too large by an old 552", kGreeted + Script{"<", "552 Demasiado grande", "<", "221 Adiós"}, false,
          "EHLO MAIL QUIT", {"no admite un mensaje tan grande"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedServer server(c.server);
-        const Outcome outcome = sendThrough(server, c.large ? largeMessage() : small, c.login, c.startTls);
+        const Outcome outcome = sendThrough(server, c.large ? largeMessage() : small, c.account);
         if (c.told.isEmpty()) {
             EXPECT_EQ(outcome.failure, QString());
         }
@@ -182,5 +192,42 @@ TEST(SmtpSession, ScriptedDialogues)
         const double limit = c.large || QByteArray(c.sent).endsWith("(data)") ? kFinalReplySeconds : kTimeoutSeconds;
         EXPECT_LT(outcome.seconds, limit + 2.0);
         EXPECT_LT(outcome.cpuSeconds, 0.5 + outcome.seconds / 4) << "of " << outcome.seconds << " s";
+    }
+}
+
+TEST(SmtpSession, CancellingEndsEveryWait)
+{
+    const struct {
+        const char* name;
+        Script server;
+        bool large;
+        const char* cancelAfter; // what the server has heard when the user cancels; "" once connected
+        QString told;
+    } cases[] = {
+        {"waiting for the greeting", {"<"}, false, "", QStringLiteral("No se envió el mensaje.")},
+        {"during the upload", kGreeted + kToData + Script{"<some", "stall 4000"}, true, "(some)",
+         QStringLiteral("No se envió el mensaje.")},
+        {"waiting for the final reply", kGreeted + kToData + Script{"<data", "stall 4000"}, false, "(data)",
+         QStringLiteral("Se dejó de esperar la respuesta del servidor «127.0.0.1» después de enviarle el mensaje completo. "
+                        "Puede que el servidor haya recibido el mensaje: compruebe si ha llegado antes de volver a enviarlo.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server(c.server);
+        velmora::mail::Cancellation cancellation;
+        std::thread user([&] {
+            while (*c.cancelAfter ? !server.hasHeard(QString::fromLatin1(c.cancelAfter)) : !server.connected())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            cancellation.cancel();
+        });
+        // Waits far longer than the test lasts: only the cancellation can end them.
+        const Account patient{.timeoutSeconds = 60, .finalReplySeconds = 600};
+        const Outcome outcome = sendThrough(server, c.large ? largeMessage() : QByteArray("Subject: corto\r\n\r\nHola\r\n"),
+                                            patient, &cancellation);
+        user.join();
+        EXPECT_EQ(outcome.failure, c.told);
+        EXPECT_LT(outcome.seconds, 10.0);
+        EXPECT_FALSE(server.heard().contains(QStringLiteral("QUIT")));
+        EXPECT_TRUE(server.clientHungUp());
     }
 }
