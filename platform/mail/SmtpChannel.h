@@ -12,10 +12,11 @@ namespace velmora::mail {
 class Cancellation;
 class SmtpConversation;
 
-// The commands and the message data of an SMTP session on a connection that libcurl has made,
-// secured and authenticated, each wait bounded by its own time-out. libcurl would speak them
-// itself, but it sends SIZE only as a count made after its own dot escaping, declares SMTPUTF8
-// only for the sender's address, and waits for every reply for the same time.
+// The commands and the message data of an SMTP session on a connection that libcurl has made
+// and secured, each wait bounded by its own time-out and ended early by a cancellation. libcurl
+// would speak them itself, but it sends SIZE only as a count made after its own dot escaping,
+// declares SMTPUTF8 only for the sender's address, waits for every reply for the same time, and
+// leaves a session it cannot authenticate without QUIT.
 class SmtpChannel {
 public:
     // Oversized: the reply went past any sensible length (64 KB) without ending. Replied: a

@@ -13,9 +13,9 @@
 #include <curl/curl.h>
 
 #include <cstring>
-#include <sys/socket.h>
 #include <memory>
 #include <mutex>
+#include <sys/socket.h>
 #include <vector>
 
 namespace velmora::mail {
@@ -52,7 +52,7 @@ struct CurlDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 
-// The envelope and the message on a connection that libcurl has set up.
+// Authentication, the envelope and the message on a connection that libcurl has set up.
 class Session {
 public:
     Session(CURL* handle, SmtpConversation& conversation, const TransportSettings& settings, qint64 size,

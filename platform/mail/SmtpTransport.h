@@ -22,8 +22,8 @@ struct SmtpEnvelope {
     QString internationalField;
 };
 
-// One SMTP transfer: libcurl makes the connection (TLS as the settings ask, EHLO, STARTTLS,
-// authentication); the envelope and the message, streamed from its source, follow on it with
+// One SMTP transfer: libcurl makes the connection (TLS as the settings ask, EHLO, STARTTLS);
+// authentication, the envelope and the message, streamed from its source, follow on it with
 // SIZE and SMTPUTF8 declared when the server offers them. Every wait is bounded: the
 // connection, each reply and a stalled upload by the settings' time-out, the reply to the whole
 // message by the final-reply time-out. A session that the server greeted ends with QUIT, unless
