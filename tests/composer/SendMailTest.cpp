@@ -316,8 +316,11 @@ TEST_F(SendMailTest, EveryReaderFindsTheNestingTheNamesThePicturesAndAReadableTe
     setBody(QStringLiteral(" background=\"%1\"").arg(background),
             QStringLiteral("<p>Hola equipo,&nbsp; </p><table border=1><tr><td>Producto</td><td>Cantidad</td></tr>"
                            "<tr><td>Manzanas</td><td>3</td></tr></table><p><img src=\"%1\" alt=\"Sol de mañana\"> y "
-                           "<img src=\"%2\"></p><p>..</p><p>Un saludo</p>")
+                           "<img src=\"%2\"></p><p>..</p><p>Un saludo SONRISA</p>")
                 .arg(url(QStringLiteral("sol.gif")), url(QStringLiteral("luna.gif"))));
+    // The emoticon takes the place of the word selected.
+    ASSERT_TRUE(awaitAnswer<bool>([&](auto done) { form->HTML()->find(QStringLiteral("SONRISA"), true, false, true, done); })
+                    .value_or(false));
     ASSERT_TRUE(awaitAnswer<bool>([&](auto done) { insertEmoticon(form->HTML(), form->ImageListSmyles(), 1, done); })
                     .value_or(false));
 
@@ -338,15 +341,14 @@ TEST_F(SendMailTest, EveryReaderFindsTheNestingTheNamesThePicturesAndAReadableTe
     const QByteArray data = server.received().value(0).data;
 
     const QString nesting = QStringLiteral("multipart/mixed[multipart/alternative[text/plain,multipart/related[text/html,"
-                                           "image/png,image/png,image/gif,image/gif]],application/pdf,application/pdf,"
+                                           "image/png,image/gif,image/gif,image/png]],application/pdf,application/pdf,"
                                            "application/pdf,text/plain]");
-    // What each leaf holds, in order: type, content, file name. The emoticon went where the
-    // caret was, at the top.
+    // What each leaf holds, in order: type, content, file name.
     const struct {
         const char* type;
         QByteArray content;
         QString fileName;
-    } leaves[] = {{"image/png", kPng, {}}, {"image/png", kPng, {}}, {"image/gif", kGif, {}}, {"image/gif", gif2, {}},
+    } leaves[] = {{"image/png", kPng, {}}, {"image/gif", kGif, {}}, {"image/gif", gif2, {}}, {"image/png", kPng, {}},
                   {"application/pdf", pdf, attachments[0].first}, {"application/pdf", pdf, attachments[1].first},
                   {"application/pdf", pdf, attachments[2].first}, {"text/plain", notes, attachments[3].first}};
 
@@ -387,8 +389,8 @@ TEST_F(SendMailTest, EveryReaderFindsTheNestingTheNamesThePicturesAndAReadableTe
     // The text reads like the page: rows on lines of their own, pictures as their alt text or
     // "[imagen]", the emoticon as its face, no blanks at the ends of lines.
     EXPECT_EQ(python.textOf(QStringLiteral("text/plain")).remove(u'\r'),
-              QStringLiteral(":-)Hola equipo,\n\nProducto\tCantidad\nManzanas\t3\n\nSol de mañana y [imagen]\n\n..\n\n"
-                             "Un saludo"));
+              QStringLiteral("Hola equipo,\n\nProducto\tCantidad\nManzanas\t3\n\nSol de mañana y [imagen]\n\n..\n\n"
+                             "Un saludo :-)"));
     EXPECT_FALSE(data.contains("\r\n.\r\n"));
 }
 
