@@ -1,5 +1,7 @@
 #include "platform/mail/SmtpTransport.h"
 
+#include "platform/mail/CurlHandle.h"
+
 #include "platform/mail/MailError.h"
 #include "platform/mail/MessageSource.h"
 #include "platform/mail/SmtpChannel.h"
@@ -37,16 +39,6 @@ QByteArray ehloDomain()
     const QString host = QSysInfo::machineHostName();
     return name.match(host).hasMatch() ? host.toLatin1() : QByteArrayLiteral("localhost");
 }
-
-void ensureCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct CurlDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
 
 // The envelope and the message on a connection that libcurl has set up.
 class Session {
@@ -173,8 +165,7 @@ SmtpTransport::SmtpTransport(TransportSettings settings)
 
 void SmtpTransport::send(const SmtpEnvelope& envelope, MessageSource& source)
 {
-    ensureCurl();
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    const CurlHandle curl = newCurlHandle();
     if (!curl)
         throw MailError(QStringLiteral("No se pudo iniciar el envío del mensaje."));
 
