@@ -2,6 +2,7 @@
 #include "platform/mail/ImapCopy.h"
 #include "platform/mail/MailError.h"
 #include "platform/mail/Maildir.h"
+#include "platform/mail/UsedAddresses.h"
 #include "tests/support/ImapFixture.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@ using velmora::mail::ImapAccount;
 using velmora::mail::MailError;
 using velmora::mail::Maildir;
 using velmora::mail::sentFolderOf;
+using velmora::mail::usedAddresses;
 
 namespace {
 
@@ -87,6 +89,20 @@ TEST(SentMaildir, AWriteThatFailsLeavesNothingBehind)
     } catch (const MailError& error) {
         EXPECT_TRUE(error.description().startsWith(QStringLiteral("No se pudo guardar el mensaje en la carpeta")));
     }
+}
+
+TEST(SentMaildir, ListsTheAddressesUsedMostUsedFirst)
+{
+    QTemporaryDir home;
+    const Maildir sent(home.filePath(QStringLiteral("Enviados")));
+    EXPECT_TRUE(usedAddresses(sent).isEmpty());
+    sent.store("To: ana@ejemplo.es, =?utf-8?q?Jos=C3=A9?= <jose@ejemplo.es>\r\nSubject: 1\r\n\r\nTo: falso@ejemplo.es\r\n", "S");
+    sent.store("To: Ana <ANA@ejemplo.es>\r\nCc: luis@ejemplo.es\r\nSubject: 2\r\n\r\n", "S");
+    sent.store("Bcc: marta@ejemplo.es\r\nSubject: 3\r\n\r\n", "S");
+    // Ana twice (written the latest way); then the others by how recently they were used; the
+    // body's lines are not headers.
+    EXPECT_EQ(usedAddresses(sent), (QStringList{QStringLiteral("Ana <ANA@ejemplo.es>"), QStringLiteral("marta@ejemplo.es"),
+                                                QStringLiteral("luis@ejemplo.es"), QStringLiteral("José <jose@ejemplo.es>")}));
 }
 
 TEST(SentFolder, IsTheOneFlaggedSentElseOneNamedSo)
