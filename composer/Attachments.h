@@ -25,6 +25,8 @@ public:
     // Adds dropped files in their order; an address that is no file of this computer is reported
     // in the error box, while a file that cannot be measured is skipped as the dialog's would be.
     void addDroppedFiles(const QList<QUrl>& urls);
+    // Tells the user that an address given as a file is no file of this computer.
+    void refuseAddress(const QUrl& url);
     // Lists one file, once: its icon goes into ImageList1 under the path, and stays there.
     void AddAttachmentItem(const QString& path, ListView& list);
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace velmora::mail {
+
+// What a body's markup refers to, as written in it (not resolved: "FILE:///" stays as it is):
+// the BODY's background attribute, empty when it has none, and every picture's source, empty
+// when it has none, in document order. The markup is read as the editing engine writes a
+// document; pictures inside a template are no pictures of the document.
+struct BodyReferences {
+    QString background;
+    QStringList pictures;
+};
+BodyReferences bodyReferences(const QString& markup);
+
+// The markup with the BODY's background and the sources of the pictures numbered as in
+// bodyReferences() replaced; everything else stays as it was, character for character.
+QString withReferences(const QString& markup, const std::optional<QString>& background,
+                       const QMap<int, QString>& pictureSources);
+
+} // namespace velmora::mail
