@@ -13,6 +13,7 @@ class QThread;
 namespace velmora {
 
 class Form1;
+class SentCopy;
 namespace mail {
 class Message;
 struct ComposedMessage;
@@ -63,6 +64,8 @@ private:
     std::unique_ptr<mail::Message> m_message;
     QThread* m_worker = nullptr;
     QString m_workerFailure;
+    std::unique_ptr<SentCopy> m_sentCopy;
+    QString m_copyFailure;   // what of the message could not be kept, after it was sent
     bool m_ending = false;   // a send ends once, however many ways report its end
 };
 

@@ -25,6 +25,8 @@ public:
 
         // false once a write has failed; later writes do nothing.
         bool write(const char* data, qint64 size);
+        // For writers that write to a descriptor themselves.
+        int descriptor() const { return fd_; }
         // The message's file in cur/, with the flags given ("S" for seen); throws MailError
         // when it cannot be written.
         QString commit(const QString& flags);

@@ -164,13 +164,17 @@ public:
             const QString url = fileFor(target, files);
             if (url.isEmpty())
                 continue;
-            result += html_.mid(last, found.capturedStart() - last) + found.captured(1) + u'"' + url.toHtmlEscaped() + u'"';
+            // The page's background is a file's path, as the background dialog gives it; pictures
+            // are file URLs, as inserting a picture gives them.
+            const bool background = found.captured(1).startsWith(QLatin1String("background"), Qt::CaseInsensitive);
+            const QString reference = background ? QUrl(url).toLocalFile() : url;
+            result += html_.mid(last, found.capturedStart() - last) + found.captured(1) + u'"' + reference.toHtmlEscaped() + u'"';
             last = found.capturedEnd();
         }
         result += html_.mid(last);
         for (const Related& part : std::as_const(related_)) {
             if (!part.used)
-                attachments << write(part.object, QStringLiteral("imagen"));
+                attachments << write(part.object, pictureName(part));
         }
         attachments = attached_ + attachments;
         return result;
@@ -196,7 +200,7 @@ private:
         for (Related& part : related_) {
             if ((cid && part.id.compare(wanted, Qt::CaseInsensitive) == 0) || (!cid && !part.location.isEmpty() && part.location == wanted)) {
                 if (part.file.isEmpty())
-                    part.file = write(part.object, QStringLiteral("imagen"));
+                    part.file = write(part.object, pictureName(part));
                 part.used = true;
                 files.insert(target, QUrl::fromLocalFile(part.file).toString());
                 return files.value(target);
@@ -206,6 +210,27 @@ private:
     }
 
     void attach(GMimeObject* object, const QString& fallback) { attached_ << write(object, fallback); }
+
+    // A picture's own name when it has one; else the name it is referred to by, less the number
+    // a composer adds to tell two of the same apart ("sol.gif0", "sol.gif.1@host" → "sol.gif"),
+    // with the extension of its type so that it shows as what it is.
+    static QString pictureName(const Related& part)
+    {
+        const QString given = QString::fromUtf8(g_mime_part_get_filename(GMIME_PART(part.object)));
+        if (!given.isEmpty())
+            return given;
+        QString name = !part.location.isEmpty() ? part.location : part.id.section(u'@', 0, 0);
+        static const QRegularExpression numbered(QStringLiteral("^(.+\\.(?:gif|jpe?g|png|bmp|webp))\\.?\\d+$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match = numbered.match(name);
+        if (match.hasMatch())
+            return match.captured(1);
+        const QString type = typeOf(part.object);
+        const QString extension = type.startsWith(QLatin1String("image/")) ? u'.' + type.mid(6).remove(QStringLiteral("x-")) : QString();
+        if (name.isEmpty())
+            name = QStringLiteral("imagen");
+        return name.endsWith(extension, Qt::CaseInsensitive) ? name : name + extension;
+    }
 
     QString write(GMimeObject* object, const QString& fallback)
     {
@@ -244,7 +269,7 @@ private:
 };
 } // namespace
 
-OpenedMessage readMessageFile(const QString& path, const QString& folder)
+ComposedMessage readMessageFile(const QString& path, const QString& folder)
 {
     ensureGMime();
     QFile file(path);
@@ -274,12 +299,16 @@ OpenedMessage readMessageFile(const QString& path, const QString& folder)
     if (!contents.hasHtml())
         throw unreadable(path, QStringLiteral("no tiene una parte HTML que se pueda editar"));
 
-    OpenedMessage opened;
+    ComposedMessage opened;
     opened.to = addresses(message.get(), GMIME_ADDRESS_TYPE_TO);
     opened.cc = addresses(message.get(), GMIME_ADDRESS_TYPE_CC);
     opened.bcc = addresses(message.get(), GMIME_ADDRESS_TYPE_BCC);
+    opened.bccShown = !opened.bcc.isEmpty();
     opened.subject = QString::fromUtf8(g_mime_message_get_subject(message.get()));
-    opened.html = contents.finishHtml(opened.attachments);
+    QStringList attachments;
+    opened.markup = contents.finishHtml(attachments);
+    for (const QString& file : std::as_const(attachments))
+        opened.attachments.append(AttachedFile{file, {}, 0});
     opened.priority = priorityOf(message.get());
     opened.receipt = !header(message.get(), "Disposition-Notification-To").isEmpty();
     parts.setAutoRemove(false);

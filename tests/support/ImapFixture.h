@@ -25,8 +25,8 @@ public:
     ~ImapFixture();
 
     int port() const { return port_; }
-    static QString user() { return QStringLiteral("ana"); }
-    static QString password() { return QStringLiteral("secreta-ñ"); }
+    static QString user() { return QStringLiteral("cuenta@ejemplo.com"); }
+    static QString password() { return QStringLiteral("secreta"); }
 
     // The messages of one folder as the server gives them (Python's imaplib reads them), oldest
     // first; none when the folder does not exist.

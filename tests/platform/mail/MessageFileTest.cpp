@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 using velmora::mail::MailError;
-using velmora::mail::OpenedMessage;
+using velmora::mail::ComposedMessage;
 using velmora::mail::readMessageFile;
 
 namespace {
@@ -37,22 +37,27 @@ QStringList fileReferences(const QString& html)
 TEST(MessageFile, OpensAMessageComposedElsewhereWithItsPicturesAndAttachments)
 {
     QTemporaryDir state;
-    const OpenedMessage opened
+    const ComposedMessage opened
         = readMessageFile(sourceDir() + QStringLiteral("/tests/platform/mail/messages/ajeno.eml"), state.path());
 
     EXPECT_EQ(opened.to, QStringLiteral("José <jose@ejemplo.es>, ana@ejemplo.es"));
     EXPECT_EQ(opened.cc, QStringLiteral("Equipo <equipo@ejemplo.es>"));
     EXPECT_EQ(opened.bcc, QString());
+    EXPECT_TRUE(opened.ccShown);
+    EXPECT_FALSE(opened.bccShown);
     EXPECT_EQ(opened.subject, QStringLiteral("Reunión del lunes"));
     EXPECT_EQ(opened.priority, 2);
     EXPECT_TRUE(opened.receipt);
 
     // Quoted-printable Latin-1 decoded; the three cid: pictures (background included, quoted
     // either way) point at files holding their bytes; the web picture is left alone.
-    EXPECT_TRUE(opened.html.contains(QStringLiteral("Hola José, mira el sol:")));
-    EXPECT_FALSE(opened.html.contains(QStringLiteral("cid:")));
-    EXPECT_TRUE(opened.html.contains(QStringLiteral("src=\"http://ejemplo.org/x.png\"")));
-    const QStringList pictures = fileReferences(opened.html);
+    EXPECT_TRUE(opened.markup.contains(QStringLiteral("Hola José, mira el sol:")));
+    EXPECT_FALSE(opened.markup.contains(QStringLiteral("cid:")));
+    EXPECT_TRUE(opened.markup.contains(QStringLiteral("src=\"http://ejemplo.org/x.png\"")));
+    QStringList pictures = fileReferences(opened.markup);
+    // The background as a path, as the background dialog gives it.
+    static const QRegularExpression background(QStringLiteral("background=\"(/[^\"]+)\""));
+    pictures.prepend(background.match(opened.markup).captured(1));
     ASSERT_EQ(pictures.size(), 3);
     for (const QString& picture : pictures) {
         EXPECT_TRUE(picture.startsWith(state.path() + u'/'));
@@ -63,11 +68,11 @@ TEST(MessageFile, OpensAMessageComposedElsewhereWithItsPicturesAndAttachments)
 
     // Attachments in order, by their own names; a name that tries to leave the folder stays in it.
     ASSERT_EQ(opened.attachments.size(), 2);
-    EXPECT_EQ(QFileInfo(opened.attachments[0]).fileName(), QStringLiteral("Informe año 2026 «final».pdf"));
-    EXPECT_TRUE(contentsOf(opened.attachments[0]).startsWith("%PDF-1.4"));
-    EXPECT_EQ(QFileInfo(opened.attachments[1]).fileName(), QStringLiteral("evil.sh"));
-    EXPECT_TRUE(opened.attachments[1].startsWith(state.path() + u'/'));
-    EXPECT_EQ(contentsOf(opened.attachments[1]), "echo hola");
+    EXPECT_EQ(QFileInfo(opened.attachments[0].path).fileName(), QStringLiteral("Informe año 2026 «final».pdf"));
+    EXPECT_TRUE(contentsOf(opened.attachments[0].path).startsWith("%PDF-1.4"));
+    EXPECT_EQ(QFileInfo(opened.attachments[1].path).fileName(), QStringLiteral("evil.sh"));
+    EXPECT_TRUE(opened.attachments[1].path.startsWith(state.path() + u'/'));
+    EXPECT_EQ(contentsOf(opened.attachments[1].path), "echo hola");
 }
 
 TEST(MessageFile, WhatIsNotAnEditableMessageIsOneSentenceAndLeavesNothing)
