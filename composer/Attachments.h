@@ -27,7 +27,8 @@ public:
     void addDroppedFiles(const QList<QUrl>& urls);
     // Tells the user that an address given as a file is no file of this computer.
     void refuseAddress(const QUrl& url);
-    // Lists one file, once: its icon goes into ImageList1 under the path, and stays there.
+    // Lists one file, once, with its identity and size as it is now: its icon goes into
+    // ImageList1 under the path, and stays there.
     void AddAttachmentItem(const QString& path, ListView& list);
 
     void ListView1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint& pos);

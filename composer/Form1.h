@@ -33,9 +33,9 @@ class clsIni;
 class cSubclassToolBar;
 class ctxHookMenu;
 
-// The composer window. It holds the whole message being written: the header fields, the
-// attachments list, the body in the editing surface and the message options. Positions and
-// sizes are kept in twips.
+// The composer window. It shows the whole message being written: the header fields, the
+// attachments list, the body in the editing surface and the message options; its MessageForm
+// reads and writes them as one value. Positions and sizes are kept in twips.
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:

@@ -82,13 +82,15 @@ void applyMessageRequest(Form1& form, const MessageRequest& request)
             window->messageForm()->show(requested.message, save);
         else
             save(true);
-        // Said once the window holds what it can: the files are attached already.
-        for (const QUrl& url : requested.notFiles)
-            window->attachments()->refuseAddress(url);
-        if (!request.problem.isEmpty())
-            messageBox(window,
-                       QStringLiteral("El enlace «mailto:» no es válido: %1.\nSe abre un mensaje vacío.").arg(request.problem),
-                       kMbOk | kMbIconWarning);
+        // Said once the window holds what it can: the files are attached already. Out of the
+        // document's answer, so that the document answers others while the box is up.
+        QMetaObject::invokeMethod(window, [window, notFiles = requested.notFiles, problem = request.problem] {
+            for (const QUrl& url : notFiles)
+                window->attachments()->refuseAddress(url);
+            if (!problem.isEmpty())
+                messageBox(window, QStringLiteral("El enlace «mailto:» no es válido: %1.\nSe abre un mensaje vacío.").arg(problem),
+                           kMbOk | kMbIconWarning);
+        }, Qt::QueuedConnection);
     });
 }
 

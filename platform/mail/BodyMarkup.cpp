@@ -15,10 +15,24 @@ struct OutputDeleter {
     void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
 };
 
+std::string quotedAttributeValue(const QString& value)
+{
+    QString escaped = value;
+    escaped.replace(u'&', QStringLiteral("&amp;")).replace(u'"', QStringLiteral("&quot;"));
+    return '"' + escaped.toUtf8().toStdString() + '"';
+}
+
+QString valueOf(const GumboAttribute* attribute)
+{
+    return attribute ? QString::fromUtf8(attribute->value) : QString();
+}
+
+} // namespace
+
 // One parse of the markup, with the attributes that name what the body refers to.
-class ParsedBody {
+class BodyMarkup::Parsed {
 public:
-    explicit ParsedBody(const QString& markup)
+    explicit Parsed(const QString& markup)
         : m_bytes(markup.toUtf8().toStdString())
         , m_output(gumbo_parse_with_options(&kGumboDefaultOptions, m_bytes.data(), m_bytes.size()))
     {
@@ -54,11 +68,6 @@ public:
             m_pictures.push_back(picture.source);
     }
 
-    static QString valueOf(const GumboAttribute* attribute)
-    {
-        return attribute ? QString::fromUtf8(attribute->value) : QString();
-    }
-
     const GumboAttribute* background() const { return m_background; }
     const std::vector<const GumboAttribute*>& pictures() const { return m_pictures; }
     const std::string& bytes() const { return m_bytes; }
@@ -71,29 +80,25 @@ private:
     std::vector<const GumboAttribute*> m_pictures;
 };
 
-std::string quotedAttributeValue(const QString& value)
+BodyMarkup::BodyMarkup(const QString& markup)
+    : m_parsed(std::make_unique<Parsed>(markup))
 {
-    QString escaped = value;
-    escaped.replace(u'&', QStringLiteral("&amp;")).replace(u'"', QStringLiteral("&quot;"));
-    return '"' + escaped.toUtf8().toStdString() + '"';
 }
 
-} // namespace
+BodyMarkup::~BodyMarkup() = default;
 
-BodyReferences bodyReferences(const QString& markup)
+BodyReferences BodyMarkup::references() const
 {
-    const ParsedBody parsed(markup);
     BodyReferences references;
-    references.background = ParsedBody::valueOf(parsed.background());
-    for (const GumboAttribute* source : parsed.pictures())
-        references.pictures.append(ParsedBody::valueOf(source));
+    references.background = valueOf(m_parsed->background());
+    for (const GumboAttribute* source : m_parsed->pictures())
+        references.pictures.append(valueOf(source));
     return references;
 }
 
-QString withReferences(const QString& markup, const std::optional<QString>& background,
-                       const QMap<int, QString>& pictureSources)
+QString BodyMarkup::withReferences(const std::optional<QString>& background, const QMap<int, QString>& pictureSources) const
 {
-    const ParsedBody parsed(markup);
+    const Parsed& parsed = *m_parsed;
     struct Replacement {
         size_t offset;
         size_t length;
@@ -122,6 +127,11 @@ QString withReferences(const QString& markup, const std::optional<QString>& back
     }
     out.append(parsed.bytes(), done);
     return QString::fromStdString(out);
+}
+
+BodyReferences bodyReferences(const QString& markup)
+{
+    return BodyMarkup(markup).references();
 }
 
 } // namespace velmora::mail

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace velmora::mail {
@@ -15,11 +16,25 @@ struct BodyReferences {
     QString background;
     QStringList pictures;
 };
-BodyReferences bodyReferences(const QString& markup);
 
-// The markup with the BODY's background and the sources of the pictures numbered as in
-// bodyReferences() replaced; everything else stays as it was, character for character.
-QString withReferences(const QString& markup, const std::optional<QString>& background,
-                       const QMap<int, QString>& pictureSources);
+// A body's markup, parsed once for what it refers to and for writing other references into it.
+class BodyMarkup {
+public:
+    explicit BodyMarkup(const QString& markup);
+    ~BodyMarkup();
+    BodyMarkup(const BodyMarkup&) = delete;
+    BodyMarkup& operator=(const BodyMarkup&) = delete;
+
+    BodyReferences references() const;
+    // The markup with the BODY's background and the sources of the pictures numbered as in
+    // references() replaced; everything else stays as it was, character for character.
+    QString withReferences(const std::optional<QString>& background, const QMap<int, QString>& pictureSources) const;
+
+private:
+    class Parsed;
+    std::unique_ptr<Parsed> m_parsed;
+};
+
+BodyReferences bodyReferences(const QString& markup);
 
 } // namespace velmora::mail

@@ -67,7 +67,8 @@ std::unique_ptr<Message> outgoingMessage(const ComposedMessage& composed, const 
     message->setBCC(composed.bcc);
     message->setSubject(composed.subject);
 
-    const BodyReferences references = bodyReferences(composed.markup);
+    const BodyMarkup body(composed.markup);
+    const BodyReferences references = body.references();
     std::optional<QString> background;
     if (!references.background.isEmpty() && PathIsURLA(references.background) != 1) {
         addRelatedPart(*message, references.background, kBackgroundName);
@@ -87,7 +88,7 @@ std::unique_ptr<Message> outgoingMessage(const ComposedMessage& composed, const 
         addRelatedPart(*message, source, name);
         sources.insert(i, QStringLiteral("cid:") + name);
     }
-    message->setHTMLBody(withReferences(composed.markup, background, sources));
+    message->setHTMLBody(body.withReferences(background, sources));
 
     for (const AttachedFile& file : composed.attachments)
         message->AddAttachment(file.path);
