@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <tuple>
+
 namespace velmora {
 
 namespace {
@@ -37,8 +39,11 @@ MessageFiles::MessageFiles(Form1& form)
     : QObject(&form)
     , m_form(form)
 {
-    m_form.SubMnuArchivo(kGuardarBorrador)->setShortcut(QKeySequence::Save);
-    m_form.SubMnuArchivo(kAbrir)->setShortcut(QKeySequence::Open);
+    for (const auto& [item, key, shown] : {std::tuple{kAbrir, Qt::Key_O, "Ctrl+O"}, std::tuple{kGuardarBorrador, Qt::Key_S, "Ctrl+S"}}) {
+        QAction* action = m_form.SubMnuArchivo(item);
+        action->setShortcut(QKeySequence(Qt::CTRL | key));
+        action->setText(action->text() + u'\t' + QLatin1String(shown));
+    }
     connect(m_form.SubMnuArchivo(kAbrir), &QAction::triggered, this, [this] { open(); });
     connect(m_form.SubMnuArchivo(kGuardarBorrador), &QAction::triggered, this, &MessageFiles::saveDraft);
     connect(m_form.SubMnuArchivo(kMensajesEnviados), &QAction::triggered, this, &MessageFiles::showSentFolder);
