@@ -11,7 +11,9 @@
 #include "tests/support/PythonEmail.h"
 #include "tests/support/TestPaths.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCompleter>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -238,6 +240,26 @@ TEST_F(SentDrafts, AMessageWrittenElsewhereOpensWithItsPicturesShown)
     ASSERT_EQ(dialogs.requests.size(), 1);
     EXPECT_TRUE(dialogs.requests.first().text.endsWith(QStringLiteral("no es un mensaje de correo.")));
     EXPECT_EQ(form.TxtAsunto()->text(), QStringLiteral("Reunión del lunes"));
+}
+
+TEST_F(SentDrafts, AddressesOfSentMessagesAreOfferedAfterTwoLetters)
+{
+    mail::Maildir(sentFolder()).store("To: =?utf-8?q?Mar=C3=ADa_L=C3=B3pez?= <maria@ejemplo.org>\r\nSubject: a\r\n\r\n", "S");
+    EndToEndWindow window;
+    QLineEdit* to = window.form().TxtPara();
+    to->setFocus();
+    QTest::keyClicks(to, QStringLiteral("ana@ejemplo.es, m"));
+    QCompleter* completer = to->completer();
+    ASSERT_NE(completer, nullptr);
+    EXPECT_FALSE(completer->popup()->isVisible()) << "one letter offers nothing";
+    QTest::keyClicks(to, QStringLiteral("a"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completer->popup()->isVisible(); }, 5000));
+    const QAbstractItemModel* offered = completer->completionModel();
+    ASSERT_GE(offered->rowCount(), 1);
+    EXPECT_EQ(offered->index(0, 0).data().toString(), QStringLiteral("María López <maria@ejemplo.org>"));
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    EXPECT_EQ(to->text(), QStringLiteral("ana@ejemplo.es, María López <maria@ejemplo.org>"));
 }
 
 } // namespace
