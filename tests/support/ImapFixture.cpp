@@ -1,5 +1,7 @@
 #include "tests/support/ImapFixture.h"
 
+#include "tests/support/LoopbackPort.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -8,11 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <grp.h>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -22,15 +21,9 @@ const QString kDovecot = QStringLiteral("/usr/sbin/dovecot");
 // A port nothing listens on now; Dovecot binds it a moment later.
 int freePort()
 {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), length);
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
+    const auto [socket, port] = bindLoopbackPort();
+    ::close(socket);
+    return port;
 }
 
 QString userName(uid_t uid)
