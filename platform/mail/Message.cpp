@@ -308,18 +308,18 @@ MimeWriter Message::build(const Envelope& envelope) const
     return MimeWriter(std::move(message), std::move(files));
 }
 
-void Message::Send(Maildir::Delivery* copy)
+void Message::Send(const Cancellation* cancellation, Maildir::Delivery* copy)
 {
     const TransportSettings settings = TransportSettings::fromConfiguration(configuration_);
     const Envelope envelope = this->envelope();
     const MimeWriter writer = build(envelope);
     MessagePipe pipe([&writer](int fd) { return writer.writeTo(fd); }, static_cast<qint64>(writer.size()));
     if (!copy) {
-        SmtpTransport(settings).send(envelope.onTheWire(), pipe);
+        SmtpTransport(settings, cancellation).send(envelope.onTheWire(), pipe);
         return;
     }
     CopiedSource copied(pipe, *copy);
-    SmtpTransport(settings).send(envelope.onTheWire(), copied);
+    SmtpTransport(settings, cancellation).send(envelope.onTheWire(), copied);
 }
 
 void Message::writeDraft(Maildir::Delivery& draft) const

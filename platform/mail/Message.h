@@ -11,6 +11,7 @@
 
 namespace velmora::mail {
 
+class Cancellation;
 class MimeWriter;
 
 // One e-mail: sender, recipients, subject, an HTML body with the pictures it refers to, and
@@ -49,10 +50,11 @@ public:
 
     // Hands the message to the configured server and returns once it has accepted it. Blocks;
     // may run on another thread than the one that built the message, once building is done.
-    // Throws MailError with the description of what failed. With a copy, the bytes uploaded
-    // are written into it as they go (before any escaping of the transfer); committing it is
-    // the caller's, once the send has succeeded.
-    void Send(Maildir::Delivery* copy = nullptr);
+    // Throws MailError with the description of what failed. `cancellation`, when given, lets
+    // another thread stop the transfer. With a copy, the bytes uploaded are written into it as
+    // they go (before any escaping of the transfer); committing it is the caller's, once the
+    // send has succeeded.
+    void Send(const Cancellation* cancellation = nullptr, Maildir::Delivery* copy = nullptr);
 
     // The message as a draft: BCC kept in the header, no sender or recipient required, address
     // lists that do not parse kept as typed. Throws MailError.
