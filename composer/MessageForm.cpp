@@ -62,6 +62,20 @@ void MessageForm::read(std::function<void(const std::optional<mail::ComposedMess
     });
 }
 
+void MessageForm::readWithText(std::function<void(const std::optional<mail::ComposedMessage>&, const QString& text)> done)
+{
+    QPointer<MessageForm> self(this);
+    read([self, done](const std::optional<mail::ComposedMessage>& message) {
+        if (!self || !message) {
+            done(std::nullopt, QString());
+            return;
+        }
+        self->m_form.WebBrowser1()->Document()->plainText(message->markup, [done, composed = *message](const QString& text) {
+            done(composed, text);
+        });
+    });
+}
+
 QStringList MessageForm::show(const mail::ComposedMessage& m, std::function<void(bool)> bodyShown)
 {
     m_form.WebBrowser1()->Document()->restoreMarkup(m.markup, std::move(bodyShown));

@@ -27,6 +27,9 @@ public:
     // The whole message; nothing when the document cannot be read (a reload under way, its
     // renderer gone), which a live document never is.
     void read(std::function<void(const std::optional<mail::ComposedMessage>&)> done);
+    // The whole message and its body as the editing engine lays it out as text
+    // (HtmlDocument::plainText), for the text alternative of an e-mail made from it.
+    void readWithText(std::function<void(const std::optional<mail::ComposedMessage>&, const QString& text)> done);
 
     // Shows the message. The body goes first, so that whatever the rest sets off and reads the
     // body reads it in place; bodyShown once the document holds it. Returns the attachments that

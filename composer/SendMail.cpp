@@ -1,10 +1,11 @@
 #include "composer/SendMail.h"
 
+#include "composer/SentCopy.h"
+
 #include "composer/Form1.h"
 #include "composer/FrmProgress.h"
 #include "composer/MessageForm.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/editing/HtmlDocument.h"
 #include "platform/editing/WebBrowser.h"
 #include "platform/mail/FieldNames.h"
 #include "platform/mail/MailError.h"
@@ -90,6 +91,9 @@ void SendMail::begin()
         fields.setItem(field::kSmtpAuthenticate, account.aut);
         fields.Update();
         m_from = account.usuario;
+        m_sentCopy = std::make_unique<SentCopy>(account, account.password,
+                                                testConnectionTimeoutSeconds > 0 ? testConnectionTimeoutSeconds
+                                                                                 : kConnectionTimeoutSeconds);
     } catch (const MailError& error) {
         end(error.description());
         return;
@@ -108,18 +112,13 @@ void SendMail::begin()
     });
 
     QPointer<SendMail> self(this);
-    m_form->messageForm()->read([self](const std::optional<mail::ComposedMessage>& message) {
+    m_form->messageForm()->readWithText([self](const std::optional<mail::ComposedMessage>& message, const QString& text) {
         if (!self)
             return;
-        if (!message) {
+        if (message)
+            self->send(*message, text);
+        else
             self->end(kDocumentUnreadable);
-            return;
-        }
-        // The text alternative is the engine's own layout of the body read.
-        self->m_form->HTML()->plainText(message->markup, [self, composed = *message](const QString& text) {
-            if (self)
-                self->send(composed, text);
-        });
     });
 }
 
@@ -139,12 +138,15 @@ void SendMail::send(const mail::ComposedMessage& message, const QString& text)
 void SendMail::transfer()
 {
     mail::Message* message = m_message.get();
-    m_worker = QThread::create([this, message] {
+    SentCopy* copy = m_sentCopy.get();
+    m_worker = QThread::create([this, message, copy] {
         try {
-            message->Send(&m_cancellation);
+            message->Send(&m_cancellation, copy->delivery());
         } catch (const MailError& error) {
             m_workerFailure = error.description();
+            return;
         }
+        m_copyFailure = copy->keep();
     });
     connect(m_worker, &QThread::finished, this, [this] {
         m_worker->wait();
@@ -179,8 +181,12 @@ void SendMail::finish(const QString& failure)
 {
     sendUnderWay = nullptr;
     m_message.reset();
+    m_sentCopy.reset();
     if (!failure.isEmpty())
         messageBox(m_form, failure, kMbOk);
+    else if (!m_copyFailure.isEmpty())
+        messageBox(m_form, QStringLiteral("El mensaje se envió, pero no se pudo guardar una copia.\n") + m_copyFailure,
+                   kMbOk | kMbIconWarning);
     if (m_form)
         setWindowEnabled(true);
     if (m_progress)
