@@ -4,6 +4,7 @@
 #include "composer/Emoticons.h"
 #include "composer/Insertions.h"
 #include "tests/composer/EndToEndWindow.h"
+#include "tests/composer/PickerShown.h"
 #include "tests/support/ParsedMail.h"
 
 #include <QFile>
@@ -73,7 +74,7 @@ TEST(EmoticonSendTest, AnEmoticonIsEmbeddedAtTheNextSend)
     window.eval(QStringLiteral("document.body.innerHTML = '<p>hola</p>'; true"));
     Toolbar* toolbar = form.Toolbar1();
     ToolbarWindow* buttons = toolbar->toolbarWindow();
-    QTimer::singleShot(30, [] {
+    onceThePickerShows([] {
         QWindow* picker = MdlSuperMenu::picker().window()->windowHandle();
         QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(15, 15));
     });
