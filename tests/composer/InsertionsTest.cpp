@@ -75,7 +75,9 @@ TEST(EmoticonSendTest, AnEmoticonIsEmbeddedAtTheNextSend)
     Toolbar* toolbar = form.Toolbar1();
     ToolbarWindow* buttons = toolbar->toolbarWindow();
     onceThePickerShows([] {
+        // The picker picks the item under the pointer: it goes there first, as a user's does.
         QWindow* picker = MdlSuperMenu::picker().window()->windowHandle();
+        QTest::mouseMove(picker, QPoint(15, 15));
         QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(15, 15));
     });
     QTest::mouseClick(buttons, Qt::LeftButton, {}, buttons->mapFrom(toolbar, toolbar->buttonRect(22).center()));
