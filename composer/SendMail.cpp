@@ -5,6 +5,7 @@
 #include "platform/controls/ListView.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/editing/WebBrowser.h"
+#include "platform/mail/AddressList.h"
 #include "platform/mail/FieldNames.h"
 #include "platform/mail/MailError.h"
 #include "platform/mail/Message.h"
@@ -91,6 +92,25 @@ QString referenceName(const QString& stem, int index)
             c = u'_';
     }
     return name + QString::number(index);
+}
+
+// The sender as the account dialog shows it: its name, and its address or the one the user name
+// makes. What is wrong with it is said with the dialog's field names.
+QString senderText(const AccountSettings& account)
+{
+    const QString address = senderAddress(account);
+    if (address.isEmpty())
+        throw MailError(QStringLiteral("No se ha enviado el mensaje: falta la dirección del remitente. Escríbala en "
+                                       "«Dirección», en «Configurar»."));
+    mail::Mailbox sender;
+    try {
+        sender = mail::AddressList::parseOne(address, QStringLiteral("Dirección"));
+    } catch (const MailError& error) {
+        throw MailError(error.description() + QStringLiteral(" Corríjala en «Dirección», en «Configurar»."));
+    }
+    if (!account.nombre.trimmed().isEmpty())
+        sender.name = account.nombre;
+    return mail::AddressList::text(sender);
 }
 
 void addRelatedPart(mail::Message& message, const QString& location, const QString& name)
@@ -191,7 +211,7 @@ void SendMail::begin()
 
         m_message = std::make_unique<mail::Message>();
         m_message->setConfiguration(configuration);
-        m_message->setFrom(account.usuario);
+        m_message->setFrom(senderText(account));
         m_message->setTo(m_form->TxtPara()->text());
         m_message->setCC(m_form->TxtCC()->text());
         m_message->setBCC(m_form->TxtCCO()->text());

@@ -16,6 +16,8 @@ AccountSettings readAccount(const clsIni& ini, const QString& path_ini)
         {kSectionDatos, kKeySsl, 0},
         {kSectionDatos, kKeyAut, 0},
         {kSectionVelmora, kKeyClave, QString()},
+        {kSectionVelmora, kKeyNombre, QString()},
+        {kSectionVelmora, kKeyDireccion, QString()},
     });
     AccountSettings account;
     account.servicioMail = values[0];
@@ -26,7 +28,29 @@ AccountSettings readAccount(const clsIni& ini, const QString& path_ini)
     account.aut = values[6];
     account.cipherKey = values[7].isEmpty() ? kDefaultCipherKey : values[7];
     account.password = ini.Encriptar(account.cipherKey, values[3], 2);
+    account.nombre = values[8];
+    account.direccion = values[9];
     return account;
+}
+
+QString addressOfUser(const QString& usuario, const QString& servicioMail)
+{
+    const QString user = usuario.trimmed();
+    if (user.isEmpty() || user.contains(QLatin1Char('@')))
+        return user;
+    // The indexes of the service list: 0 "Yahoo", 1 "Gmail".
+    const QString service = servicioMail.trimmed();
+    if (service == QLatin1String("0"))
+        return user + QStringLiteral("@yahoo.com");
+    if (service == QLatin1String("1"))
+        return user + QStringLiteral("@gmail.com");
+    return user;
+}
+
+QString senderAddress(const AccountSettings& account)
+{
+    const QString stored = account.direccion.trimmed();
+    return stored.isEmpty() ? addressOfUser(account.usuario, account.servicioMail) : stored;
 }
 
 } // namespace velmora

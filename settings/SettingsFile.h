@@ -23,6 +23,8 @@ inline const QString kKeyClave = QStringLiteral("clave");               // the p
 inline const QString kKeyServidorYahoo = QStringLiteral("servidor Yahoo"); // the presets' hosts
 inline const QString kKeyServidorGmail = QStringLiteral("servidor Gmail");
 inline const QString kKeyRevisarOrtografia = QStringLiteral("revisar ortografia"); // "1" on, "0" off
+inline const QString kKeyNombre = QStringLiteral("nombre");       // the sender's name, may be empty
+inline const QString kKeyDireccion = QStringLiteral("direccion"); // the sender's address
 
 // config.ini in the program's folder when that folder holds one or takes new files; otherwise
 // velmora/config.ini in the user's configuration folder ($XDG_CONFIG_HOME, usually ~/.config),

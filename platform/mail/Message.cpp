@@ -93,7 +93,7 @@ constexpr const char* kXPriorityScale[] = {"5", "3", "1"};
 constexpr const char* kPriorityScale[] = {"non-urgent", "normal", "urgent"};
 constexpr const char* kImportanceScale[] = {"low", "normal", "high"};
 
-const QString kSenderField = QStringLiteral("remitente");
+const QString kSenderField = QStringLiteral("Dirección");
 const QString kToField = QStringLiteral("Para");
 const QString kCcField = QStringLiteral("CC");
 const QString kBccField = QStringLiteral("CCO");
