@@ -9,6 +9,7 @@
 #include "composer/FileMenuActions.h"
 #include "composer/FontBoxes.h"
 #include "composer/FormatToolbar.h"
+#include "composer/KeyboardNavigation.h"
 #include "composer/MainToolbarActions.h"
 #include "composer/MessageChanges.h"
 #include "composer/PriorityMenu.h"
@@ -93,7 +94,7 @@ Form1::Form1(QWidget* parent)
     m_recovery = new Recovery(*this, *m_changes);
     connect(m_discardQuestion, &DiscardQuestion::discarded, m_recovery, &Recovery::remove);
     connect(this, &Form1::messageSent, this, [this] {
-        m_changes->markUnchanged();
+        m_changes->markSent();
         m_recovery->remove();
     });
     // The commands that are not editing: attachments, main toolbar, file menu, priority.
@@ -110,13 +111,14 @@ Form1::Form1(QWidget* parent)
     new Spelling(*this);
     new EditMenu(*this);
     new BackgroundMenu(*this);
+    new KeyboardNavigation(*this);
     buildMenuControl();
     resize(twipsToPixels(kFormWidth), twipsToPixels(kFormHeight));
 }
 
 Form1::~Form1() = default;
 
-QWidget* Form1::Picture1() const
+StatusStrip* Form1::Picture1() const
 {
     return m_picture1;
 }
@@ -295,6 +297,8 @@ void Form1::Form_Load()
     m_fontSize->setText(QStringLiteral("3"));
     m_priority = 1;
     m_changes->markUnchanged();
+    // A new message is begun by its recipients.
+    m_txtPara->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::loadTemplate()

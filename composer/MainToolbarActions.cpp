@@ -3,7 +3,7 @@
 #include "composer/Attachments.h"
 #include "platform/editing/DocumentPrinter.h"
 #include "composer/Form1.h"
-#include "composer/SendMail.h"
+#include "composer/SendCommand.h"
 #include "platform/controls/Toolbar.h"
 #include "settings/FrmConfig.h"
 
@@ -28,10 +28,7 @@ void MainToolbarActions::Toolbar2_ButtonClick(int index)
 {
     switch (index) {
     case kEnviar:
-        connect(SendMail::run(m_form), &SendMail::finished, &m_form, [form = &m_form](const QString& failure) {
-            if (failure.isEmpty())
-                Q_EMIT form->messageSent();
-        });
+        sendMessage(m_form);
         break;
     case kAdjuntar:
         m_attachments.AddAttachments();

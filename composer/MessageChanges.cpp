@@ -6,6 +6,7 @@
 #include "platform/editing/WebBrowser.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QLineEdit>
 
 namespace velmora {
@@ -41,7 +42,25 @@ void MessageChanges::markUnchanged()
 {
     m_unchanged = fieldsAndAttachments();
     m_bodyChanged = false;
+    m_sent = false;
     m_form.WebBrowser1()->Document()->markUnchanged();
+}
+
+QStringList MessageChanges::options() const
+{
+    return {QString::number(m_form.priorityIndex()), QString::number(m_form.SubMnuOpciones(1)->isChecked())};
+}
+
+void MessageChanges::markSent()
+{
+    markUnchanged();
+    m_sent = true;
+    m_sentOptions = options();
+}
+
+bool MessageChanges::sentUnchanged() const
+{
+    return m_sent && !changed() && options() == m_sentOptions;
 }
 
 } // namespace velmora

@@ -18,6 +18,11 @@ public:
     bool changed() const;
     // What the window holds now is the new unchanged state.
     void markUnchanged();
+    // The same, for a message that has just been sent.
+    void markSent();
+    // Whether what the window holds is the message last sent, unchanged, with the same priority
+    // and read receipt (which alone are not worth a question before discarding).
+    bool sentUnchanged() const;
 
 Q_SIGNALS:
     // Files were added to the list or taken out of it.
@@ -25,10 +30,13 @@ Q_SIGNALS:
 
 private:
     QStringList fieldsAndAttachments() const;
+    QStringList options() const;
 
     Form1& m_form;
     QStringList m_unchanged;
     bool m_bodyChanged = false;
+    bool m_sent = false;
+    QStringList m_sentOptions;
 };
 
 } // namespace velmora

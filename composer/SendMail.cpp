@@ -211,7 +211,8 @@ void SendMail::begin()
 
         m_message = std::make_unique<mail::Message>();
         m_message->setConfiguration(configuration);
-        m_message->setFrom(senderText(account));
+        // Without any account the missing server is what to tell, as the transfer does.
+        m_message->setFrom(account.servidor.trimmed().isEmpty() ? senderAddress(account) : senderText(account));
         m_message->setTo(m_form->TxtPara()->text());
         m_message->setCC(m_form->TxtCC()->text());
         m_message->setBCC(m_form->TxtCCO()->text());
@@ -320,6 +321,7 @@ void SendMail::transfer()
     m_worker = QThread::create([this, message] {
         try {
             message->Send();
+            m_recipientCount = message->recipientCount();
         } catch (const MailError& error) {
             m_workerFailure = error.description();
         }

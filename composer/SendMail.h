@@ -45,6 +45,8 @@ public:
 
     // The progress sheet while it is up.
     FrmProgress* progress() const { return m_progress; }
+    // How many addresses the server accepted the message for, once it has.
+    int recipientCount() const { return m_recipientCount; }
 
 Q_SIGNALS:
     // After the window is enabled again and the failure, if any, has been shown; empty when the
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<mail::Message> m_message;
     QThread* m_worker = nullptr;
     QString m_workerFailure;
+    int m_recipientCount = 0;
     bool m_ending = false;   // a send ends once, however many ways report its end
 };
 

@@ -253,6 +253,11 @@ void Message::Send()
     SmtpTransport(settings).send(envelope.onTheWire(), pipe);
 }
 
+int Message::recipientCount() const
+{
+    return static_cast<int>(envelope().onTheWire().recipients.size());
+}
+
 void Message::writeToFile(const QString& path) const
 {
     const MimeWriter writer = build(envelope());

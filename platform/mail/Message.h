@@ -50,6 +50,9 @@ public:
     // may run on another thread than the one that built the message, once building is done.
     // Throws MailError with the description of what failed.
     void Send();
+    // How many addresses the envelope carries: To, CC and BCC, each address once. Throws as
+    // Send does for a list that cannot be read.
+    int recipientCount() const;
 
     // The message as it would be sent, CR LF line ends; throws MailError.
     void writeToFile(const QString& path) const;

@@ -1,5 +1,6 @@
 // The composer window on the real engine: start-up, its design, layout, rows, status strip, events.
 #include "composer/Form1.h"
+#include "composer/StatusStrip.h"
 #include "tests/composer/StartedForm1.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Toolbar.h"
@@ -165,8 +166,10 @@ TEST_F(Form1Test, MenusHoldTheirItemsInOrder)
             list.append((f.*item)(i)->isSeparator() ? QStringLiteral("-") : (f.*item)(i)->text());
         return list.join(QLatin1Char('|'));
     };
-    EXPECT_EQ(captions(&Form1::SubMnuArchivo, *form, 7),
-              QStringLiteral("Nuevo|-|Configurar Impresora|Vista previa|Imprimir|-|Salir"));
+    EXPECT_EQ(captions(&Form1::SubMnuArchivo, *form, 8),
+              QStringLiteral("Nuevo\tCtrl+N|-|Configurar Impresora|Vista previa|Imprimir\tCtrl+P|-|Salir\tCtrl+Q|Enviar\tCtrl+Intro"));
+    // "Enviar" stands under "Nuevo".
+    EXPECT_EQ(form->MnuArchivo()->actions().indexOf(form->SubMnuArchivo(7)), 1);
     EXPECT_EQ(captions(&Form1::SubMnuVer, *form, 2), QStringLiteral("Campo CC|Campo CCO"));
     EXPECT_EQ(captions(&Form1::SubMnuAdjuntar, *form, 5), QStringLiteral("Abrir|Adjuntar|Eliminar|-|Propiedades"));
     EXPECT_EQ(captions(&Form1::SubMnuBrowser, *form, 13),
@@ -177,7 +180,7 @@ TEST_F(Form1Test, MenusHoldTheirItemsInOrder)
     EXPECT_EQ(captions(&Form1::SubMnuPrioridad, *form, 3), QStringLiteral("Baja|Normal|Alta"));
     EXPECT_EQ(form->SubMnuOpciones(0)->menu()->title(), QStringLiteral("Skin"));
     EXPECT_EQ(form->SubMnuFormato()->title(), QStringLiteral("Fondo"));
-    EXPECT_EQ(form->SubMnuArchivo(7), nullptr);
+    EXPECT_EQ(form->SubMnuArchivo(8), nullptr);
 
     // The pop-up menus are hidden in the bar.
     QStringList bar;
