@@ -29,9 +29,12 @@ KeyboardNavigation::KeyboardNavigation(Form1& form)
     : QObject(&form)
     , m_form(form)
 {
-    QWidget* order[] = {m_form.TxtPara(), m_form.TxtCC(), m_form.TxtCCO(), m_form.TxtAsunto(), m_form.WebBrowser1()};
+    QWidget* order[] = {m_form.TxtPara(), m_form.TxtCC(), m_form.TxtCCO(), m_form.TxtAsunto()};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
+    // The engine's own widget takes its place in the chain when it comes, wherever that is; the
+    // last field hands on to the body itself.
+    m_form.TxtAsunto()->installEventFilter(this);
 
     WebBrowser* surface = m_form.WebBrowser1();
     surface->installEventFilter(this);
@@ -54,6 +57,14 @@ bool KeyboardNavigation::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
+    if (watched == m_form.TxtAsunto()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+            m_form.WebBrowser1()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     const Leave leave = leavingKey(static_cast<QKeyEvent*>(event));
     if (leave == Leave::No)
         return QObject::eventFilter(watched, event);
