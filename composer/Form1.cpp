@@ -64,6 +64,11 @@ constexpr double kSurfaceOverlap = 30;     // hides the surface's own three-dime
 
 constexpr ColorValue kDesignBackColor = 0xF8E4D8;
 
+// Below this the format toolbar's font boxes, or the body under every header row shown, would
+// be cut away.
+constexpr double kMinimumInnerWidth = 9855;
+constexpr double kMinimumBodyHeight = 1500;
+
 // A twips rectangle on the pixel grid; sizes never go below zero, however small the window.
 void placeTwips(QWidget* widget, double left, double top, double width, double height)
 {
@@ -129,6 +134,9 @@ void Form1::buildControls()
     setBackColor(m_inner, kDesignBackColor);
     setCentralWidget(m_inner);
     m_inner->installEventFilter(this);
+    m_inner->setMinimumSize(twipsToPixels(kMinimumInnerWidth),
+                            twipsToPixels(kToolbar2Height + 4 * kRowHeight + kAttachmentsHeight + kToolbar1Height
+                                          + kMinimumBodyHeight + kStatusStripHeight));
 
     // First, so that it lies beneath its neighbours where it overlaps them.
     m_webBrowser1 = new WebBrowser(m_inner);

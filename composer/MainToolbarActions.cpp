@@ -37,7 +37,7 @@ void MainToolbarActions::Toolbar2_ButtonClick(int index)
         m_printing.printNow();
         break;
     case kConfigurar:
-        FrmConfig::showModal(nullptr);
+        FrmConfig::showModal(&m_form);
         break;
     case kPrioridad:
         popUpPriorityMenu();

@@ -4,7 +4,6 @@
 #include "tests/composer/StartedForm1.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Toolbar.h"
-#include "platform/controls/ToolbarWindow.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Twips.h"
@@ -282,15 +281,21 @@ TEST_F(Form1Test, MinimisingChangesNoLayout)
     EXPECT_EQ(form->WebBrowser1()->width(), inner()->width() + 4) << "restoring lays out again";
 }
 
-TEST_F(Form1Test, ATinyWindowGivesNoNegativeSizes)
+TEST_F(Form1Test, TheWindowGoesNoSmallerThanKeepsTheBodyAndTheToolbarsWhole)
 {
+    form->SubMnuVer(1)->trigger(); // every header row shown
     resizeAndAwaitLayout(40, 40);
+    EXPECT_EQ(inner()->size(), inner()->minimumSize());
     for (QWidget* child : inner()->findChildren<QWidget*>()) {
         EXPECT_GE(child->width(), 0) << child->metaObject()->className();
         EXPECT_GE(child->height(), 0) << child->metaObject()->className();
     }
-    EXPECT_EQ(form->WebBrowser1()->height(), 0);
-    EXPECT_EQ(form->TxtPara()->width(), 0);
+    // The body keeps 100 pixels under the rows; the font boxes stay on the format toolbar.
+    EXPECT_EQ(form->WebBrowser1()->geometry().bottom() + 1 - 2, form->Picture1()->y());
+    EXPECT_GE(form->WebBrowser1()->height() - 4, 100);
+    const QRect sizeBox = form->CoolComboBox2()->geometry();
+    EXPECT_LE(sizeBox.right(), form->Toolbar1()->width() - 1);
+    EXPECT_LE(form->Toolbar2()->buttonRect(6).right(), form->Toolbar2()->width() - 1);
 }
 
 TEST_F(Form1Test, TypedKeysChangeTheBodyAndReachTheWindow)

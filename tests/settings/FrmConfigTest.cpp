@@ -167,6 +167,38 @@ TEST_F(FrmConfigTest, WindowAndControlsAsDesigned)
     EXPECT_FALSE(button("CmdCancelar")->isDefault());
 }
 
+// The field is drawn as the user sees it, then again made wide: a port cut short inks fewer
+// columns.
+TEST_F(FrmConfigTest, AFiveDigitPortIsDrawnWhole)
+{
+    open();
+    QLineEdit* port = edit("txtPort");
+    typeInto("txtPort", QStringLiteral("65535"));
+    port->setCursorPosition(0);
+    const auto inkedColumns = [port] {
+        const QImage image = port->grab().toImage();
+        const QColor text = port->palette().color(QPalette::Text);
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 3; y < image.height() - 3; ++y) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (qAbs(pixel.red() - text.red()) + qAbs(pixel.green() - text.green()) + qAbs(pixel.blue() - text.blue()) < 200) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            }
+        }
+        return std::pair{first, last};
+    };
+    const auto [first, last] = inkedColumns();
+    EXPECT_LT(last, port->width() - 3) << "ink up to the frame";
+    const QSize designed = port->size();
+    port->resize(designed.width() * 3, designed.height());
+    const auto [wideFirst, wideLast] = inkedColumns();
+    EXPECT_EQ(last - first, wideLast - wideFirst);
+    port->resize(designed);
+}
+
 TEST_F(FrmConfigTest, ThePasswordShowsOnlyStars)
 {
     open();
