@@ -4,6 +4,7 @@
 #include "composer/Form1.h"
 #include "composer/MessageForm.h"
 #include "composer/MessageRequest.h"
+#include "composer/OtherWindow.h"
 #include "composer/Recovery.h"
 #include "platform/dialogs/Dialogs.h"
 
@@ -33,8 +34,12 @@ QUrl fileUrl(const QString& argument)
 
 void startMessage(Form1& form, const QStringList& arguments)
 {
-    if (form.recovery()->offerAtStart())
+    if (form.recovery()->offerAtStart()) {
+        // What was asked for is not dropped for the message taken back.
+        if (!arguments.isEmpty())
+            openOtherWindow(arguments);
         return;
+    }
     applyMessageRequest(form, parseCommandLine(arguments));
 }
 

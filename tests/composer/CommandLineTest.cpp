@@ -13,6 +13,7 @@
 #include "tests/composer/DialogsAnsweredOk.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -125,7 +126,13 @@ public:
     }
 
     QString stateHome() const { return m_home.filePath(QStringLiteral("state")); }
-    QString recoveryFile() const { return stateHome() + QStringLiteral("/velmora/mensaje.json"); }
+    // The program's own recovery file, named by its process.
+    QString recoveryFile() const
+    {
+        const QDir folder(stateHome() + QStringLiteral("/velmora"));
+        const QStringList found = folder.entryList({QStringLiteral("recuperacion-%1-*.json").arg(m_process.processId())}, QDir::Files);
+        return found.isEmpty() ? QString() : folder.filePath(found.first());
+    }
 
     // The message once the program has saved one that satisfies the condition.
     QJsonObject savedMessage(const std::function<bool(const QJsonObject&)>& complete)

@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
@@ -34,6 +35,13 @@ DialogAnswer answer(int result)
     DialogAnswer a;
     a.result = result;
     return a;
+}
+
+// The recovery file of the program running as process pid, named by its process.
+QString runningFile(qint64 pid)
+{
+    const QStringList found = QDir(Recovery::folder()).entryList({QStringLiteral("recuperacion-%1-*.json").arg(pid)}, QDir::Files);
+    return found.isEmpty() ? QString() : Recovery::folder() + u'/' + found.first();
 }
 
 int modeOf(const QString& path)
@@ -71,6 +79,7 @@ protected:
     // it put a message back, with the questions it asked.
     bool startAgainAnswering(int result, QStringList* asked = nullptr)
     {
+        window.reset();
         window = std::make_unique<EndToEndWindow>();
         ScopedDialogResponder responder([&](const DialogRequest& r) {
             if (asked)
@@ -122,8 +131,10 @@ TEST_F(RecoveryTest, EverythingComesBackExactlyAfterTheWindowWentWithoutClosing)
     ASSERT_NO_FATAL_FAILURE(saveAndWait());
 
     EXPECT_EQ(modeOf(stateFolder()), 0700);
-    EXPECT_EQ(modeOf(Recovery::filePath()), 0600);
-    EXPECT_EQ(QDir(stateFolder()).entryList(QDir::Files), QStringList{QStringLiteral("mensaje.json")}) << "no temporary left";
+    EXPECT_EQ(modeOf(recovery().filePath()), 0600);
+    EXPECT_EQ(QDir(stateFolder()).entryList(QDir::Files), (QStringList{QFileInfo(recovery().filePath()).fileName(),
+                                                                          QFileInfo(recovery().filePath()).fileName() + ".lock"}))
+        << "no temporary left";
 
     ASSERT_TRUE(QFile::remove(gone));
     QStringList asked;
@@ -173,9 +184,10 @@ TEST_F(RecoveryTest, AnsweringNoRemovesTheFile)
 {
     form().TxtAsunto()->setText(QStringLiteral("Borrador"));
     ASSERT_NO_FATAL_FAILURE(saveAndWait());
-    ASSERT_TRUE(QFile::exists(Recovery::filePath()));
+    const QString left = recovery().filePath();
+    ASSERT_TRUE(QFile::exists(left));
     EXPECT_FALSE(startAgainAnswering(kIdNo));
-    EXPECT_FALSE(QFile::exists(Recovery::filePath()));
+    EXPECT_FALSE(QFile::exists(left));
     EXPECT_EQ(form().TxtAsunto()->text(), QString());
     QStringList asked;
     EXPECT_FALSE(startAgainAnswering(kIdYes, &asked));
@@ -202,7 +214,8 @@ TEST_F(RecoveryTest, ADamagedFileIsReportedAndSetAside)
     for (const QByteArray& contents : damaged) {
         QDir(stateFolder()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(stateFolder()));
-        QFile file(Recovery::filePath());
+        const QString damagedFile = Recovery::folder() + QStringLiteral("/mensaje.json");
+        QFile file(damagedFile);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(contents);
         file.close();
@@ -211,7 +224,7 @@ TEST_F(RecoveryTest, ADamagedFileIsReportedAndSetAside)
         EXPECT_FALSE(startAgainAnswering(kIdYes, &asked)) << contents.constData();
         ASSERT_EQ(asked.size(), 2) << contents.constData();
         EXPECT_TRUE(asked[1].startsWith(QStringLiteral("No se pudo recuperar el mensaje sin enviar: "))) << asked[1].toStdString();
-        EXPECT_FALSE(QFile::exists(Recovery::filePath())) << contents.constData();
+        EXPECT_FALSE(QFile::exists(damagedFile)) << contents.constData();
         const QStringList aside = QDir(stateFolder()).entryList({QStringLiteral("mensaje-dañado-*.json")}, QDir::Files);
         ASSERT_EQ(aside.size(), 1) << contents.constData();
         EXPECT_TRUE(asked[1].contains(aside[0])) << "the report says where it went";
@@ -228,7 +241,7 @@ TEST_F(RecoveryTest, SavedOnEveryChangeOfTheAttachmentsAndEveryPeriod)
     EXPECT_EQ(recovery().savePeriod(), 30s);
     const QString report = files.write(QStringLiteral("informe.txt"), "x");
     const auto savedAttachments = [&] {
-        QFile file(Recovery::filePath());
+        QFile file(recovery().filePath());
         if (!file.open(QIODevice::ReadOnly))
             return QJsonArray{QStringLiteral("<no file>")};
         return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("adjuntos")).toArray();
@@ -243,14 +256,14 @@ TEST_F(RecoveryTest, SavedOnEveryChangeOfTheAttachmentsAndEveryPeriod)
         QSignalSpy saved(&recovery(), &Recovery::saved);
         form().ListView1()->remove(0);
         ASSERT_TRUE(saved.wait(5000));
-        EXPECT_FALSE(QFile::exists(Recovery::filePath())) << "the message is as it started: nothing to keep";
+        EXPECT_FALSE(QFile::exists(recovery().filePath())) << "the message is as it started: nothing to keep";
     }
     // The period's own saves, made short here.
     form().TxtAsunto()->setText(QStringLiteral("Borrador"));
     recovery().setSavePeriod(10ms);
     QSignalSpy saved(&recovery(), &Recovery::saved);
     ASSERT_TRUE(saved.wait(5000));
-    ASSERT_TRUE(QFile::exists(Recovery::filePath()));
+    ASSERT_TRUE(QFile::exists(recovery().filePath()));
 }
 
 TEST_F(RecoveryTest, RemovedOnSendingNuevoAndADiscardingClose)
@@ -276,9 +289,9 @@ TEST_F(RecoveryTest, RemovedOnSendingNuevoAndADiscardingClose)
         form().TxtPara()->setText(QStringLiteral("ana@example.com"));
         form().TxtAsunto()->setText(QStringLiteral("Acta"));
         ASSERT_NO_FATAL_FAILURE(saveAndWait());
-        ASSERT_TRUE(QFile::exists(Recovery::filePath())) << way.how;
+        ASSERT_TRUE(QFile::exists(recovery().filePath())) << way.how;
         way.act(*this);
-        EXPECT_FALSE(QFile::exists(Recovery::filePath())) << way.how;
+        EXPECT_FALSE(QFile::exists(recovery().filePath())) << way.how;
     }
     // Answering No to the question keeps it.
     window = std::make_unique<EndToEndWindow>();
@@ -286,7 +299,7 @@ TEST_F(RecoveryTest, RemovedOnSendingNuevoAndADiscardingClose)
     ASSERT_NO_FATAL_FAILURE(saveAndWait());
     ScopedDialogResponder no([](const DialogRequest&) { return answer(kIdNo); });
     EXPECT_FALSE(form().close());
-    EXPECT_TRUE(QFile::exists(Recovery::filePath()));
+    EXPECT_TRUE(QFile::exists(recovery().filePath()));
 }
 
 TEST_F(RecoveryTest, TheProgramKilledMidMessageGivesItBack)
@@ -304,7 +317,7 @@ TEST_F(RecoveryTest, TheProgramKilledMidMessageGivesItBack)
     ASSERT_TRUE(program.waitForStarted(10000));
     // Saved by the program once the file is attached, after the body is in.
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        QFile file(Recovery::filePath());
+        QFile file(runningFile(program.processId()));
         return file.open(QIODevice::ReadOnly)
                && !QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("adjuntos")).toArray().isEmpty();
     }, 30000));
@@ -330,7 +343,7 @@ TEST_F(RecoveryTest, AFileTheEarlierWriterLeftComesBack)
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     const QByteArray text = fixture.readAll();
     ASSERT_TRUE(QDir().mkpath(stateFolder()));
-    ASSERT_TRUE(QFile::copy(fixture.fileName(), Recovery::filePath()));
+    ASSERT_TRUE(QFile::copy(fixture.fileName(), Recovery::folder() + QStringLiteral("/mensaje.json")));
     QStringList asked;
     ASSERT_TRUE(startAgainAnswering(kIdYes, &asked));
     EXPECT_EQ(asked, QStringList{QStringLiteral("Se encontró un mensaje sin enviar. ¿Recuperarlo?")}) << "both files are there";
@@ -357,7 +370,7 @@ TEST_F(RecoveryTest, AFileTheEarlierWriterLeftComesBack)
     EXPECT_TRUE(m.receipt);
     // Saved again, it is the same file.
     ASSERT_NO_FATAL_FAILURE(saveAndWait());
-    QFile saved(Recovery::filePath());
+    QFile saved(recovery().filePath());
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), text);
 }
@@ -372,7 +385,7 @@ TEST_F(RecoveryTest, ASaveStillReadingWhenTheFileGoesWritesNothing)
     ASSERT_TRUE(awaitAnswer<std::optional<mail::ComposedMessage>>([&](auto done) { form().messageForm()->read(done); }));
     // The window's writer is waited for as it goes.
     window.reset();
-    EXPECT_FALSE(QFile::exists(Recovery::filePath()));
+    EXPECT_FALSE(QFile::exists(recovery().filePath()));
 }
 
 } // namespace
