@@ -6,6 +6,8 @@
 #include "composer/MessageChanges.h"
 #include "composer/MessageForm.h"
 #include "composer/Recovery.h"
+#include "composer/StartMessage.h"
+#include "composer/OtherWindow.h"
 #include "platform/controls/ListView.h"
 #include "platform/mail/BodyMarkup.h"
 #include "tests/platform/editing/Await.h"
@@ -384,8 +386,130 @@ TEST_F(RecoveryTest, ASaveStillReadingWhenTheFileGoesWritesNothing)
     // The document answers in order: once a later read is answered, the save's has been too.
     ASSERT_TRUE(awaitAnswer<std::optional<mail::ComposedMessage>>([&](auto done) { form().messageForm()->read(done); }));
     // The window's writer is waited for as it goes.
+    const QString own = recovery().filePath();
     window.reset();
+    EXPECT_FALSE(QFile::exists(own));
+}
+
+// Two programs at once, each with its message: each keeps a file of its own, and once both are
+// killed the next start offers both.
+TEST_F(RecoveryTest, TwoProgramsKeepAFileEachAndBothAreOfferedAfterBothAreKilled)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess programs[2];
+    const QString addresses[] = {QStringLiteral("primera@example.org"), QStringLiteral("segunda@example.org")};
+    QString kept[2];
+    for (int i = 0; i < 2; ++i) {
+        programs[i].setProcessEnvironment(environment);
+        programs[i].start(buildDir() + QStringLiteral("/velmora"), {QStringLiteral("mailto:") + addresses[i]});
+        ASSERT_TRUE(programs[i].waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            kept[i] = runningFile(programs[i].processId());
+            QFile file(kept[i]);
+            return file.open(QIODevice::ReadOnly)
+                   && QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("para")).toString() == addresses[i];
+        }, 30000)) << i;
+    }
+    EXPECT_NE(kept[0], kept[1]);
+    // While they run, neither file is anybody else's to offer.
+    {
+        QStringList asked;
+        ScopedDialogResponder responder([&](const DialogRequest& r) {
+            asked << r.text;
+            return answer(kIdNo);
+        });
+        EXPECT_FALSE(recovery().offerAtStart());
+        EXPECT_EQ(asked, QStringList());
+    }
+    for (QProcess& program : programs) {
+        ASSERT_EQ(::kill(pid_t(program.processId()), SIGKILL), 0);
+        ASSERT_TRUE(program.waitForFinished(10000));
+    }
+
+    // Both offered, the newest first: "No" to it, "Sí" to the other.
+    window.reset();
+    window = std::make_unique<EndToEndWindow>();
+    QStringList asked;
+    int answers = 0;
+    ScopedDialogResponder responder([&](const DialogRequest& r) {
+        asked << r.text;
+        return answer(answers++ == 0 ? kIdNo : kIdYes);
+    });
+    QSignalSpy restored(&recovery(), &Recovery::restored);
+    ASSERT_TRUE(recovery().offerAtStart());
+    ASSERT_TRUE(restored.wait(5000));
+    EXPECT_EQ(asked, QStringList(2, QStringLiteral("Se encontró un mensaje sin enviar. ¿Recuperarlo?")));
+    EXPECT_EQ(form().TxtPara()->text(), addresses[0]);
+    EXPECT_FALSE(QFile::exists(kept[1])) << "answered No";
+    EXPECT_FALSE(QFile::exists(kept[0])) << "taken over by this window";
+    EXPECT_TRUE(QFile::exists(recovery().filePath()));
+}
+
+// Two windows of one program: sending or discarding in one leaves the other's file alone.
+TEST_F(RecoveryTest, DiscardingOrSendingInOneWindowLeavesTheOthersFile)
+{
+    SmtpFixture server;
+    EndToEndWindow other;
+    // Into the program folder the last window started set.
+    window->writeAccount(server.port());
+    for (EndToEndWindow* w : {window.get(), &other}) {
+        w->form().TxtPara()->setText(QStringLiteral("ana@example.com"));
+        QSignalSpy saved(w->form().recovery(), &Recovery::saved);
+        w->form().recovery()->saveNow();
+        ASSERT_TRUE(saved.wait(5000));
+    }
+    const QString othersFile = other.form().recovery()->filePath();
+    ASSERT_NE(othersFile, recovery().filePath());
+    ASSERT_EQ(window->send(server), QString());
     EXPECT_FALSE(QFile::exists(recovery().filePath()));
+    EXPECT_TRUE(QFile::exists(othersFile)) << "after a send in the other window";
+    form().TxtAsunto()->setText(QStringLiteral("Otro"));
+    {
+        ScopedDialogResponder yes([](const DialogRequest&) { return answer(kIdYes); });
+        form().SubMnuArchivo(0)->trigger(); // "Nuevo", discarding
+    }
+    EXPECT_TRUE(QFile::exists(othersFile)) << "after a discard in the other window";
+}
+
+// A link given while a message is taken back is not lost: it opens in a window of its own, the
+// program started again.
+TEST_F(RecoveryTest, ALinkGivenWhileAMessageIsTakenBackOpensItsOwnWindow)
+{
+    form().TxtAsunto()->setText(QStringLiteral("El de antes"));
+    ASSERT_NO_FATAL_FAILURE(saveAndWait());
+    window.reset();
+    window = std::make_unique<EndToEndWindow>();
+    setOtherWindowProgramForTests(buildDir() + QStringLiteral("/velmora"));
+    {
+        ScopedDialogResponder yes([](const DialogRequest&) { return answer(kIdYes); });
+        QSignalSpy restored(&recovery(), &Recovery::restored);
+        startMessage(form(), {QStringLiteral("mailto:nueva@example.org?subject=Otra")});
+        ASSERT_TRUE(restored.wait(5000));
+    }
+    setOtherWindowProgramForTests(QString());
+    EXPECT_EQ(form().TxtAsunto()->text(), QStringLiteral("El de antes"));
+    EXPECT_EQ(form().TxtPara()->text(), QString());
+
+    // The other window says what it holds in its own recovery file, named by its process.
+    qint64 otherProcess = 0;
+    const bool opened = QTest::qWaitFor([&] {
+        for (const QString& name : QDir(Recovery::folder()).entryList({QStringLiteral("recuperacion-*.json")}, QDir::Files)) {
+            const qint64 pid = name.section(QLatin1Char('-'), 1, 1).toLongLong();
+            QFile file(Recovery::folder() + u'/' + name);
+            if (pid != QCoreApplication::applicationPid() && file.open(QIODevice::ReadOnly)
+                && QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("para")).toString()
+                       == QStringLiteral("nueva@example.org")) {
+                otherProcess = pid;
+                return true;
+            }
+        }
+        return false;
+    }, 30000);
+    if (otherProcess > 0)
+        ::kill(pid_t(otherProcess), SIGKILL);
+    EXPECT_TRUE(opened);
 }
 
 } // namespace
