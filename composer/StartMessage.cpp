@@ -32,6 +32,16 @@ QUrl fileUrl(const QString& argument)
 
 } // namespace
 
+QString missingFilesSentence(const QStringList& paths)
+{
+    QStringList shown;
+    for (const QString& path : paths)
+        shown << QStringLiteral("«%1»").arg(QDir::toNativeSeparators(path));
+    return paths.size() == 1
+        ? QStringLiteral("No se encontró el archivo %1; el mensaje se abre sin él.").arg(shown.first())
+        : QStringLiteral("No se encontraron los archivos %1; el mensaje se abre sin ellos.").arg(shown.join(QStringLiteral(", ")));
+}
+
 void startMessage(Form1& form, const QStringList& arguments)
 {
     if (form.recovery()->offerAtStart()) {
@@ -83,13 +93,16 @@ void applyMessageRequest(Form1& form, const MessageRequest& request)
             if (window)
                 window->recovery()->saveNow();
         };
+        QStringList missing;
         if (requested.message != *shown)
-            window->messageForm()->show(requested.message, save);
+            missing = window->messageForm()->show(requested.message, save);
         else
             save(true);
         // Said once the window holds what it can: the files are attached already. Out of the
         // document's answer, so that the document answers others while the box is up.
-        QMetaObject::invokeMethod(window, [window, notFiles = requested.notFiles, problem = request.problem] {
+        QMetaObject::invokeMethod(window, [window, missing, notFiles = requested.notFiles, problem = request.problem] {
+            if (!missing.isEmpty())
+                messageBox(window, missingFilesSentence(missing), kMbOk | kMbIconWarning);
             for (const QUrl& url : notFiles)
                 window->attachments()->refuseAddress(url);
             if (!problem.isEmpty())

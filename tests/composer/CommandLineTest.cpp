@@ -256,6 +256,37 @@ TEST_F(LinkInWindowTest, ALinksBodyIsTextNeverMarkup)
     EXPECT_EQ(evalInPage(form->WebBrowser1()->page(), QStringLiteral("document.body.querySelectorAll('img, b').length")).toInt(), 0);
 }
 
+TEST_F(LinkInWindowTest, FilesThatAreNotThereAreNamedInOneSentence)
+{
+    QTemporaryDir folder;
+    const QString there = folder.filePath(QStringLiteral("acta.txt"));
+    QFile file(there);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    const struct {
+        QStringList missing;
+        QString sentence;
+    } cases[] = {
+        {{folder.filePath(QStringLiteral("falta.pdf"))},
+         QStringLiteral("No se encontró el archivo «%1»; el mensaje se abre sin él.").arg(folder.filePath(QStringLiteral("falta.pdf")))},
+        {{folder.filePath(QStringLiteral("uno.pdf")), folder.filePath(QStringLiteral("dos.pdf"))},
+         QStringLiteral("No se encontraron los archivos «%1», «%2»; el mensaje se abre sin ellos.")
+             .arg(folder.filePath(QStringLiteral("uno.pdf")), folder.filePath(QStringLiteral("dos.pdf")))},
+    };
+    for (const auto& c : cases) {
+        form->ListView1()->clear();
+        DialogsAnsweredOk dialogs;
+        applyMessageRequest(*form, parseCommandLine(QStringList{QStringLiteral("mailto:a@example.org"), there} + c.missing));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.requests.isEmpty(); }, 5000));
+        ASSERT_EQ(dialogs.requests.size(), 1);
+        EXPECT_EQ(dialogs.requests[0].text, c.sentence);
+        EXPECT_EQ(form->TxtPara()->text(), QStringLiteral("a@example.org"));
+        ASSERT_EQ(form->ListView1()->count(), 1) << "the file that is there is attached";
+        EXPECT_EQ(form->ListView1()->key(0), there);
+    }
+}
+
 TEST(DesktopEntryTest, OffersTheProgramForMailtoLinksAndPassesTheirAddress)
 {
     const QString entry = sourceDir() + QStringLiteral("/resources/velmora.desktop");
@@ -269,6 +300,9 @@ TEST(DesktopEntryTest, OffersTheProgramForMailtoLinksAndPassesTheirAddress)
     const QList<QByteArray> lines = file.readAll().split('\n');
     EXPECT_TRUE(lines.contains("MimeType=x-scheme-handler/mailto;"));
     EXPECT_TRUE(lines.contains("Exec=velmora %U"));
+    // In the language of the program.
+    EXPECT_TRUE(lines.contains("GenericName=Redactor de correo HTML"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Comment=Escriba un correo con formato y envíelo por su cuenta SMTP").toUtf8()));
 }
 
 } // namespace
