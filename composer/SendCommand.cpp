@@ -17,7 +17,10 @@ void sendMessage(Form1& form)
                       kMbYesNo | kMbIconQuestion | kMbDefaultButton2)
                != kIdYes)
         return;
+    // Nothing when a send is under way already.
     SendMail* sending = SendMail::run(form);
+    if (!sending)
+        return;
     QObject::connect(sending, &SendMail::finished, &form, [form = &form, sending](const QString& failure) {
         if (!failure.isEmpty())
             return;
