@@ -1,5 +1,7 @@
 #include "composer/Recovery.h"
 
+#include "composer/UserFolders.h"
+
 #include "composer/MessageChanges.h"
 #include "composer/MessageForm.h"
 #include "composer/OtherWindow.h"
@@ -26,13 +28,6 @@ namespace {
 constexpr auto kDefaultSavePeriod = std::chrono::seconds(30);
 const QString kFormat = QStringLiteral("velmora-recuperacion-1");
 
-QString stateFolder()
-{
-    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    const QString base = QDir::isAbsolutePath(state) ? state : QDir::homePath() + QStringLiteral("/.local/state");
-    return base + QStringLiteral("/velmora");
-}
-
 // One file a window: "recuperacion-" and the window's own name. Runs of before kept one file,
 // "mensaje.json", which is offered all the same.
 const QString kOwnFilePrefix = QStringLiteral("recuperacion-");
@@ -47,7 +42,7 @@ QString lockPathOf(const QString& file)
 QString newOwnFilePath()
 {
     static int windows = 0;
-    return stateFolder() + u'/' + kOwnFilePrefix
+    return userStateFolder() + u'/' + kOwnFilePrefix
         + QStringLiteral("%1-%2-%3.json")
               .arg(QCoreApplication::applicationPid())
               .arg(QDateTime::currentMSecsSinceEpoch(), 0, 36)
@@ -117,8 +112,8 @@ std::optional<mail::ComposedMessage> parseRecoveryFile(const QByteArray& text)
 bool writeRecoveryFile(const QString& path, const QByteArray& text)
 {
     // Only the user may read what is being written; the folder keeps others out of the file.
-    QDir().mkpath(stateFolder());
-    QFile::setPermissions(stateFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(userStateFolder());
+    QFile::setPermissions(userStateFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -158,12 +153,12 @@ Recovery::~Recovery()
 
 QString Recovery::folder()
 {
-    return stateFolder();
+    return userStateFolder();
 }
 
 void Recovery::takeFile(const QString& path)
 {
-    QDir().mkpath(stateFolder());
+    QDir().mkpath(userStateFolder());
     auto lock = std::make_unique<QLockFile>(lockPathOf(path));
     // Held while the window runs, so that another start sees the file is no orphan; a window
     // that crashed leaves a lock whose process is gone, which counts as none.
@@ -175,7 +170,7 @@ void Recovery::takeFile(const QString& path)
 
 QStringList Recovery::orphanFiles() const
 {
-    QFileInfoList found = QDir(stateFolder()).entryInfoList({kOwnFilePrefix + u'*' + QStringLiteral(".json"), kEarlierFileName},
+    QFileInfoList found = QDir(userStateFolder()).entryInfoList({kOwnFilePrefix + u'*' + QStringLiteral(".json"), kEarlierFileName},
                                                             QDir::Files, QDir::Time);
     QStringList orphans;
     for (const QFileInfo& file : found) {
@@ -273,7 +268,7 @@ bool Recovery::offerAtStart()
 
 void Recovery::setAside(const QString& orphan, const QString& reason)
 {
-    const QString aside = stateFolder() + QStringLiteral("/mensaje-dañado-%1.json")
+    const QString aside = userStateFolder() + QStringLiteral("/mensaje-dañado-%1.json")
                                               .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     const bool moved = QFile::rename(orphan, aside);
     if (!moved)

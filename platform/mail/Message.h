@@ -3,6 +3,7 @@
 #include "platform/mail/BodyPart.h"
 #include "platform/mail/Configuration.h"
 #include "platform/mail/Fields.h"
+#include "platform/mail/Maildir.h"
 
 #include <QString>
 #include <memory>
@@ -50,8 +51,14 @@ public:
     // Hands the message to the configured server and returns once it has accepted it. Blocks;
     // may run on another thread than the one that built the message, once building is done.
     // Throws MailError with the description of what failed. `cancellation`, when given, lets
-    // another thread stop the transfer.
-    void Send(const Cancellation* cancellation = nullptr);
+    // another thread stop the transfer. With a copy, the bytes uploaded are written into it as
+    // they go (before any escaping of the transfer); committing it is the caller's, once the
+    // send has succeeded.
+    void Send(const Cancellation* cancellation = nullptr, Maildir::Delivery* copy = nullptr);
+
+    // The message as a draft: BCC kept in the header, no sender or recipient required, address
+    // lists that do not parse kept as typed. Throws MailError.
+    void writeDraft(Maildir::Delivery& draft) const;
     // How many addresses the envelope carries: To, CC and BCC, each address once. Throws as
     // Send does for a list that cannot be read.
     int recipientCount() const;
@@ -62,6 +69,7 @@ public:
 private:
     struct Envelope;
     Envelope envelope() const;
+    Envelope draftEnvelope() const;
     MimeWriter build(const Envelope& envelope) const;
 
     Configuration configuration_;

@@ -97,9 +97,8 @@ TEST_F(MenuControlTest, EveryMenuControlHasItsMenuKey)
         for (int i = 0; i < count; ++i)
             expected.append(QStringLiteral("%1:%2").arg(QString::fromLatin1(name)).arg(i));
     };
-    // "Enviar", added after the design's items, stands second.
-    expected << QStringLiteral("SubMnuArchivo:0") << QStringLiteral("SubMnuArchivo:7");
-    for (int i = 1; i < 7; ++i)
+    // The items added after the design's stand where a user looks for them.
+    for (int i : {0, 10, 11, 7, 1, 2, 3, 4, 12, 13, 5, 6})
         expected.append(QStringLiteral("SubMnuArchivo:%1").arg(i));
     expected.append(QStringLiteral("MnuVer"));
     array("SubMnuVer", 2);
