@@ -167,8 +167,8 @@ TEST_F(Form1Test, MenusHoldTheirItemsInOrder)
     };
     EXPECT_EQ(captions(&Form1::SubMnuArchivo, *form, 8),
               QStringLiteral("Nuevo\tCtrl+N|-|Configurar Impresora|Vista previa|Imprimir\tCtrl+P|-|Salir\tCtrl+Q|Enviar\tCtrl+Intro"));
-    // "Enviar" stands under "Nuevo".
-    EXPECT_EQ(form->MnuArchivo()->actions().indexOf(form->SubMnuArchivo(7)), 1);
+    // "Enviar" stands under "Nuevo", "Abrir…" and "Guardar borrador".
+    EXPECT_EQ(form->MnuArchivo()->actions().indexOf(form->SubMnuArchivo(7)), 3);
     EXPECT_EQ(captions(&Form1::SubMnuVer, *form, 2), QStringLiteral("Campo CC|Campo CCO"));
     EXPECT_EQ(captions(&Form1::SubMnuAdjuntar, *form, 5), QStringLiteral("Abrir|Adjuntar|Eliminar|-|Propiedades"));
     EXPECT_EQ(captions(&Form1::SubMnuBrowser, *form, 13),
