@@ -35,6 +35,22 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Takes Nuevo's icon away in the store file with the editor, as a user does.
+void removeNuevosIcon(const QString& store)
+{
+    MenuIconsEditor editor(formMenusResource(QStringLiteral("Form1")));
+    ASSERT_TRUE(editor.open(store));
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    QListWidget* list = editor.page()->lstMenus();
+    QListWidgetItem* nuevo = list->item(1);
+    ASSERT_EQ(nuevo->text(), QStringLiteral("*\tNuevo\tSubMnuArchivo:0"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(nuevo).center());
+    QTest::mouseClick(editor.page()->cmdRemove(), Qt::LeftButton);
+    QTest::mouseClick(editor.cmdOK(), Qt::LeftButton);
+    ASSERT_FALSE(editor.isVisible()) << "written and closed";
+}
+
 // The composer started on a copy of its stored properties, edited before the start.
 class EditedStoreForm1 : public StartedForm1 {
 protected:
@@ -111,17 +127,7 @@ class NuevoWithoutIconForm1 : public EditedStoreForm1 {
 protected:
     void edit() override
     {
-        MenuIconsEditor editor(formMenusResource(QStringLiteral("Form1")));
-        ASSERT_TRUE(editor.open(copy.filePath(QStringLiteral("ctxHookMenu1.props"))));
-        editor.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-        QListWidget* list = editor.page()->lstMenus();
-        QListWidgetItem* nuevo = list->item(1);
-        ASSERT_EQ(nuevo->text(), QStringLiteral("*\tNuevo\tSubMnuArchivo:0"));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(nuevo).center());
-        QTest::mouseClick(editor.page()->cmdRemove(), Qt::LeftButton);
-        QTest::mouseClick(editor.cmdOK(), Qt::LeftButton);
-        ASSERT_FALSE(editor.isVisible()) << "written and closed";
+        ASSERT_NO_FATAL_FAILURE(removeNuevosIcon(copy.filePath(QStringLiteral("ctxHookMenu1.props"))));
     }
 };
 
@@ -170,17 +176,7 @@ protected:
         installed.waitForFinished(10000);
         ASSERT_TRUE(made) << own.toStdString();
 
-        MenuIconsEditor editor(formMenusResource(QStringLiteral("Form1")));
-        ASSERT_TRUE(editor.open(own));
-        editor.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-        QListWidget* list = editor.page()->lstMenus();
-        QListWidgetItem* nuevo = list->item(1);
-        ASSERT_EQ(nuevo->text(), QStringLiteral("*\tNuevo\tSubMnuArchivo:0"));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(nuevo).center());
-        QTest::mouseClick(editor.page()->cmdRemove(), Qt::LeftButton);
-        QTest::mouseClick(editor.cmdOK(), Qt::LeftButton);
-        ASSERT_FALSE(editor.isVisible()) << "written and closed";
+        ASSERT_NO_FATAL_FAILURE(removeNuevosIcon(own));
         StartedForm1::SetUp();
     }
     void TearDown() override
