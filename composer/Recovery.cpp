@@ -223,6 +223,20 @@ void Recovery::remove()
     QFile::remove(m_path);
 }
 
+void Recovery::sweepLeftLocks() const
+{
+    // A window killed before its message was kept leaves a lock and nothing else: taken, the
+    // lock of a process gone goes with it.
+    for (const QFileInfo& lockFile : QDir(userStateFolder()).entryInfoList({kOwnFilePrefix + QStringLiteral("*.json.lock")}, QDir::Files)) {
+        const QString file = lockFile.absoluteFilePath().chopped(QStringLiteral(".lock").size());
+        if (QFileInfo::exists(file) || file == m_path)
+            continue;
+        QLockFile probe(lockFile.absoluteFilePath());
+        probe.setStaleLockTime(0);
+        probe.tryLock(0);
+    }
+}
+
 bool Recovery::offerAtStart()
 {
     const QStringList orphans = orphanFiles();
@@ -261,8 +275,10 @@ bool Recovery::offerAtStart()
         // The others left are offered each in a window of its own.
         if (i + 1 < orphans.size())
             openOtherWindow({});
+        sweepLeftLocks();
         return true;
     }
+    sweepLeftLocks();
     return false;
 }
 

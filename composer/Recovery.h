@@ -70,6 +70,7 @@ private:
     void setAside(const QString& orphan, const QString& reason);
     void takeFile(const QString& path);
     QStringList orphanFiles() const;
+    void sweepLeftLocks() const;
 
     MessageForm& m_form;
     QWidget& m_window;

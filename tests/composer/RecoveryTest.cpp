@@ -445,6 +445,9 @@ TEST_F(RecoveryTest, TwoProgramsKeepAFileEachAndBothAreOfferedAfterBothAreKilled
     EXPECT_FALSE(QFile::exists(kept[1])) << "answered No";
     EXPECT_FALSE(QFile::exists(kept[0])) << "taken over by this window";
     EXPECT_TRUE(QFile::exists(recovery().filePath()));
+    // Nothing of the killed programs is left behind, not even their locks.
+    const QString own = QFileInfo(recovery().filePath()).fileName();
+    EXPECT_EQ(QDir(Recovery::folder()).entryList(QDir::Files), (QStringList{own, own + QStringLiteral(".lock")}));
 }
 
 // Two windows of one program: sending or discarding in one leaves the other's file alone.
