@@ -7,8 +7,10 @@
 #include "composer/OtherWindow.h"
 #include "composer/Recovery.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/editing/WebBrowser.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -98,6 +100,13 @@ void applyMessageRequest(Form1& form, const MessageRequest& request)
             missing = window->messageForm()->show(requested.message, save);
         else
             save(true);
+        // A message begun from a link goes on where the link left off.
+        if (request.problem.isEmpty() && !request.to.isEmpty()) {
+            if (request.subject.isEmpty())
+                window->TxtAsunto()->setFocus(Qt::OtherFocusReason);
+            else
+                window->WebBrowser1()->setFocus(Qt::OtherFocusReason);
+        }
         // Said once the window holds what it can: the files are attached already. Out of the
         // document's answer, so that the document answers others while the box is up.
         QMetaObject::invokeMethod(window, [window, missing, notFiles = requested.notFiles, problem = request.problem] {

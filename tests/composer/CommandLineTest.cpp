@@ -13,6 +13,7 @@
 #include "tests/composer/DialogsAnsweredOk.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -284,6 +285,31 @@ TEST_F(LinkInWindowTest, FilesThatAreNotThereAreNamedInOneSentence)
         EXPECT_EQ(form->TxtPara()->text(), QStringLiteral("a@example.org"));
         ASSERT_EQ(form->ListView1()->count(), 1) << "the file that is there is attached";
         EXPECT_EQ(form->ListView1()->key(0), there);
+    }
+}
+
+class LinkFocusTest : public StartedForm1 {
+protected:
+    bool needsActiveWindow() const override { return true; }
+};
+
+// The cursor goes where the link left off: "Para" without one, "Asunto" after its addresses,
+// the body after its subject.
+TEST_F(LinkFocusTest, TheCursorGoesOnWhereTheLinkLeftOff)
+{
+    EXPECT_EQ(QApplication::focusWidget(), form->TxtPara());
+    const struct {
+        const char* url;
+        QWidget* (*expected)(Form1&);
+    } cases[] = {
+        {"mailto:a@example.org", [](Form1& f) -> QWidget* { return f.TxtAsunto(); }},
+        {"mailto:a@example.org?subject=Hola", [](Form1& f) -> QWidget* { return f.WebBrowser1()->focusProxy(); }},
+    };
+    for (const auto& c : cases) {
+        form->TxtPara()->setFocus();
+        applyMessageRequest(*form, parseCommandLine({QString::fromUtf8(c.url)}));
+        QWidget* expected = c.expected(*form);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == expected; }, 5000)) << c.url;
     }
 }
 
