@@ -2,6 +2,7 @@
 
 #include "composer/MessageChanges.h"
 #include "composer/MessageForm.h"
+#include "platform/core/StateFolder.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <QDateTime>
@@ -22,13 +23,6 @@ namespace {
 
 constexpr auto kDefaultSavePeriod = std::chrono::seconds(30);
 const QString kFormat = QStringLiteral("velmora-recuperacion-1");
-
-QString stateFolder()
-{
-    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    const QString base = QDir::isAbsolutePath(state) ? state : QDir::homePath() + QStringLiteral("/.local/state");
-    return base + QStringLiteral("/velmora");
-}
 
 } // namespace
 
@@ -93,8 +87,7 @@ std::optional<mail::ComposedMessage> parseRecoveryFile(const QByteArray& text)
 bool writeRecoveryFile(const QByteArray& text)
 {
     // Only the user may read what is being written; the folder keeps others out of the file.
-    QDir().mkpath(stateFolder());
-    QFile::setPermissions(stateFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    privateStateFolder();
     QSaveFile file(Recovery::filePath());
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -1,14 +1,19 @@
 #include "composer/SendMail.h"
 
 #include "composer/Form1.h"
+#include "composer/FetchedPictures.h"
 #include "composer/FrmProgress.h"
 #include "composer/MessageForm.h"
+#include "composer/SendQuestions.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/editing/HtmlDocument.h"
 #include "platform/editing/WebBrowser.h"
 #include "platform/mail/FieldNames.h"
 #include "platform/mail/MailError.h"
 #include "platform/mail/Message.h"
 #include "platform/mail/OutgoingMessage.h"
+#include "platform/mail/WebPictures.h"
+#include "platform/net/PictureDownload.h"
 #include "settings/AccountSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/clsIni.h"
@@ -28,6 +33,7 @@ namespace {
 constexpr int kConnectionTimeoutSeconds = 15;
 int testConnectionTimeoutSeconds = 0;
 const QString kDocumentUnreadable = QStringLiteral("No se pudo leer el documento del mensaje.");
+const QString kNotSent = QStringLiteral("No se ha enviado el mensaje.");
 } // namespace
 
 SendMail* SendMail::run(Form1& form)
@@ -102,10 +108,55 @@ void SendMail::begin()
         if (!self)
             return;
         if (message)
-            self->send(*message);
+            self->check(*message);
         else
             self->end(kDocumentUnreadable);
     });
+}
+
+void SendMail::check(const mail::ComposedMessage& message)
+{
+    QPointer<SendMail> self(this);
+    m_form->HTML()->writtenText([self, message](const QString& text) {
+        if (!self || self->m_ending)
+            return;
+        const QList<QUrl> web = mail::webPictures(mail::bodyReferences(message.markup));
+        switch (self->m_form->sendQuestions()->ask(message, text, int(web.size()))) {
+        case SendQuestions::Answer::GoBack:
+            self->goBack();
+            break;
+        case SendQuestions::Answer::Send:
+            self->send(message);
+            break;
+        case SendQuestions::Answer::SendWithPictures:
+            self->fetchWebPictures(message, web);
+            break;
+        }
+    });
+}
+
+void SendMail::fetchWebPictures(const mail::ComposedMessage& message, const QList<QUrl>& urls)
+{
+    auto* download = new PictureDownload(urls, PictureDownload::Limits{}, this);
+    connect(download, &PictureDownload::finished, this, [this, download, message] {
+        download->deleteLater();
+        if (m_ending)
+            return;
+        m_fetchedPictures = std::make_unique<FetchedPictures>(download->results());
+        const QString failures = m_fetchedPictures->failures();
+        if (!failures.isEmpty())
+            messageBox(m_form, failures, kMbOk | kMbIconWarning);
+        mail::ComposedMessage withPictures = message;
+        withPictures.markup = mail::withLocalCopies(message.markup, m_fetchedPictures->files());
+        send(withPictures);
+    });
+    download->start();
+}
+
+void SendMail::goBack()
+{
+    m_wentBack = true;
+    end(kNotSent);
 }
 
 void SendMail::send(const mail::ComposedMessage& message)
@@ -151,7 +202,8 @@ void SendMail::end(const QString& failure)
 void SendMail::finish(const QString& failure)
 {
     m_message.reset();
-    if (!failure.isEmpty())
+    m_fetchedPictures.reset();
+    if (!failure.isEmpty() && !m_wentBack)
         messageBox(m_form, failure, kMbOk);
     if (m_form)
         setWindowEnabled(true);
