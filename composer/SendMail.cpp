@@ -121,7 +121,13 @@ void SendMail::check(const mail::ComposedMessage& message)
         if (!self || self->m_ending)
             return;
         const QList<QUrl> web = mail::webPictures(mail::bodyReferences(message.markup));
-        switch (self->m_form->sendQuestions()->ask(message, text, int(web.size()))) {
+        // Nothing is being sent while the user is asked whether to send.
+        if (self->m_progress)
+            self->m_progress->hide();
+        const SendQuestions::Answer answer = self->m_form->sendQuestions()->ask(message, text, int(web.size()));
+        if (self->m_progress && answer != SendQuestions::Answer::GoBack)
+            self->m_progress->show();
+        switch (answer) {
         case SendQuestions::Answer::GoBack:
             self->goBack();
             break;
