@@ -8,14 +8,13 @@
 #include "platform/core/StateFolder.h"
 #include "tests/composer/ScratchFiles.h"
 #include "tests/support/HttpFixture.h"
+#include "tests/support/PictureBytes.h"
 #include "tests/support/PythonEmail.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QImage>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -30,17 +29,6 @@ const QString kAttachmentQuestion =
 const QString kSubjectQuestion = QStringLiteral("¿Enviar el mensaje sin asunto?");
 // The permission bits a mode shows (Qt's "user" bits repeat the owner's for the process).
 constexpr int kOwnerGroupOther = 0x7077;
-
-QByteArray pngBytes()
-{
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(0x3366cc);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // A question as it was asked, with what the servers had seen by then.
 struct Asked {

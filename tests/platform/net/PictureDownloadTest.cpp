@@ -1,9 +1,8 @@
 // Fetching the web pictures of a message from a real web server on 127.0.0.1.
 #include "platform/net/PictureDownload.h"
 #include "tests/support/HttpFixture.h"
+#include "tests/support/PictureBytes.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -12,17 +11,6 @@ using velmora::PictureDownload;
 namespace {
 
 const QByteArray kGif = QByteArray::fromHex("4749463839610100010080000000ffffff00000021f90401000000002c00000000010001000002024401003b");
-
-QByteArray pngBytes()
-{
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(0x3366cc);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QList<PictureDownload::Result> fetchAll(const QList<QUrl>& urls, const PictureDownload::Limits& limits)
 {
