@@ -138,8 +138,12 @@ TEST_F(SendQuestionsTest, AnAttachmentSpokenOfAndMissingIsAskedAboutBeforeAnythi
             EXPECT_EQ(asked[0].style, kMbYesNo | kMbIconQuestion | kMbDefaultButton2);
             EXPECT_EQ(asked[0].messagesThen, before);
             EXPECT_EQ(server.received().size(), before);
-            // "Sí" sends it as it is.
-            asked = send([](const DialogRequest&) { return kIdYes; });
+            // "Sí" sends it as it is, once: "Enviar" pressed again while the question is up
+            // starts nothing.
+            asked = send([this](const DialogRequest&) {
+                window->clickMainToolbar(1);
+                return kIdYes;
+            });
             EXPECT_EQ(texts(asked), QStringList{kAttachmentQuestion});
             EXPECT_EQ(asked[0].messagesThen, before);
             ASSERT_EQ(server.received().size(), before + 1);
