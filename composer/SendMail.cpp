@@ -12,6 +12,7 @@
 #include "platform/mail/MailError.h"
 #include "platform/mail/Message.h"
 #include "platform/mail/OutgoingMessage.h"
+#include "platform/mail/SmtpFailure.h"
 #include "platform/mail/WebPictures.h"
 #include "platform/net/PictureDownload.h"
 #include "settings/AccountSettings.h"
@@ -32,13 +33,17 @@ using mail::MailError;
 namespace {
 constexpr int kConnectionTimeoutSeconds = 15;
 int testConnectionTimeoutSeconds = 0;
+// The send under way: a second click, menu choice or key while it runs must not send again.
+SendMail* sendUnderWay = nullptr;
 const QString kDocumentUnreadable = QStringLiteral("No se pudo leer el documento del mensaje.");
-const QString kNotSent = QStringLiteral("No se ha enviado el mensaje.");
 } // namespace
 
 SendMail* SendMail::run(Form1& form)
 {
+    if (sendUnderWay)
+        return nullptr;
     auto* sending = new SendMail(form);
+    sendUnderWay = sending;
     sending->begin();
     return sending;
 }
@@ -55,6 +60,8 @@ void SendMail::setConnectionTimeoutForTests(int seconds)
 
 SendMail::~SendMail()
 {
+    if (sendUnderWay == this)
+        sendUnderWay = nullptr;
     if (m_worker) {
         m_worker->wait();
         delete m_worker;
@@ -67,6 +74,7 @@ void SendMail::begin()
     setWindowEnabled(false);
     m_progress = new FrmProgress(m_form);
     m_progress->Form_Load();
+    connect(m_progress, &FrmProgress::cancelRequested, this, &SendMail::cancel);
     m_progress->show();
     QCoreApplication::processEvents();
 
@@ -162,11 +170,13 @@ void SendMail::fetchWebPictures(const mail::ComposedMessage& message, const QLis
 void SendMail::goBack()
 {
     m_wentBack = true;
-    end(kNotSent);
+    end(mail::kNotSent);
 }
 
 void SendMail::send(const mail::ComposedMessage& message)
 {
+    if (m_ending)
+        return;
     try {
         m_message = mail::outgoingMessage(message, m_configuration, m_from);
     } catch (const MailError& error) {
@@ -181,7 +191,7 @@ void SendMail::transfer()
     mail::Message* message = m_message.get();
     m_worker = QThread::create([this, message] {
         try {
-            message->Send();
+            message->Send(&m_cancellation);
         } catch (const MailError& error) {
             m_workerFailure = error.description();
         }
@@ -193,6 +203,16 @@ void SendMail::transfer()
         end(m_workerFailure);
     });
     m_worker->start();
+}
+
+void SendMail::cancel()
+{
+    // A transfer under way tells itself how far it got: before the end of the data nothing was
+    // sent, after it the server may have the message.
+    if (m_worker)
+        m_cancellation.cancel();
+    else
+        end(mail::kNotSent);
 }
 
 void SendMail::end(const QString& failure)
@@ -207,6 +227,7 @@ void SendMail::end(const QString& failure)
 
 void SendMail::finish(const QString& failure)
 {
+    sendUnderWay = nullptr;
     m_message.reset();
     m_fetchedPictures.reset();
     if (!failure.isEmpty() && !m_wentBack)
