@@ -4,6 +4,7 @@
 #include "tests/composer/EndToEndWindow.h"
 
 #include "composer/Form1.h"
+#include "composer/SendMail.h"
 #include "platform/controls/ListView.h"
 #include "platform/core/StateFolder.h"
 #include "tests/composer/ScratchFiles.h"
@@ -138,10 +139,11 @@ TEST_F(SendQuestionsTest, AnAttachmentSpokenOfAndMissingIsAskedAboutBeforeAnythi
             EXPECT_EQ(asked[0].style, kMbYesNo | kMbIconQuestion | kMbDefaultButton2);
             EXPECT_EQ(asked[0].messagesThen, before);
             EXPECT_EQ(server.received().size(), before);
-            // "Sí" sends it as it is, once: "Enviar" pressed again while the question is up
-            // starts nothing.
+            // "Sí" sends it as it is, once: "Enviar" pressed again, or a send asked for any other
+            // way, while the question is up starts nothing.
             asked = send([this](const DialogRequest&) {
                 window->clickMainToolbar(1);
+                EXPECT_EQ(SendMail::run(form()), nullptr);
                 return kIdYes;
             });
             EXPECT_EQ(texts(asked), QStringList{kAttachmentQuestion});
