@@ -4,15 +4,18 @@
 #include "tests/composer/EndToEndWindow.h"
 
 #include "composer/Form1.h"
+#include "composer/FrmProgress.h"
 #include "composer/SendMail.h"
 #include "platform/controls/ListView.h"
 #include "platform/core/StateFolder.h"
+#include "platform/mail/SmtpFailure.h"
 #include "tests/composer/ScratchFiles.h"
 #include "tests/support/HttpFixture.h"
 #include "tests/support/PictureBytes.h"
 #include "tests/support/PythonEmail.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -317,3 +320,26 @@ TEST_F(SendQuestionsTest, WebPicturesAreFetchedOnlyWhenTheUserSaysSoAndEmbeddedB
 }
 
 } // namespace
+
+TEST_F(SendQuestionsTest, CancelarWhileThePicturesAreFetchedSendsNothing)
+{
+    setBody(QString(), QStringLiteral("<p><img src=\"%1\"></p>").arg(web.url(QStringLiteral("slow")).toString()));
+    QStringList boxes;
+    ScopedDialogResponder responder([&](const DialogRequest& request) {
+        boxes << request.text;
+        DialogAnswer answer;
+        answer.result = (request.style & 0xF) == kMbYesNoCancel ? kIdYes : kIdOk;
+        return answer;
+    });
+    window->clickMainToolbar(1);
+    // The server holds the picture back; the sheet is up and takes "Cancelar".
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !web.requests().isEmpty(); }, 30000));
+    auto* sheet = form().findChild<FrmProgress*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->isVisible());
+    QTest::mouseClick(sheet->CmdCancelar(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().centralWidget()->isEnabled(); }, 60000));
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[1], mail::kNotSent);
+    EXPECT_TRUE(server.received().isEmpty());
+}
