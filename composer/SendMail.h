@@ -5,8 +5,8 @@
 #include "platform/mail/Configuration.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <memory>
@@ -26,8 +26,8 @@ struct ComposedMessage;
 // window's contents and menus are disabled and the progress sheet is up until the send ends, on
 // every way out; a failure is shown in a message box. The message is read once, as a value, and
 // the e-mail is built from that value (outgoingMessage), so the document shown never changes.
-// Before it goes, the user answers what SendQuestions asks of it; the web pictures the user
-// wants in the message are fetched then, and only then.
+// Before it goes, the user answers what SendQuestions asks of it, with the sheet out of the
+// way; the web pictures the user wants in the message are fetched then, and only then.
 // The transfer runs on a worker thread so that the window keeps painting and the wheel turns;
 // the worker gets the e-mail built, never the window. One send runs at a time, and "Cancelar"
 // on the sheet stops it.
