@@ -1,6 +1,6 @@
 #include "composer/FetchedPictures.h"
 
-#include "platform/core/StateFolder.h"
+#include "composer/UserFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,9 +24,8 @@ QString fileNameFor(const QUrl& url)
 
 FetchedPictures::FetchedPictures(const QList<PictureDownload::Result>& results)
 {
-    const QString state = privateStateFolder();
-    if (!state.isEmpty())
-        m_folder = std::make_unique<QTemporaryDir>(state + QStringLiteral("/imagenes-XXXXXX"));
+    // A folder of its own: two windows may be sending at once.
+    m_folder = std::make_unique<QTemporaryDir>(fetchedPicturesFolder() + QStringLiteral("/XXXXXX"));
     for (int i = 0; i < results.size(); ++i) {
         const PictureDownload::Result& result = results[i];
         QString failure = result.failure;
@@ -44,7 +43,7 @@ FetchedPictures::~FetchedPictures() = default;
 QString FetchedPictures::keep(int index, const PictureDownload::Result& result)
 {
     const QString couldNotKeep = QStringLiteral("no se pudo guardar para incluirla");
-    if (!m_folder || !m_folder->isValid())
+    if (!m_folder->isValid())
         return couldNotKeep;
     // One folder each, so that two pictures of the same name keep it.
     const QString folder = m_folder->filePath(QString::number(index));

@@ -17,6 +17,8 @@
 #include "composer/Skins.h"
 #include "composer/SendQuestions.h"
 #include "composer/Spelling.h"
+#include "composer/AddressCompletion.h"
+#include "composer/MessageFiles.h"
 #include "composer/StatusStrip.h"
 #include "composer/ToolbarState.h"
 #include "menus/MenuDesign.h"
@@ -106,6 +108,8 @@ Form1::Form1(QWidget* parent)
     m_sendQuestions = new SendQuestions(*this);
     new MainToolbarActions(*this, *m_attachments, *m_printing);
     new FileMenuActions(*this, *m_printing);
+    m_messageFiles = new MessageFiles(*this);
+    new AddressCompletion(*this);
     new PriorityMenu(*this);
     // The editing commands: format toolbar and its mirror of the document, edit menu, background.
     new FormatToolbar(*this);

@@ -17,6 +17,7 @@ namespace velmora {
 
 class FetchedPictures;
 class Form1;
+class SentCopy;
 namespace mail {
 class Message;
 struct ComposedMessage;
@@ -80,6 +81,8 @@ private:
     mail::Cancellation m_cancellation;
     QString m_workerFailure;
     std::unique_ptr<FetchedPictures> m_fetchedPictures;
+    std::unique_ptr<SentCopy> m_sentCopy;
+    QString m_copyFailure;   // what of the message could not be kept, after it was sent
     bool m_ending = false;   // a send ends once, however many ways report its end
     bool m_wentBack = false; // the user chose to go back to the message: nothing to tell
 };

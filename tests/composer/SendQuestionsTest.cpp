@@ -6,8 +6,8 @@
 #include "composer/Form1.h"
 #include "composer/FrmProgress.h"
 #include "composer/SendMail.h"
+#include "composer/UserFolders.h"
 #include "platform/controls/ListView.h"
-#include "platform/core/StateFolder.h"
 #include "platform/mail/SmtpFailure.h"
 #include "tests/composer/ScratchFiles.h"
 #include "tests/support/HttpFixture.h"
@@ -254,11 +254,11 @@ TEST_F(SendQuestionsTest, WebPicturesAreFetchedOnlyWhenTheUserSaysSoAndEmbeddedB
     asked = send([&](const DialogRequest& request) {
         if (request.text != question) {
             // The fetched pictures are there while the message is being made: the user's alone.
-            const QString root = stateFolder();
+            const QString root = userStateFolder();
             EXPECT_EQ(QFileInfo(root).permissions() & kOwnerGroupOther, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
-                if (!it.next().contains(QStringLiteral("/imagenes-")))
+                if (!it.next().contains(QStringLiteral("/imagenes/")))
                     continue;
                 keptFiles << it.filePath();
                 EXPECT_EQ(it.fileInfo().permissions() & kOwnerGroupOther, QFile::ReadOwner | QFile::WriteOwner);
