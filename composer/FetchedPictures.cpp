@@ -2,8 +2,10 @@
 
 #include "composer/UserFolders.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace velmora {
@@ -20,12 +22,25 @@ QString fileNameFor(const QUrl& url)
     return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ? QStringLiteral("imagen") : name;
 }
 
+// What a send that never ended (the program was killed, the machine went down) left behind;
+// no send lasts a day, so another window's folder is never taken.
+void removeLeftovers(const QString& folder)
+{
+    const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
+    for (const QFileInfo& left : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (left.lastModified() < dayAgo)
+            QDir(left.filePath()).removeRecursively();
+    }
+}
+
 } // namespace
 
 FetchedPictures::FetchedPictures(const QList<PictureDownload::Result>& results)
 {
+    const QString folder = fetchedPicturesFolder();
+    removeLeftovers(folder);
     // A folder of its own: two windows may be sending at once.
-    m_folder = std::make_unique<QTemporaryDir>(fetchedPicturesFolder() + QStringLiteral("/XXXXXX"));
+    m_folder = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/XXXXXX"));
     for (int i = 0; i < results.size(); ++i) {
         const PictureDownload::Result& result = results[i];
         QString failure = result.failure;

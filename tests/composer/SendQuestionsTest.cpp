@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <sys/time.h>
 
 using namespace velmora;
 
@@ -249,6 +250,14 @@ TEST_F(SendQuestionsTest, WebPicturesAreFetchedOnlyWhenTheUserSaysSoAndEmbeddedB
             EXPECT_TRUE(html.contains(address)) << address.toStdString();
     }
 
+    // What a send killed long ago left goes; what a send under way in another window keeps
+    // stays.
+    const QString leftovers = userStateFolder() + QStringLiteral("/imagenes");
+    for (const char* name : {"viejo/0", "reciente/0"})
+        ASSERT_TRUE(QDir().mkpath(leftovers + QLatin1Char('/') + QLatin1String(name)));
+    const timeval twoDaysAgo[2] = {{time(nullptr) - 2 * 86400, 0}, {time(nullptr) - 2 * 86400, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(leftovers + QStringLiteral("/viejo")).constData(), twoDaysAgo), 0);
+
     // "Sí": fetched after the answer, the two that fail named and left as links.
     QStringList keptFiles;
     asked = send([&](const DialogRequest& request) {
@@ -283,6 +292,7 @@ TEST_F(SendQuestionsTest, WebPicturesAreFetchedOnlyWhenTheUserSaysSoAndEmbeddedB
     // Gone with the send.
     for (const QString& file : keptFiles)
         EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_EQ(QDir(leftovers).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("reciente")});
 
     ASSERT_EQ(server.received().size(), 2);
     const PythonEmail mail(server.received()[1].data);
