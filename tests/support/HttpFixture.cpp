@@ -1,39 +1,24 @@
 #include "tests/support/HttpFixture.h"
 
+#include "tests/support/ScriptServer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
-namespace {
-const QString kPython = QStringLiteral("/usr/bin/python3");
-constexpr int kStartTimeoutMs = 15000;
-} // namespace
-
 HttpFixture::HttpFixture()
 {
     QDir(folder_.path()).mkdir(QStringLiteral("files"));
-    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server_.start(kPython, {QStringLiteral(VELMORA_HTTP_SERVER_SCRIPT), QStringLiteral("--folder"), folder_.path()});
-    while (port_ == 0 && server_.waitForReadyRead(kStartTimeoutMs)) {
-        if (!server_.canReadLine())
-            continue;
-        const QByteArray line = server_.readLine().trimmed();
-        if (line.startsWith("PORT "))
-            port_ = line.mid(5).toInt();
-    }
+    port_ = startScriptServer(server_, {QStringLiteral(VELMORA_HTTP_SERVER_SCRIPT), QStringLiteral("--folder"), folder_.path()});
     if (port_ == 0)
         ADD_FAILURE() << "the web test server did not start";
 }
 
 HttpFixture::~HttpFixture()
 {
-    server_.closeWriteChannel(); // the server stops at the end of its input
-    if (!server_.waitForFinished(5000)) {
-        server_.kill();
-        server_.waitForFinished(5000);
-    }
+    stopScriptServer(server_);
 }
 
 void HttpFixture::put(const QString& name, const QByteArray& contents)
