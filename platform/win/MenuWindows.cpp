@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QMenu>
 #include <QScreen>
@@ -84,19 +85,47 @@ QSize sizeForShowing(QMenu* menu, bool place)
     return size;
 }
 
+// Sees whether a window painted.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(const QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    bool painted() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->window() == m_window)
+            m_painted = true;
+        return false;
+    }
+
+private:
+    const QWidget* m_window;
+    bool m_painted = false;
+};
+
 // The window system keeps what lies under a menu and puts it back the moment the menu goes;
 // here the windows beneath a menu about to show repaint, at once, what it is going to cover.
 // So the screen there holds what is beneath it now - not a menu that has just gone, nor a bar
-// item still drawn as it was before the menu opened - when the menu's frame reads it.
+// item still drawn as it was before the menu opened - when the menu's frame reads it. A window
+// whose contents are composed with textures (the editing surface's) may put its repaint off
+// while a frame of its is still being shown; that repaint is waited for, briefly.
 void repaintBeneath(const QMenu* menu)
 {
+    constexpr int kWaitMs = 200;
     const QRect covered = menu->geometry();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window == menu || !window->isVisible())
             continue;
         const QRect part = window->geometry() & covered;
-        if (!part.isEmpty())
-            window->repaint(QRect(window->mapFromGlobal(part.topLeft()), part.size()));
+        if (part.isEmpty())
+            continue;
+        const PaintWatch watch(window);
+        window->repaint(QRect(window->mapFromGlobal(part.topLeft()), part.size()));
+        const QDeadlineTimer deadline(kWaitMs);
+        while (!watch.painted() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
     }
 }
 
