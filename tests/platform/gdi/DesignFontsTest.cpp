@@ -52,6 +52,20 @@ TEST(DesignFonts, WindowsStartWithTheFormsFontMsSansSerif8)
     EXPECT_EQ(QFontInfo(label.font()).family(), QStringLiteral("MS Sans Serif"));
 }
 
+TEST(DesignFonts, MsSansSerifComesInTheCellsWindowsGaveItsPointSizes)
+{
+    // 8, 10 and 12 points at 96 DPI: characters 11, 13 and 16 pixels high, in cells of 13, 16
+    // and 20 with the leading above them.
+    const struct {
+        int points, ascent, height;
+    } cases[] = {{8, 11, 13}, {10, 13, 16}, {12, 16, 20}};
+    for (const auto& c : cases) {
+        const QFontMetrics metrics(QFont(QStringLiteral("MS Sans Serif"), c.points));
+        EXPECT_EQ(metrics.ascent(), c.ascent) << c.points << " pt";
+        EXPECT_EQ(metrics.height(), c.height) << c.points << " pt";
+    }
+}
+
 // The colours of black text drawn on white: only those two where nothing is smoothed.
 QSet<QRgb> coloursOf(const QImage& image)
 {
