@@ -128,7 +128,7 @@ protected:
         int from = 0; // the item's first column in the window
         int to = 0;   // past its last
     };
-    static std::optional<Join> joinOf(const QRect& window, const QRect& item)
+    static Join joinOf(const QRect& window, const QRect& item)
     {
         const bool upward = window.top() < item.top();
         return Join{upward, item.left() - window.left(), item.right() + 1 - window.left()};
@@ -336,14 +336,15 @@ TEST_F(MenuWindowScreenshotTest, APickerCastsTheSameShadowWhereNoCompositorDraws
     ASSERT_TRUE(QTest::qWaitFor([] { return !MdlSuperMenu::picker().isLoaded(); }));
     before = grab();
     keep(before, "picker-before");
-    // Its shadow window: the picker's own box, 3 pixels wider and taller.
+    // Its shadow window: the picker's own box, 3 pixels wider and taller, shaded past the box.
     const QRect shadow(g.topLeft(), g.size() + QSize(3, 3));
-    for (int y = 0; y < shadow.height(); ++y)
-        for (int x = g.width(); x < shadow.width(); ++x)
-            EXPECT_EQ(after.pixel(shadow.topLeft() + QPoint(x, y)), darkened(before.pixel(shadow.topLeft() + QPoint(x, y)), shadowWeight(x, y, g.width(), g.height()))) << "picker at " << x << ", " << y;
-    for (int y = g.height(); y < shadow.height(); ++y)
-        for (int x = 0; x < g.width(); ++x)
-            EXPECT_EQ(after.pixel(shadow.topLeft() + QPoint(x, y)), darkened(before.pixel(shadow.topLeft() + QPoint(x, y)), shadowWeight(x, y, g.width(), g.height()))) << "picker at " << x << ", " << y;
+    for (int y = 0; y < shadow.height(); ++y) {
+        for (int x = y < g.height() ? g.width() : 0; x < shadow.width(); ++x) {
+            const QPoint at = shadow.topLeft() + QPoint(x, y);
+            EXPECT_EQ(after.pixel(at), darkened(before.pixel(at), shadowWeight(x, y, g.width(), g.height())))
+                << "picker at " << x << ", " << y;
+        }
+    }
 }
 
 } // namespace
