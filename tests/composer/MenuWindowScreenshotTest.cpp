@@ -224,26 +224,34 @@ TEST_F(MenuWindowScreenshotTest, SlidingAlongTheBarDarkensWhatIsBeneathOnceThePr
     closeMenus();
 }
 
-TEST_F(MenuWindowScreenshotTest, OpenedFromTheKeyboardAMenuJoinsItsBarItem)
+TEST_F(MenuWindowScreenshotTest, OpenedFromTheKeyboardAMenuJoinsItsBarItemInEachSkin)
 {
-    const QImage before = grab();
-    QTest::keyClick(form.get(), Qt::Key_E, Qt::AltModifier);
-    QMenu* edicion = form->PopUpEdicion();
-    ASSERT_TRUE(onScreen(edicion));
-    QImage after = grab();
-    keep(after, "keys-edicion");
-    QRect g = edicion->geometry();
-    expectFrame(before, after, g, joinOf(g, barItem(edicion)), "Alt+E");
+    const struct {
+        int skin;
+        const char* edicion;
+        const char* formato;
+    } skins[] = {{0, "keys-edicion-azul", "keys-formato-azul"}, {1, "keys-edicion-gris", "keys-formato-gris"}};
+    for (const auto& s : skins) {
+        form->SubMnuSkin(s.skin)->trigger();
+        const QImage before = grab();
+        QTest::keyClick(form.get(), Qt::Key_E, Qt::AltModifier);
+        QMenu* edicion = form->PopUpEdicion();
+        ASSERT_TRUE(onScreen(edicion)) << s.edicion;
+        QImage after = grab();
+        keep(after, s.edicion);
+        QRect g = edicion->geometry();
+        expectFrame(before, after, g, joinOf(g, barItem(edicion)), s.edicion);
 
-    QTest::keyClick(edicion, Qt::Key_Right);
-    QMenu* formato = form->MnuFormato();
-    ASSERT_TRUE(onScreen(formato));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !edicion->isVisible(); }));
-    after = grab();
-    keep(after, "keys-formato");
-    g = formato->geometry();
-    expectFrame(before, after, g, joinOf(g, barItem(formato)), "Right");
-    closeMenus();
+        QTest::keyClick(edicion, Qt::Key_Right);
+        QMenu* formato = form->MnuFormato();
+        ASSERT_TRUE(onScreen(formato)) << s.formato;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !edicion->isVisible(); })) << s.formato;
+        after = grab();
+        keep(after, s.formato);
+        g = formato->geometry();
+        expectFrame(before, after, g, joinOf(g, barItem(formato)), s.formato);
+        closeMenus();
+    }
 }
 
 TEST_F(MenuWindowScreenshotTest, NearTheScreensBottomAMenuOpensUpwardJoinedToItsItem)
