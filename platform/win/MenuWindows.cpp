@@ -113,7 +113,7 @@ private:
 // while a frame of its is still being shown; that repaint is waited for, briefly.
 void repaintBeneath(const QMenu* menu)
 {
-    constexpr int kWaitMs = 200;
+    constexpr int kWaitMs = 100;
     const QRect covered = menu->geometry();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window == menu || !window->isVisible())
