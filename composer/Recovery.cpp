@@ -33,6 +33,13 @@ const QString kFormat = QStringLiteral("velmora-recuperacion-1");
 const QString kOwnFilePrefix = QStringLiteral("recuperacion-");
 const QString kEarlierFileName = QStringLiteral("mensaje.json");
 
+// Only the user may read what is written there; the folder keeps others out of the files.
+void makePrivateStateFolder()
+{
+    QDir().mkpath(userStateFolder());
+    QFile::setPermissions(userStateFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 QString lockPathOf(const QString& file)
 {
     return file + QStringLiteral(".lock");
@@ -111,9 +118,7 @@ std::optional<mail::ComposedMessage> parseRecoveryFile(const QByteArray& text)
 
 bool writeRecoveryFile(const QString& path, const QByteArray& text)
 {
-    // Only the user may read what is being written; the folder keeps others out of the file.
-    QDir().mkpath(userStateFolder());
-    QFile::setPermissions(userStateFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    makePrivateStateFolder();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -158,7 +163,7 @@ QString Recovery::folder()
 
 void Recovery::takeFile(const QString& path)
 {
-    QDir().mkpath(userStateFolder());
+    makePrivateStateFolder();
     auto lock = std::make_unique<QLockFile>(lockPathOf(path));
     // Held while the window runs, so that another start sees the file is no orphan; a window
     // that crashed leaves a lock whose process is gone, which counts as none.

@@ -459,6 +459,7 @@ TEST_F(RecoveryTest, DiscardingOrSendingInOneWindowLeavesTheOthersFile)
     window->writeAccount(server.port());
     for (EndToEndWindow* w : {window.get(), &other}) {
         w->form().TxtPara()->setText(QStringLiteral("ana@example.com"));
+        w->form().TxtAsunto()->setText(QStringLiteral("Hola"));
         QSignalSpy saved(w->form().recovery(), &Recovery::saved);
         w->form().recovery()->saveNow();
         ASSERT_TRUE(saved.wait(5000));
