@@ -34,6 +34,10 @@ const QString kUnstorablePassword = QStringLiteral(
     "La contraseña no se puede guardar: contiene caracteres que el archivo de configuración no admite "
     "en el lugar en que están: «%1». Escriba una contraseña sin ellos.");
 
+const QString kImapServerMissing = QStringLiteral(
+    "Escriba el servidor IMAP en el que guardar la copia, o desmarque «Guardar una copia en el servidor (IMAP)».");
+const QString kImapPortInvalid = QStringLiteral("El puerto del servidor IMAP debe ser un número entre 1 y 65535.");
+
 enum Service { kYahoo = 0, kGmail = 1, kOtro = 2 };
 
 void place(QWidget* widget, int left, int top, int width, int height)
@@ -63,8 +67,8 @@ FrmConfig::FrmConfig(QWidget* owner)
                          | Qt::MSWindowsFixedSizeDialogHint)
 {
     setWindowTitle(QStringLiteral("Datos de la cuenta de correo"));
-    // Two rows taller than the design, for the sender's name and address.
-    setFixedSize(twipsToPixels(7575), twipsToPixels(4950));
+    // Taller than the design, for the sender's name and address and the copy on the server.
+    setFixedSize(twipsToPixels(7575), twipsToPixels(6210));
     const QFont font = verdana();
 
     addLabel(4, QStringLiteral("Servidor SMTP"), 240, 550);
@@ -116,20 +120,41 @@ FrmConfig::FrmConfig(QWidget* owner)
     chkSSL->setObjectName(QStringLiteral("chkSSL"));
     place(chkSSL, 240, 3840, 6375, 255);
 
-    const QList<QWidget*> inVerdana = {txtServer, txtUser, txtPort, txtPassword, txtNombre, txtDireccion, chkAut, chkSSL};
+    // A copy of each sent message in the account's folder of sent mail, signed in to with the
+    // same user and password.
+    chkCopiaImap = new QCheckBox(QStringLiteral("Guardar una copia en el servidor (IMAP)"), this);
+    chkCopiaImap->setObjectName(QStringLiteral("chkCopiaImap"));
+    place(chkCopiaImap, 240, 4260, 6375, 255);
+
+    addLabel(12, QStringLiteral("Servidor IMAP"), 240, 4700);
+    txtServerImap = new QLineEdit(this);
+    txtServerImap->setObjectName(QStringLiteral("txtServerImap"));
+    place(txtServerImap, 1800, 4640, 2535, 285);
+
+    addLabel(13, QStringLiteral("Puerto"), 4680, 4700);
+    txtPortImap = new QLineEdit(QStringLiteral("143"), this);
+    txtPortImap->setObjectName(QStringLiteral("txtPortImap"));
+    place(txtPortImap, 5520, 4640, 855, 285);
+
+    chkSSLImap = new QCheckBox(QStringLiteral("Usar SSL en el servidor IMAP"), this);
+    chkSSLImap->setObjectName(QStringLiteral("chkSSLImap"));
+    place(chkSSLImap, 240, 5100, 6375, 255);
+
+    const QList<QWidget*> inVerdana = {txtServer, txtUser, txtPort, txtPassword, txtNombre, txtDireccion, chkAut, chkSSL,
+                                       chkCopiaImap, txtServerImap, txtPortImap, chkSSLImap};
     for (QWidget* widget : inVerdana)
         widget->setFont(font);
 
     CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
     CmdAceptar->setDefault(true);
-    place(CmdAceptar, 3720, 4440, 1695, 375);
+    place(CmdAceptar, 3720, 5700, 1695, 375);
 
     // Esc and the close box reject the dialog as this button does.
     CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
     CmdCancelar->setAutoDefault(false);
-    place(CmdCancelar, 5640, 4440, 1575, 375);
+    place(CmdCancelar, 5640, 5700, 1575, 375);
 
     // Only a pick by the user applies a preset; selecting the stored entry while loading does not.
     connect(cboServ, &QComboBox::activated, this, &FrmConfig::cboServClick);
@@ -137,6 +162,7 @@ FrmConfig::FrmConfig(QWidget* owner)
     connect(CmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     // The address follows the user name until it is typed by hand.
     connect(txtUser, &QLineEdit::textEdited, this, &FrmConfig::followUser);
+    connect(chkCopiaImap, &QCheckBox::toggled, this, &FrmConfig::showImapFields);
 
     load();
 }
@@ -180,6 +206,19 @@ void FrmConfig::load()
     txtNombre->setText(account.nombre);
     m_userAddress = addressOfUser(account.usuario, account.servicioMail);
     txtDireccion->setText(senderAddress(account));
+
+    chkCopiaImap->setChecked(account.copiaImap);
+    txtServerImap->setText(account.servidorImap);
+    txtPortImap->setText(account.puertoImap);
+    chkSSLImap->setChecked(integerOf(account.sslImap) == 1);
+    showImapFields(account.copiaImap);
+}
+
+void FrmConfig::showImapFields(bool copied)
+{
+    for (QWidget* field : {static_cast<QWidget*>(txtServerImap), static_cast<QWidget*>(txtPortImap),
+                           static_cast<QWidget*>(chkSSLImap)})
+        field->setEnabled(copied);
 }
 
 void FrmConfig::followUser()
@@ -247,9 +286,22 @@ void FrmConfig::cmdAceptarClick()
         {kKeySsl, chkSSL->isChecked() ? 1 : 0},
         {kKeyAut, chkAut->isChecked() ? 1 : 0},
     };
+    const std::optional<int> imapPort = integerOf(txtPortImap->text());
+    if (chkCopiaImap->isChecked() && txtServerImap->text().trimmed().isEmpty()) {
+        messageBox(this, kImapServerMissing, kMbIconWarning);
+        return;
+    }
+    if (chkCopiaImap->isChecked() && (!imapPort || *imapPort < 1 || *imapPort > 65535)) {
+        messageBox(this, kImapPortInvalid, kMbIconWarning);
+        return;
+    }
     const QList<clsIni::Entry> sender = {
         {kKeyNombre, txtNombre->text().trimmed()},
         {kKeyDireccion, txtDireccion->text().trimmed()},
+        {kKeyCopiaImap, chkCopiaImap->isChecked() ? 1 : 0},
+        {kKeyServidorImap, txtServerImap->text().trimmed()},
+        {kKeyPuertoImap, txtPortImap->text().trimmed()},
+        {kKeySslImap, chkSSLImap->isChecked() ? 1 : 0},
     };
     // writeValues has told the user why; staying open keeps what was typed.
     if (m_ini->writeValues(m_pathIni, {{kSectionDatos, values}, {kSectionVelmora, sender}}))

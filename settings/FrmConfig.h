@@ -32,6 +32,7 @@ private:
     void cboServClick(int index);
     void cmdAceptarClick();
     void followUser();
+    void showImapFields(bool copied);
     void addLabel(int index, const QString& caption, int left, int top);
 
     std::unique_ptr<clsIni> m_ini;
@@ -49,6 +50,10 @@ private:
     QLineEdit* txtDireccion = nullptr;
     QCheckBox* chkAut = nullptr;
     QCheckBox* chkSSL = nullptr;
+    QCheckBox* chkCopiaImap = nullptr;
+    QLineEdit* txtServerImap = nullptr;
+    QLineEdit* txtPortImap = nullptr;
+    QCheckBox* chkSSLImap = nullptr;
     QPushButton* CmdAceptar = nullptr;
     QPushButton* CmdCancelar = nullptr;
 };
