@@ -34,6 +34,18 @@ const QString kUnstorablePassword = QStringLiteral(
     "La contraseña no se puede guardar: contiene caracteres que el archivo de configuración no admite "
     "en el lugar en que están: «%1». Escriba una contraseña sin ellos.");
 
+const QString kReadablePassword = QStringLiteral(
+    "Sin SSL, la contraseña de la cuenta viajará legible por la red hasta «%1», y cualquiera que vea la "
+    "conexión podrá leerla.");
+
+// A server on this machine: what it is sent never crosses a network.
+bool isThisMachine(const QString& server)
+{
+    const QString host = server.trimmed().toLower();
+    return host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost")) || host.startsWith(QLatin1String("127."))
+        || host == QLatin1String("::1") || host == QLatin1String("[::1]");
+}
+
 enum Service { kYahoo = 0, kGmail = 1, kOtro = 2 };
 
 void place(QWidget* widget, int left, int top, int width, int height)
@@ -207,6 +219,10 @@ void FrmConfig::cmdAceptarClick()
         messageBox(this, kUnstorablePassword.arg(unstorable.join(QStringLiteral("», «"))), kMbIconWarning);
         return;
     }
+    // The user may have reasons (a server that offers nothing else); they are told, not stopped.
+    if (chkAut->isChecked() && !chkSSL->isChecked() && !txtServer->text().trimmed().isEmpty()
+        && !isThisMachine(txtServer->text()))
+        messageBox(this, kReadablePassword.arg(txtServer->text().trimmed()), kMbIconWarning);
     const QList<clsIni::Entry> values = {
         {kKeyServicioMail, cboServ->currentIndex()},
         {kKeyServidor, txtServer->text()},

@@ -24,7 +24,8 @@ inline const QString kKeyServidorYahoo = QStringLiteral("servidor Yahoo"); // th
 inline const QString kKeyServidorGmail = QStringLiteral("servidor Gmail");
 inline const QString kKeyRevisarOrtografia = QStringLiteral("revisar ortografia"); // "1" on, "0" off
 
-// config.ini in the program's folder when that folder holds one or takes new files; otherwise
+// config.ini in the program's folder when that folder holds one that is the user's, or takes new
+// files, and neither the file nor the folder can be changed by anyone else; otherwise
 // velmora/config.ini in the user's configuration folder ($XDG_CONFIG_HOME, usually ~/.config),
 // which is created when missing.
 QString settingsFilePath();

@@ -21,11 +21,19 @@ bool isOneOf(GumboTag tag, std::initializer_list<GumboTag> tags)
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
-// Elements that go with everything inside them: they show or send other files, run code, or
-// change how the rest of the document is read.
-bool isDropped(const GumboElement& element)
+// Names the parser does not know, of elements that show or fetch other content all the same.
+bool isDroppedUnknownName(std::string_view name)
 {
-    if (element.tag_namespace != GUMBO_NAMESPACE_HTML)
+    return name == "portal" || name == "fencedframe";
+}
+
+// Elements that go with everything inside them: they show or send other files, run code, or
+// change how the rest of the document is read. What the parser made of an isindex (a form, a
+// prompt and a field) goes with it.
+bool isDropped(const GumboNode& node)
+{
+    const GumboElement& element = node.v.element;
+    if (element.tag_namespace != GUMBO_NAMESPACE_HTML || (node.parse_flags & GUMBO_INSERTION_FROM_ISINDEX))
         return true;
     return isOneOf(element.tag, {GUMBO_TAG_IFRAME, GUMBO_TAG_FRAME, GUMBO_TAG_FRAMESET, GUMBO_TAG_OBJECT,
                                  GUMBO_TAG_EMBED, GUMBO_TAG_APPLET, GUMBO_TAG_PARAM, GUMBO_TAG_SCRIPT,
@@ -85,11 +93,17 @@ std::string tagName(const GumboElement& element)
 
 bool isUrlAttribute(std::string_view name)
 {
-    static constexpr std::array<std::string_view, 21> names = {
+    static constexpr std::array<std::string_view, 20> names = {
         "src", "href", "background", "srcset", "lowsrc", "dynsrc", "poster", "action", "formaction", "data",
-        "codebase", "cite", "longdesc", "usemap", "profile", "ping", "manifest", "icon", "archive", "classid",
+        "codebase", "cite", "longdesc", "usemap", "profile", "manifest", "icon", "archive", "classid",
         "imagesrcset"};
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Attributes that only make the reader's program call out when the message is read or clicked.
+bool isDroppedAttribute(std::string_view name)
+{
+    return name == "ping" || name == "attributionsrc" || startsWith(name, "on");
 }
 
 bool isWritableAttributeName(std::string_view name)
@@ -178,7 +192,8 @@ bool isAllowedSrcset(std::string_view value)
 bool isAllowedDeclaration(std::string_view declaration)
 {
     const std::string text = lower(declaration);
-    if (text.find('\\') != std::string::npos || text.find("file:") != std::string::npos)
+    if (text.find('\\') != std::string::npos || text.find("file:") != std::string::npos
+        || text.find("expression") != std::string::npos)
         return false;
     for (size_t open = text.find('('); open != std::string::npos; open = text.find('(', open + 1)) {
         size_t nameStart = open;
@@ -241,19 +256,20 @@ void appendEscaped(std::string& out, std::string_view text, bool attribute)
     }
 }
 
-void appendAttributes(std::string& out, const GumboElement& element, const std::vector<std::string>& ownPictures)
+void appendAttributes(std::string& out, const GumboElement& element, const IsOwnPicture& isOwnPicture)
 {
-    const bool picture = element.tag == GUMBO_TAG_IMG;
+    // The page's background picture is a picture like those of the body.
+    const bool picture = element.tag == GUMBO_TAG_IMG || element.tag == GUMBO_TAG_BODY;
     for (unsigned i = 0; i < element.attributes.length; ++i) {
         const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
         if (attribute->attr_namespace != GUMBO_ATTR_NAMESPACE_NONE)
             continue;
         const std::string name = lower(attribute->name);
-        if (!isWritableAttributeName(name) || startsWith(name, "on"))
+        if (!isWritableAttributeName(name) || isDroppedAttribute(name))
             continue;
         std::string value = attribute->value;
-        const bool own = picture && name == "src"
-            && std::find(ownPictures.begin(), ownPictures.end(), normalisedUrl(value)) != ownPictures.end();
+        const bool pictureSource = picture && name == (element.tag == GUMBO_TAG_BODY ? "background" : "src");
+        const bool own = pictureSource && isOwnPicture && isOwnPicture(normalisedUrl(value));
         // Whatever attribute names a local file (a lazy loader's "data-src", say) goes too.
         if (!own && lower(normalisedUrl(value)).find("file:") != std::string::npos)
             continue;
@@ -262,7 +278,7 @@ void appendAttributes(std::string& out, const GumboElement& element, const std::
                 continue;
         } else if (isUrlAttribute(name)) {
             value = normalisedUrl(value);
-            if (!own && !isAllowedUrl(value, picture && name == "src"))
+            if (!own && !isAllowedUrl(value, pictureSource))
                 continue;
         } else if (name == "style") {
             value = cleanStyle(value);
@@ -304,8 +320,66 @@ struct OutputDeleter {
 
 } // namespace
 
-std::string cleanPastedHtml(std::string_view html, const std::vector<std::string>& ownPictures)
+// A quick look at the markup before it is parsed: its size, and the parser's work, which for
+// each tag grows with the number of elements open around it. Elements whose end tag may be left
+// out close themselves and add no depth; comments and the text of scripts and styles are passed
+// over.
+bool isWithinPasteBounds(std::string_view html)
 {
+    if (html.size() > kMaxPastedBytes)
+        return false;
+    static constexpr std::string_view selfClosing[] = {
+        "p", "li", "dt", "dd", "tr", "td", "th", "option", "optgroup", "rb", "rt", "rp", "rtc", "thead", "tbody",
+        "tfoot", "colgroup", "caption", "html", "head", "body", "area", "br", "col", "hr", "img", "input", "wbr",
+        "source", "track", "bgsound", "spacer", "basefont", "embed", "keygen", "link", "meta", "param", "base",
+        "frame", "image", "isindex", "menuitem"};
+    size_t work = 0;
+    size_t depth = 0;
+    size_t at = 0;
+    while ((at = html.find('<', at)) != std::string_view::npos) {
+        ++at;
+        if (html.substr(at, 3) == "!--") {
+            at = html.find("-->", at);
+            if (at == std::string_view::npos)
+                break;
+            continue;
+        }
+        const bool closing = at < html.size() && html[at] == '/';
+        if (closing)
+            ++at;
+        size_t end = at;
+        while (end < html.size() && (std::isalnum(static_cast<unsigned char>(html[end])) || html[end] == '-'))
+            ++end;
+        if (end == at)
+            continue;
+        const std::string name = lower(html.substr(at, end - at));
+        at = end;
+        work += depth + 1;
+        if (work > kMaxPastedParseWork)
+            return false;
+        if (std::find(std::begin(selfClosing), std::end(selfClosing), name) != std::end(selfClosing))
+            continue;
+        if (closing) {
+            depth -= depth > 0 ? 1 : 0;
+            continue;
+        }
+        ++depth;
+        if (name == "script" || name == "style" || name == "textarea" || name == "xmp" || name == "title") {
+            const size_t close = lower(html.substr(at)).find("</" + name);
+            if (close == std::string::npos)
+                break;
+            at += close;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+std::string cleanMarkup(std::string_view html, const IsOwnPicture& isOwnPicture, bool keepBody)
+{
+    if (!isWithinPasteBounds(html))
+        return {};
     const std::unique_ptr<GumboOutput, OutputDeleter> parsed(
         gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()));
     std::string out;
@@ -326,15 +400,18 @@ std::string cleanPastedHtml(std::string_view html, const std::vector<std::string
             break;
         case GUMBO_NODE_ELEMENT: {
             const GumboElement& element = node->v.element;
-            if (isDropped(element))
+            if (isDropped(*node))
                 break;
             const std::string name = tagName(element);
-            if (name.empty() || isUnwrapped(element) || step.depth >= kMaxDepth) {
+            if (isDroppedUnknownName(name))
+                break;
+            const bool body = keepBody && element.tag == GUMBO_TAG_BODY;
+            if (name.empty() || (isUnwrapped(element) && !body) || step.depth >= kMaxDepth) {
                 pushChildren(steps, element.children, step.depth);
                 break;
             }
             out += '<' + name;
-            appendAttributes(out, element, ownPictures);
+            appendAttributes(out, element, isOwnPicture);
             out += '>';
             if (isVoid(element.tag))
                 break;
@@ -352,7 +429,19 @@ std::string cleanPastedHtml(std::string_view html, const std::vector<std::string
             break;
         }
     }
-    return out;
+    return keepBody ? "<html><head></head>" + out + "</html>" : out;
+}
+
+} // namespace
+
+std::string cleanPastedHtml(std::string_view html, const IsOwnPicture& isOwnPicture)
+{
+    return cleanMarkup(html, isOwnPicture, false);
+}
+
+std::string cleanDocumentHtml(std::string_view html, const IsOwnPicture& isOwnPicture)
+{
+    return cleanMarkup(html, isOwnPicture, true);
 }
 
 } // namespace velmora
