@@ -96,9 +96,10 @@ QString referenceName(const QString& stem, int index)
 void addRelatedPart(mail::Message& message, const QString& location, const QString& name)
 {
     mail::BodyPart& part = message.AddRelatedBodyPart(location, name, field::kReferenceTypeLocation);
-    // Markup pasted or written by hand may point anywhere; only a picture leaves with the message.
+    // Markup pasted or written by hand may point anywhere; only a picture leaves with the message,
+    // judged by the bytes of the file as opened for sending.
     const QString file = localFileOf(location);
-    if (!holdsPicture(file))
+    if (!holdsPicture(part.content()->firstBytes()))
         throw MailError(QStringLiteral("No se ha enviado el mensaje: «%1» no es una imagen, y en el cuerpo del mensaje "
                                        "solo se pueden incluir imágenes. Quítelo del mensaje y vuelva a enviarlo.")
                             .arg(QDir::toNativeSeparators(file)));

@@ -1,18 +1,31 @@
 #include "platform/shell/PictureContent.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QUrl>
 
 namespace velmora {
 
+namespace {
+bool holdsPicture(QIODevice& device)
+{
+    static const QByteArrayList shown = {"gif", "jpeg", "png", "bmp", "webp"};
+    return shown.contains(QImageReader::imageFormat(&device));
+}
+} // namespace
+
 bool holdsPicture(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    static const QByteArrayList shown = {"gif", "jpeg", "png", "bmp", "webp"};
-    return shown.contains(QImageReader::imageFormat(&file));
+    return file.open(QIODevice::ReadOnly) && holdsPicture(file);
+}
+
+bool holdsPicture(const QByteArray& firstBytes)
+{
+    QBuffer buffer;
+    buffer.setData(firstBytes);
+    return buffer.open(QIODevice::ReadOnly) && holdsPicture(buffer);
 }
 
 QString localFileOf(const QString& location)
