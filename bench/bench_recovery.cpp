@@ -84,7 +84,7 @@ void BM_RecoveryWrite(benchmark::State& state, const velmora::RecoveredMessage& 
     std::vector<double> wall;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (!velmora::writeRecoveryFile(text))
+        if (velmora::writeRecoveryFile(text))
             state.SkipWithError("the recovery file could not be written");
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         wall.push_back(seconds);

@@ -91,7 +91,7 @@ Form1::Form1(QWidget* parent)
     m_changes = new MessageChanges(*this);
     m_discardQuestion = new DiscardQuestion(*this, *m_changes);
     m_recovery = new Recovery(*this, *m_changes);
-    connect(m_discardQuestion, &DiscardQuestion::discarded, m_recovery, &Recovery::remove);
+    connect(m_discardQuestion, &DiscardQuestion::discarded, m_recovery, &Recovery::discard);
     connect(this, &Form1::messageSent, this, [this] {
         m_changes->markUnchanged();
         m_recovery->remove();

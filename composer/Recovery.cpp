@@ -3,9 +3,14 @@
 #include "composer/Attachments.h"
 #include "composer/Form1.h"
 #include "composer/MessageChanges.h"
+#include "composer/StatusStrip.h"
 #include "platform/controls/ListView.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/editing/HtmlDocument.h"
+#include "platform/editing/PastedHtml.h"
+#include "platform/editing/WebBrowser.h"
+#include "platform/profile/PrivateFileReplacement.h"
+#include "platform/shell/PictureContent.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -17,8 +22,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
-#include <QSaveFile>
-#include <unistd.h>
 #include <utility>
 
 namespace velmora {
@@ -33,6 +36,16 @@ QString stateFolder()
     const QString state = qEnvironmentVariable("XDG_STATE_HOME");
     const QString base = QDir::isAbsolutePath(state) ? state : QDir::homePath() + QStringLiteral("/.local/state");
     return base + QStringLiteral("/velmora");
+}
+
+// What a recovered message may show of local files: pictures, and files gone since (which show
+// nothing and are not sent). Anything else the file names goes, as in a paste.
+bool isRecoveredPicture(const std::string& source)
+{
+    const QString location = QString::fromStdString(source);
+    const QString file = localFileOf(location);
+    const bool local = file != location || QDir::isAbsolutePath(file);
+    return local && (!QFileInfo::exists(file) || holdsPicture(file));
 }
 
 } // namespace
@@ -92,19 +105,15 @@ std::optional<RecoveredMessage> parseRecoveryFile(const QByteArray& text)
     return m;
 }
 
-bool writeRecoveryFile(const QByteArray& text)
+std::optional<QString> writeRecoveryFile(const QByteArray& text)
 {
     // Only the user may read what is being written; the folder keeps others out of the file.
-    QDir().mkpath(stateFolder());
-    QFile::setPermissions(stateFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QSaveFile file(Recovery::filePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.write(text);
+    if (std::optional<QString> refused = makePrivateFolder(stateFolder()))
+        return refused;
+    if (std::optional<QString> refused = whyNotReplaceable(Recovery::filePath()))
+        return refused;
     // On disk before it replaces the previous copy, so that even a system crash leaves one whole.
-    file.flush();
-    return ::fsync(file.handle()) == 0 && file.commit();
+    return replacePrivateFile(Recovery::filePath(), std::string_view(text.constData(), size_t(text.size())), std::nullopt);
 }
 
 Recovery::Recovery(Form1& form, MessageChanges& changes)
@@ -113,6 +122,7 @@ Recovery::Recovery(Form1& form, MessageChanges& changes)
     , m_changes(changes)
 {
     m_writer.setMaxThreadCount(1);
+    m_form.WebBrowser1()->setPastedPictureFolder(picturesFolder());
     m_timer.setInterval(kDefaultSavePeriod);
     connect(&m_timer, &QTimer::timeout, this, &Recovery::saveNow);
     m_timer.start();
@@ -130,6 +140,12 @@ Recovery::Recovery(Form1& form, MessageChanges& changes)
 QString Recovery::filePath()
 {
     return stateFolder() + QStringLiteral("/mensaje.json");
+}
+
+QString Recovery::picturesFolder()
+{
+    const QFileInfo file(filePath());
+    return file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral("-imagenes");
 }
 
 std::chrono::milliseconds Recovery::savePeriod() const
@@ -150,17 +166,32 @@ void Recovery::saveNow()
         return;
     }
     QPointer<Recovery> self(this);
-    m_form.HTML()->outerHtml([self](const QString& markup) {
-        if (!self)
+    const int generation = m_generation;
+    m_form.HTML()->outerHtml([self, generation](const QString& markup) {
+        // Sent, discarded or made new while the document was being read: nothing to keep.
+        if (!self || self->m_generation != generation)
             return;
         // The writer is waited for when the object goes, so it outlives every write; a queued
-        // signal to an object gone is dropped.
+        // call to an object gone is dropped.
         Recovery* recovery = self;
         recovery->m_writer.start([recovery, text = recoveryFileText(recovery->readWindow(markup))] {
-            writeRecoveryFile(text);
-            QMetaObject::invokeMethod(recovery, [recovery] { Q_EMIT recovery->saved(); }, Qt::QueuedConnection);
+            const std::optional<QString> failure = writeRecoveryFile(text);
+            QMetaObject::invokeMethod(recovery, [recovery, failure] { recovery->written(failure); }, Qt::QueuedConnection);
         });
     });
+}
+
+void Recovery::written(const std::optional<QString>& failure)
+{
+    if (failure) {
+        if (!std::exchange(m_failureShown, true))
+            m_form.statusStrip()->setText(
+                QStringLiteral("No se pudo guardar la copia de recuperación del mensaje: %1.").arg(*failure));
+        return;
+    }
+    if (std::exchange(m_failureShown, false))
+        m_form.statusStrip()->setText(QString());
+    Q_EMIT saved();
 }
 
 RecoveredMessage Recovery::readWindow(const QString& markup) const
@@ -183,26 +214,36 @@ RecoveredMessage Recovery::readWindow(const QString& markup) const
 
 void Recovery::remove()
 {
+    ++m_generation;
     m_writer.waitForDone();
     QFile::remove(filePath());
 }
 
+void Recovery::discard()
+{
+    remove();
+    QDir(picturesFolder()).removeRecursively();
+}
+
 bool Recovery::offerAtStart()
 {
-    QFile file(filePath());
-    if (!file.exists())
+    if (!QFileInfo(filePath()).exists() && !QFileInfo(filePath()).isSymLink()) {
+        // Pictures of a message sent before the program was stopped.
+        discard();
         return false;
+    }
     if (messageBox(&m_form, QStringLiteral("Se encontró un mensaje sin enviar. ¿Recuperarlo?"), kMbYesNo | kMbIconQuestion)
         != kIdYes) {
-        remove();
+        discard();
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        setAside(file.errorString());
+    // Read as it would be written: never through a link.
+    const ReplacementSource file = readForReplacement(filePath());
+    if (!file.readable) {
+        setAside(file.error);
         return false;
     }
-    const std::optional<RecoveredMessage> message = parseRecoveryFile(file.readAll());
-    file.close();
+    const std::optional<RecoveredMessage> message = parseRecoveryFile(QByteArray::fromStdString(file.bytes));
     if (!message) {
         setAside(QStringLiteral("su contenido no es el de un mensaje"));
         return false;
@@ -249,7 +290,9 @@ void Recovery::restore(const RecoveredMessage& m)
         messageBox(&m_form, QStringLiteral("Estos adjuntos ya no existen y no se añadieron:\n%1").arg(missing.join(QLatin1Char('\n'))),
                    kMbOk | kMbIconWarning);
     QPointer<Recovery> self(this);
-    m_form.HTML()->restoreMarkup(m.markup, [self](bool) {
+    // The file could have been written by anything: what it holds is taken as a paste is.
+    const QString markup = QString::fromStdString(cleanDocumentHtml(m.markup.toStdString(), isRecoveredPicture));
+    m_form.HTML()->restoreMarkup(markup, [self](bool) {
         if (self)
             Q_EMIT self->restored();
     });

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <chrono>
 #include <optional>
+#include <QString>
 
 namespace velmora {
 
@@ -26,22 +27,29 @@ struct RecoveredMessage {
 // Text of the recovery file, and back; nothing when the text is not one.
 QByteArray recoveryFileText(const RecoveredMessage& message);
 std::optional<RecoveredMessage> parseRecoveryFile(const QByteArray& text);
-// Replaces the recovery file with the text, on disk before it takes the old one's place.
-bool writeRecoveryFile(const QByteArray& text);
+// Replaces the recovery file with the text, on disk before it takes the old one's place; never
+// through a link, in a folder of the user's alone. Returns why when it could not.
+std::optional<QString> writeRecoveryFile(const QByteArray& text);
 
 // Keeps a changed message in one file of the user's state folder ($XDG_STATE_HOME/velmora,
-// usually ~/.local/state/velmora), readable by the user alone and replaced whole at every save,
-// so that a crash loses at most the last moments of typing. Saved every savePeriod() and on
-// every change of the attachments; removed when the message is sent or discarded. At start
-// the user is offered what a previous run left there. The window's thread reads the message
-// and makes the file's text; the write and its wait for the disk run on a thread of their own,
-// one save after the other, so that typing never waits for the disk.
+// usually ~/.local/state/velmora, mode 0700), readable by the user alone and replaced whole at
+// every save, so that a crash loses at most the last moments of typing. Saved every savePeriod()
+// and on every change of the attachments; removed when the message is sent or discarded, and a
+// save still reading the window then writes nothing. A save that fails is told once in the
+// status strip. Pictures pasted into the message are kept beside the file, so that a message
+// recovered after a restart still shows them; they go when the message is discarded. At start
+// the user is offered what a previous run left there, its markup cleaned as a paste is. The
+// window's thread reads the message and makes the file's text; the write and its wait for the
+// disk run on a thread of their own, one save after the other, so that typing never waits for
+// the disk.
 class Recovery : public QObject {
     Q_OBJECT
 public:
     Recovery(Form1& form, MessageChanges& changes);
 
     static QString filePath();
+    // Where the pictures pasted into the message are kept.
+    static QString picturesFolder();
 
     std::chrono::milliseconds savePeriod() const;
     void setSavePeriod(std::chrono::milliseconds period);
@@ -51,6 +59,8 @@ public:
     void saveNow();
     // Removes the file once the saves under way are done, so that none brings it back.
     void remove();
+    // Removes the file and the message's pasted pictures: the message is gone.
+    void discard();
 
     // When a file is there: asks "Se encontró un mensaje sin enviar. ¿Recuperarlo?"; "Sí" puts
     // the message back into the window (restored() once the document holds it), "No" removes
@@ -66,6 +76,7 @@ private:
     RecoveredMessage readWindow(const QString& markup) const;
     void restore(const RecoveredMessage& message);
     void setAside(const QString& reason);
+    void written(const std::optional<QString>& failure);
 
     Form1& m_form;
     MessageChanges& m_changes;
@@ -73,6 +84,8 @@ private:
     QThreadPool m_writer;
     bool m_restoring = false;
     bool m_saveQueued = false;
+    int m_generation = 0;        // changes when the file is removed: saves begun before write nothing
+    bool m_failureShown = false; // the status strip tells of a failed save until one succeeds
 };
 
 } // namespace velmora

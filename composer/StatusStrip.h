@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 #include <QWidget>
 
 class QAction;
@@ -8,7 +9,8 @@ class QAction;
 namespace velmora {
 
 // The strip along the window's bottom edge: one column of the status strip picture stretched
-// over the whole strip, the blue one while the blue skin's menu item is checked, else the grey.
+// over the whole strip, the blue one while the blue skin's menu item is checked, else the grey;
+// over it, at its left, a line of text when there is something to tell.
 class StatusStrip : public QWidget {
     Q_OBJECT
 public:
@@ -17,12 +19,17 @@ public:
     // The "Skin Azul" item, whose check mark the strip follows from the next paint on.
     void followSkinItem(const QAction* blueSkin) { m_blueSkin = blueSkin; }
 
+    // The line shown; empty shows none.
+    void setText(const QString& text);
+    const QString& text() const { return m_text; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage m_picture;
     const QAction* m_blueSkin = nullptr;
+    QString m_text;
 };
 
 } // namespace velmora

@@ -376,7 +376,59 @@ bool isWithinPasteBounds(std::string_view html)
 
 namespace {
 
-std::string cleanMarkup(std::string_view html, const IsOwnPicture& isOwnPicture, bool keepBody)
+std::string attributeValue(const GumboElement& element, const char* name)
+{
+    const GumboAttribute* attribute = gumbo_get_attribute(&element.attributes, name);
+    return attribute ? attribute->value : std::string();
+}
+
+std::string textOf(const GumboElement& element)
+{
+    std::string text;
+    for (unsigned i = 0; i < element.children.length; ++i) {
+        const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
+        if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE)
+            text += child->v.text.text;
+    }
+    return text;
+}
+
+// A document's head keeps only what says its language and character set and style sheets that
+// name no resource but a web address and import nothing; the rest goes.
+void appendHead(std::string& out, const GumboElement& head)
+{
+    out += "<head>";
+    for (unsigned i = 0; i < head.children.length; ++i) {
+        const auto* child = static_cast<const GumboNode*>(head.children.data[i]);
+        if (child->type == GUMBO_NODE_WHITESPACE) {
+            out += child->v.text.text;
+            continue;
+        }
+        if (child->type != GUMBO_NODE_ELEMENT)
+            continue;
+        const GumboElement& element = child->v.element;
+        if (element.tag == GUMBO_TAG_META) {
+            const std::string equiv = attributeValue(element, "http-equiv");
+            if (lower(equiv) != "content-language" && lower(equiv) != "content-type")
+                continue;
+            out += "<meta http-equiv=\"";
+            appendEscaped(out, equiv, true);
+            out += "\" content=\"";
+            appendEscaped(out, attributeValue(element, "content"), true);
+            out += "\">";
+        } else if (element.tag == GUMBO_TAG_STYLE) {
+            const std::string sheet = textOf(element);
+            const std::string lowered = lower(sheet);
+            if (lowered.find("@import") != std::string::npos || lowered.find("</") != std::string::npos
+                || !isAllowedDeclaration(sheet))
+                continue;
+            out += "<style>" + sheet + "</style>";
+        }
+    }
+    out += "</head>";
+}
+
+std::string cleanMarkup(std::string_view html, const IsOwnPicture& isOwnPicture, bool wholeDocument)
 {
     if (!isWithinPasteBounds(html))
         return {};
@@ -400,18 +452,23 @@ std::string cleanMarkup(std::string_view html, const IsOwnPicture& isOwnPicture,
             break;
         case GUMBO_NODE_ELEMENT: {
             const GumboElement& element = node->v.element;
-            if (isDropped(*node))
+            if (isDropped(*node) && !(wholeDocument && element.tag == GUMBO_TAG_HEAD))
                 break;
             const std::string name = tagName(element);
             if (isDroppedUnknownName(name))
                 break;
-            const bool body = keepBody && element.tag == GUMBO_TAG_BODY;
-            if (name.empty() || (isUnwrapped(element) && !body) || step.depth >= kMaxDepth) {
+            if (wholeDocument && element.tag == GUMBO_TAG_HEAD) {
+                appendHead(out, element);
+                break;
+            }
+            const bool kept = wholeDocument && (element.tag == GUMBO_TAG_BODY || element.tag == GUMBO_TAG_HTML);
+            if (name.empty() || (isUnwrapped(element) && !kept) || step.depth >= kMaxDepth) {
                 pushChildren(steps, element.children, step.depth);
                 break;
             }
             out += '<' + name;
-            appendAttributes(out, element, isOwnPicture);
+            if (element.tag != GUMBO_TAG_HTML)
+                appendAttributes(out, element, isOwnPicture);
             out += '>';
             if (isVoid(element.tag))
                 break;
@@ -429,7 +486,7 @@ std::string cleanMarkup(std::string_view html, const IsOwnPicture& isOwnPicture,
             break;
         }
     }
-    return keepBody ? "<html><head></head>" + out + "</html>" : out;
+    return out;
 }
 
 } // namespace

@@ -28,7 +28,8 @@ using IsOwnPicture = std::function<bool(const std::string& source)>;
 std::string cleanPastedHtml(std::string_view html, const IsOwnPicture& isOwnPicture = {});
 
 // A whole document cleaned the same way, its BODY kept with its attributes (a background picture
-// as isOwnPicture allows), under an empty head.
+// as isOwnPicture allows), its head with nothing but the metas of language and character set and
+// style sheets that import nothing and name no resource but a web address.
 std::string cleanDocumentHtml(std::string_view html, const IsOwnPicture& isOwnPicture = {});
 
 // The parser's work grows with the square of the nesting and the editor's with the size: markup
