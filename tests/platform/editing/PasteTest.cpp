@@ -330,4 +330,38 @@ TEST_F(PasteTest, CtrlVInTheBodyIsCleanedToo)
     EXPECT_EQ(eval(QStringLiteral("document.querySelectorAll('iframe').length")), QVariant(0));
 }
 
+// Run under a real X server, where there is a primary selection besides the clipboard.
+TEST_F(PasteTest, AMiddleClickPastesThePrimarySelectionCleaned)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        GTEST_SKIP() << "this platform has no primary selection";
+    setBody(QStringLiteral("<p>antes</p>"));
+    browser->activateWindow();
+    QTest::mouseClick(input(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("document.hasFocus()")).toBool(); }, 5000));
+
+    auto* copied = new QMimeData;
+    copied->setText(QStringLiteral("contraseña copiada"));
+    clipboard->setMimeData(copied, QClipboard::Clipboard);
+    auto* selected = new QMimeData;
+    selected->setHtml(QStringLiteral("<p>seleccionado</p><iframe src=\"file:///etc/passwd\"></iframe>"));
+    selected->setText(QStringLiteral("seleccionado"));
+    clipboard->setMimeData(selected, QClipboard::Selection);
+
+    QSignalSpy inserted(browser.get(), &WebBrowser::contentInserted);
+    QTest::mouseClick(input(), Qt::MiddleButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
+    const QString text = eval(QStringLiteral("document.body.innerText")).toString();
+    EXPECT_TRUE(text.contains(QStringLiteral("seleccionado"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("contraseña"))) << text.toStdString();
+    EXPECT_EQ(eval(QStringLiteral("document.querySelectorAll('iframe').length")), QVariant(0));
+
+    // Ctrl+V still pastes the clipboard.
+    inserted.clear();
+    QTest::keyClick(input(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
+    EXPECT_TRUE(eval(QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("contraseña copiada")));
+}
+
 } // namespace
