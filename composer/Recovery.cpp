@@ -1,18 +1,12 @@
 #include "composer/Recovery.h"
 
-#include "composer/Attachments.h"
-#include "composer/Form1.h"
 #include "composer/MessageChanges.h"
-#include "composer/StatusStrip.h"
-#include "platform/controls/ListView.h"
+#include "composer/MessageForm.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/editing/HtmlDocument.h"
 #include "platform/editing/PastedHtml.h"
-#include "platform/editing/WebBrowser.h"
 #include "platform/profile/PrivateFileReplacement.h"
 #include "platform/shell/PictureContent.h"
 
-#include <QAction>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -20,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLineEdit>
 #include <QPointer>
 #include <utility>
 
@@ -50,25 +43,28 @@ bool isRecoveredPicture(const std::string& source)
 
 } // namespace
 
-QByteArray recoveryFileText(const RecoveredMessage& m)
+QByteArray recoveryFileText(const mail::ComposedMessage& m)
 {
+    QStringList attachments;
+    for (const mail::AttachedFile& file : m.attachments)
+        attachments.append(file.path);
     const QJsonObject object{
         {QStringLiteral("formato"), kFormat},
-        {QStringLiteral("para"), m.para},
+        {QStringLiteral("para"), m.to},
         {QStringLiteral("cc"), m.cc},
-        {QStringLiteral("cco"), m.cco},
-        {QStringLiteral("asunto"), m.asunto},
+        {QStringLiteral("cco"), m.bcc},
+        {QStringLiteral("asunto"), m.subject},
         {QStringLiteral("campoCC"), m.ccShown},
-        {QStringLiteral("campoCCO"), m.ccoShown},
+        {QStringLiteral("campoCCO"), m.bccShown},
         {QStringLiteral("cuerpo"), m.markup},
-        {QStringLiteral("adjuntos"), QJsonArray::fromStringList(m.attachments)},
+        {QStringLiteral("adjuntos"), QJsonArray::fromStringList(attachments)},
         {QStringLiteral("prioridad"), m.priority},
         {QStringLiteral("confirmacion"), m.receipt},
     };
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-std::optional<RecoveredMessage> parseRecoveryFile(const QByteArray& text)
+std::optional<mail::ComposedMessage> parseRecoveryFile(const QByteArray& text)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
@@ -87,18 +83,18 @@ std::optional<RecoveredMessage> parseRecoveryFile(const QByteArray& text)
     const int priority = field("prioridad").toInt(-1);
     if (priority < 0 || priority > 2 || !field("adjuntos").isArray())
         return std::nullopt;
-    RecoveredMessage m;
-    m.para = field("para").toString();
+    mail::ComposedMessage m;
+    m.to = field("para").toString();
     m.cc = field("cc").toString();
-    m.cco = field("cco").toString();
-    m.asunto = field("asunto").toString();
+    m.bcc = field("cco").toString();
+    m.subject = field("asunto").toString();
     m.ccShown = field("campoCC").toBool();
-    m.ccoShown = field("campoCCO").toBool();
+    m.bccShown = field("campoCCO").toBool();
     m.markup = field("cuerpo").toString();
     for (const QJsonValue& path : field("adjuntos").toArray()) {
         if (!path.isString())
             return std::nullopt;
-        m.attachments.append(path.toString());
+        m.attachments.append({path.toString(), {}, 0});
     }
     m.priority = priority;
     m.receipt = field("confirmacion").toBool();
@@ -116,13 +112,13 @@ std::optional<QString> writeRecoveryFile(const QByteArray& text)
     return replacePrivateFile(Recovery::filePath(), std::string_view(text.constData(), size_t(text.size())), std::nullopt);
 }
 
-Recovery::Recovery(Form1& form, MessageChanges& changes)
+Recovery::Recovery(MessageForm& form, MessageChanges& changes, QWidget& window)
     : QObject(&form)
     , m_form(form)
+    , m_window(window)
     , m_changes(changes)
 {
     m_writer.setMaxThreadCount(1);
-    m_form.WebBrowser1()->setPastedPictureFolder(picturesFolder());
     m_timer.setInterval(kDefaultSavePeriod);
     connect(&m_timer, &QTimer::timeout, this, &Recovery::saveNow);
     m_timer.start();
@@ -166,15 +162,14 @@ void Recovery::saveNow()
         return;
     }
     QPointer<Recovery> self(this);
-    const int generation = m_generation;
-    m_form.HTML()->outerHtml([self, generation](const QString& markup) {
-        // Sent, discarded or made new while the document was being read: nothing to keep.
-        if (!self || self->m_generation != generation)
+    m_form.read([self, generation = m_generation](const std::optional<mail::ComposedMessage>& message) {
+        // Sent, discarded or made new while it was being read: the file stays gone.
+        if (!self || !message || self->m_generation != generation)
             return;
         // The writer is waited for when the object goes, so it outlives every write; a queued
-        // call to an object gone is dropped.
+        // signal to an object gone is dropped.
         Recovery* recovery = self;
-        recovery->m_writer.start([recovery, text = recoveryFileText(recovery->readWindow(markup))] {
+        recovery->m_writer.start([recovery, text = recoveryFileText(*message)] {
             const std::optional<QString> failure = writeRecoveryFile(text);
             QMetaObject::invokeMethod(recovery, [recovery, failure] { recovery->written(failure); }, Qt::QueuedConnection);
         });
@@ -184,32 +179,13 @@ void Recovery::saveNow()
 void Recovery::written(const std::optional<QString>& failure)
 {
     if (failure) {
-        if (!std::exchange(m_failureShown, true))
-            m_form.statusStrip()->setText(
-                QStringLiteral("No se pudo guardar la copia de recuperación del mensaje: %1.").arg(*failure));
+        if (!std::exchange(m_failing, true))
+            Q_EMIT failureChanged(QStringLiteral("No se pudo guardar la copia de recuperación del mensaje: %1.").arg(*failure));
         return;
     }
-    if (std::exchange(m_failureShown, false))
-        m_form.statusStrip()->setText(QString());
+    if (std::exchange(m_failing, false))
+        Q_EMIT failureChanged(QString());
     Q_EMIT saved();
-}
-
-RecoveredMessage Recovery::readWindow(const QString& markup) const
-{
-    RecoveredMessage m;
-    m.para = m_form.TxtPara()->text();
-    m.cc = m_form.TxtCC()->text();
-    m.cco = m_form.TxtCCO()->text();
-    m.asunto = m_form.TxtAsunto()->text();
-    m.ccShown = m_form.SubMnuVer(0)->isChecked();
-    m.ccoShown = m_form.SubMnuVer(1)->isChecked();
-    m.markup = markup;
-    const ListView* list = m_form.ListView1();
-    for (int i = 0; i < list->count(); ++i)
-        m.attachments.append(list->key(i));
-    m.priority = m_form.priorityIndex();
-    m.receipt = m_form.SubMnuOpciones(1)->isChecked();
-    return m;
 }
 
 void Recovery::remove()
@@ -232,7 +208,7 @@ bool Recovery::offerAtStart()
         discard();
         return false;
     }
-    if (messageBox(&m_form, QStringLiteral("Se encontró un mensaje sin enviar. ¿Recuperarlo?"), kMbYesNo | kMbIconQuestion)
+    if (messageBox(&m_window, QStringLiteral("Se encontró un mensaje sin enviar. ¿Recuperarlo?"), kMbYesNo | kMbIconQuestion)
         != kIdYes) {
         discard();
         return false;
@@ -243,7 +219,7 @@ bool Recovery::offerAtStart()
         setAside(file.error);
         return false;
     }
-    const std::optional<RecoveredMessage> message = parseRecoveryFile(QByteArray::fromStdString(file.bytes));
+    const std::optional<mail::ComposedMessage> message = parseRecoveryFile(QByteArray::fromStdString(file.bytes));
     if (!message) {
         setAside(QStringLiteral("su contenido no es el de un mensaje"));
         return false;
@@ -259,43 +235,27 @@ void Recovery::setAside(const QString& reason)
     const bool moved = QFile::rename(filePath(), aside);
     if (!moved)
         remove();
-    messageBox(&m_form,
+    messageBox(&m_window,
                QStringLiteral("No se pudo recuperar el mensaje sin enviar: %1.").arg(reason)
                    + (moved ? QStringLiteral("\nEl archivo se guardó aparte como %1.").arg(aside) : QString()),
                kMbOk | kMbIconWarning);
 }
 
-void Recovery::restore(const RecoveredMessage& m)
+void Recovery::restore(const mail::ComposedMessage& recovered)
 {
+    // The file could have been written by anything: its markup is taken as a paste is.
+    mail::ComposedMessage m = recovered;
+    m.markup = QString::fromStdString(cleanDocumentHtml(recovered.markup.toStdString(), isRecoveredPicture));
     m_restoring = true;
-    m_form.TxtPara()->setText(m.para);
-    m_form.TxtCC()->setText(m.cc);
-    m_form.TxtCCO()->setText(m.cco);
-    m_form.TxtAsunto()->setText(m.asunto);
-    // Through the menu, as the user shows and hides the rows.
-    if (m_form.SubMnuVer(0)->isChecked() != m.ccShown)
-        m_form.SubMnuVer(0)->trigger();
-    if (m_form.SubMnuVer(1)->isChecked() != m.ccoShown)
-        m_form.SubMnuVer(1)->trigger();
-    QStringList missing;
-    for (const QString& path : m.attachments) {
-        m_form.attachments()->AddAttachmentItem(path, *m_form.ListView1());
-        if (m_form.ListView1()->indexOfKey(path) < 0)
-            missing.append(path);
-    }
-    m_form.SubMnuPrioridad(m.priority)->trigger();
-    m_form.SubMnuOpciones(1)->setChecked(m.receipt);
-    m_restoring = false;
-    if (!missing.isEmpty())
-        messageBox(&m_form, QStringLiteral("Estos adjuntos ya no existen y no se añadieron:\n%1").arg(missing.join(QLatin1Char('\n'))),
-                   kMbOk | kMbIconWarning);
     QPointer<Recovery> self(this);
-    // The file could have been written by anything: what it holds is taken as a paste is.
-    const QString markup = QString::fromStdString(cleanDocumentHtml(m.markup.toStdString(), isRecoveredPicture));
-    m_form.HTML()->restoreMarkup(markup, [self](bool) {
+    const QStringList missing = m_form.show(m, [self](bool) {
         if (self)
             Q_EMIT self->restored();
     });
+    m_restoring = false;
+    if (!missing.isEmpty())
+        messageBox(&m_window, QStringLiteral("Estos adjuntos ya no existen y no se añadieron:\n%1").arg(missing.join(QLatin1Char('\n'))),
+                   kMbOk | kMbIconWarning);
 }
 
 } // namespace velmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/mail/ComposedMessage.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QThreadPool>
@@ -8,25 +10,17 @@
 #include <optional>
 #include <QString>
 
+class QWidget;
+
 namespace velmora {
 
-class Form1;
 class MessageChanges;
-
-// The message being written, as the recovery file keeps it.
-struct RecoveredMessage {
-    QString para, cc, cco, asunto;
-    bool ccShown = true;
-    bool ccoShown = false;
-    QString markup;             // the document's root element, pictures as their addresses
-    QStringList attachments;    // full paths, in list order
-    int priority = 1;           // 0 "Baja", 1 "Normal", 2 "Alta"
-    bool receipt = false;
-};
+class MessageForm;
 
 // Text of the recovery file, and back; nothing when the text is not one.
-QByteArray recoveryFileText(const RecoveredMessage& message);
-std::optional<RecoveredMessage> parseRecoveryFile(const QByteArray& text);
+// Attachments are kept by their paths, and measured again when they are listed again.
+QByteArray recoveryFileText(const mail::ComposedMessage& message);
+std::optional<mail::ComposedMessage> parseRecoveryFile(const QByteArray& text);
 // Replaces the recovery file with the text, on disk before it takes the old one's place; never
 // through a link, in a folder of the user's alone. Returns why when it could not.
 std::optional<QString> writeRecoveryFile(const QByteArray& text);
@@ -35,17 +29,18 @@ std::optional<QString> writeRecoveryFile(const QByteArray& text);
 // usually ~/.local/state/velmora, mode 0700), readable by the user alone and replaced whole at
 // every save, so that a crash loses at most the last moments of typing. Saved every savePeriod()
 // and on every change of the attachments; removed when the message is sent or discarded, and a
-// save still reading the window then writes nothing. A save that fails is told once in the
-// status strip. Pictures pasted into the message are kept beside the file, so that a message
-// recovered after a restart still shows them; they go when the message is discarded. At start
-// the user is offered what a previous run left there, its markup cleaned as a paste is. The
-// window's thread reads the message and makes the file's text; the write and its wait for the
-// disk run on a thread of their own, one save after the other, so that typing never waits for
-// the disk.
+// save still reading the message then writes nothing. A save that fails is reported once
+// (failureChanged) until one succeeds. Pictures pasted into the message are kept beside the
+// file, so that a message recovered after a restart still shows them; they go when the message
+// is discarded. At start the user is offered what a previous run left there, its markup cleaned
+// as a paste is. The window's thread reads the message and makes the file's text; the write and
+// its wait for the disk run on a thread of their own, one save after the other, so that typing
+// never waits for the disk.
 class Recovery : public QObject {
     Q_OBJECT
 public:
-    Recovery(Form1& form, MessageChanges& changes);
+    // Questions and reports are owned by the window.
+    Recovery(MessageForm& form, MessageChanges& changes, QWidget& window);
 
     static QString filePath();
     // Where the pictures pasted into the message are kept.
@@ -71,21 +66,24 @@ public:
 Q_SIGNALS:
     void saved();
     void restored();
+    // A save failed, with why in one Spanish sentence; empty once a save succeeds again.
+    void failureChanged(const QString& failure);
 
 private:
-    RecoveredMessage readWindow(const QString& markup) const;
-    void restore(const RecoveredMessage& message);
+    void restore(const mail::ComposedMessage& message);
     void setAside(const QString& reason);
     void written(const std::optional<QString>& failure);
 
-    Form1& m_form;
+    MessageForm& m_form;
+    QWidget& m_window;
     MessageChanges& m_changes;
     QTimer m_timer;
     QThreadPool m_writer;
     bool m_restoring = false;
     bool m_saveQueued = false;
-    int m_generation = 0;        // changes when the file is removed: saves begun before write nothing
-    bool m_failureShown = false; // the status strip tells of a failed save until one succeeds
+    // Counts the removals: a save belongs to the message of the count it started under.
+    quint64 m_generation = 0;
+    bool m_failing = false; // the last save failed and was reported
 };
 
 } // namespace velmora

@@ -1,15 +1,19 @@
 // The recovery file: the message being written survives a crash, and goes when it is sent or
 // discarded.
 #include "tests/composer/EndToEndWindow.h"
+#include "tests/composer/ScratchFiles.h"
 
 #include "composer/FrmProgress.h"
 #include "composer/MessageChanges.h"
+#include "composer/MessageForm.h"
 #include "composer/Recovery.h"
 #include "composer/StatusStrip.h"
 #include "composer/UserWords.h"
 #include "platform/controls/ListView.h"
 #include "platform/editing/HtmlDocument.h"
 #include "platform/editing/WebBrowser.h"
+#include "platform/mail/BodyMarkup.h"
+#include "tests/platform/editing/Await.h"
 #include "tests/support/TestPaths.h"
 
 #include <QAction>
@@ -32,8 +36,6 @@ using namespace velmora;
 using namespace std::chrono_literals;
 
 namespace {
-
-const QByteArray kGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
 
 DialogAnswer answer(int result)
 {
@@ -86,14 +88,6 @@ protected:
         qputenv("XDG_STATE_HOME", previousState);
     }
 
-    QString writeFile(const QString& name, const QByteArray& contents)
-    {
-        QFile file(files.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contents);
-        return file.fileName();
-    }
-
     void saveAndWait()
     {
         QSignalSpy saved(&recovery(), &Recovery::saved);
@@ -127,15 +121,15 @@ public:
 protected:
     QByteArray previousState = qgetenv("XDG_STATE_HOME");
     QTemporaryDir state;
-    QTemporaryDir files;
+    ScratchFiles files;
 };
 
 TEST_F(RecoveryTest, EverythingComesBackExactlyAfterTheWindowWentWithoutClosing)
 {
-    const QString stamp = writeFile(QStringLiteral("sello.gif"), kGif);
-    const QString gone = writeFile(QStringLiteral("borrada.gif"), kGif);
-    const QString report = writeFile(QStringLiteral("informe.txt"), "Cifras\n");
-    const QString sheet = writeFile(QStringLiteral("hoja de cálculo.csv"), "1;2\n");
+    const QString stamp = files.write(QStringLiteral("sello.gif"), ScratchFiles::gif());
+    const QString gone = files.write(QStringLiteral("borrada.gif"), ScratchFiles::gif());
+    const QString report = files.write(QStringLiteral("informe.txt"), "Cifras\n");
+    const QString sheet = files.write(QStringLiteral("hoja de cálculo.csv"), "1;2\n");
 
     form().TxtPara()->setText(QStringLiteral("Ana Gómez <ana@example.com>"));
     form().TxtCC()->setText(QStringLiteral("luis@example.com"));
@@ -187,8 +181,8 @@ TEST_F(RecoveryTest, EverythingComesBackExactlyAfterTheWindowWentWithoutClosing)
 
 TEST_F(RecoveryTest, AnAttachmentGoneSinceIsNamedAndLeftOut)
 {
-    const QString kept = writeFile(QStringLiteral("informe.txt"), "x");
-    const QString gone = writeFile(QStringLiteral("borrador.txt"), "y");
+    const QString kept = files.write(QStringLiteral("informe.txt"), "x");
+    const QString gone = files.write(QStringLiteral("borrador.txt"), "y");
     form().TxtAsunto()->setText(QStringLiteral("Informe"));
     window->attachments().AddAttachmentItem(kept, *form().ListView1());
     window->attachments().AddAttachmentItem(gone, *form().ListView1());
@@ -260,7 +254,7 @@ TEST_F(RecoveryTest, ADamagedFileIsReportedAndSetAside)
 TEST_F(RecoveryTest, SavedOnEveryChangeOfTheAttachmentsAndEveryPeriod)
 {
     EXPECT_EQ(recovery().savePeriod(), 30s);
-    const QString report = writeFile(QStringLiteral("informe.txt"), "x");
+    const QString report = files.write(QStringLiteral("informe.txt"), "x");
     const auto savedAttachments = [&] {
         QFile file(Recovery::filePath());
         if (!file.open(QIODevice::ReadOnly))
@@ -325,7 +319,7 @@ TEST_F(RecoveryTest, RemovedOnSendingNuevoAndADiscardingClose)
 
 TEST_F(RecoveryTest, TheProgramKilledMidMessageGivesItBack)
 {
-    const QString report = writeFile(QStringLiteral("informe.txt"), "Cifras\n");
+    const QString report = files.write(QStringLiteral("informe.txt"), "Cifras\n");
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
@@ -357,58 +351,90 @@ TEST_F(RecoveryTest, TheProgramKilledMidMessageGivesItBack)
     EXPECT_FALSE(form().SubMnuOpciones(1)->isChecked());
 }
 
-TEST_F(RecoveryTest, ASaveStillReadingTheWindowWhenTheMessageGoesWritesNothing)
+TEST_F(RecoveryTest, AFileTheEarlierWriterLeftComesBack)
 {
+    // Written by the program as it was before the message became one value.
+    QFile fixture(sourceDir() + QStringLiteral("/tests/composer/data/mensaje-anterior.json"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray text = fixture.readAll();
+    ASSERT_TRUE(QDir().mkpath(stateFolder()));
+    ASSERT_TRUE(QFile::copy(fixture.fileName(), Recovery::filePath()));
+    QStringList asked;
+    ASSERT_TRUE(startAgainAnswering(kIdYes, &asked));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Se encontró un mensaje sin enviar. ¿Recuperarlo?")}) << "both files are there";
+
+    const auto read = awaitAnswer<std::optional<mail::ComposedMessage>>([&](auto done) { form().messageForm()->read(done); });
+    ASSERT_TRUE(read && *read);
+    const mail::ComposedMessage& m = **read;
+    EXPECT_EQ(m.to, QStringLiteral("Ana Gómez <ana@example.com>, luis@example.com"));
+    EXPECT_EQ(m.cc, QStringLiteral("marta@example.com"));
+    EXPECT_EQ(m.bcc, QStringLiteral("jefa@example.com"));
+    EXPECT_EQ(m.subject, QStringLiteral("Acta «marzo» & cifras"));
+    EXPECT_FALSE(m.ccShown);
+    EXPECT_TRUE(m.bccShown);
+    EXPECT_EQ(m.markup, QJsonDocument::fromJson(text).object().value(QStringLiteral("cuerpo")).toString()) << "the body as it was";
+    const mail::BodyReferences references = mail::bodyReferences(m.markup);
+    EXPECT_EQ(references.background, QStringLiteral("/var/empty/fondo de página.gif"));
+    EXPECT_EQ(references.pictures, (QStringList{QStringLiteral("file:///var/empty/sello%20azul.gif"), QStringLiteral("FILE:///var/empty/firma.png")}));
+    EXPECT_EQ(window->eval(QStringLiteral("document.body.bgColor")).toString(), QStringLiteral("#ffeecc"));
+    ASSERT_EQ(m.attachments.size(), 2);
+    EXPECT_EQ(m.attachments[0].path, QStringLiteral("/usr/share/common-licenses/GPL-3"));
+    EXPECT_EQ(m.attachments[1].path, QStringLiteral("/usr/share/common-licenses/Apache-2.0"));
+    EXPECT_EQ(m.attachments[1].size, QFileInfo(m.attachments[1].path).size()) << "measured again as listed";
+    EXPECT_EQ(m.priority, 2);
+    EXPECT_TRUE(m.receipt);
+    // Saved again, it is the same file.
+    ASSERT_NO_FATAL_FAILURE(saveAndWait());
+    QFile saved(Recovery::filePath());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), text);
+}
+
+TEST_F(RecoveryTest, ASaveStillReadingWhenTheFileGoesWritesNothing)
+{
+    form().TxtAsunto()->setText(QStringLiteral("Borrador"));
+    recovery().saveNow();
+    // As a send or a discard removes it, while the document's answer is on its way.
+    recovery().remove();
+    // The document answers in order: once a later read is answered, the save's has been too.
+    ASSERT_TRUE(awaitAnswer<std::optional<mail::ComposedMessage>>([&](auto done) { form().messageForm()->read(done); }));
+    // The window's writer is waited for as it goes.
+    window.reset();
+    EXPECT_FALSE(QFile::exists(Recovery::filePath()));
+}
+
+TEST_F(RecoveryTest, ASaveBegunAsTheSendEndsWritesNothing)
+{
+    // The save begins as the send ends: the progress sheet closes just before the window hears
+    // that the message was sent, in the same turn of the event loop, while the document's
+    // answer to the save is still on its way.
     SmtpFixture server;
-    const struct {
-        const char* how;
-        std::function<void(RecoveryTest&)> saveAndGo;
-    } ways[] = {
-        // The save begins as the send ends: the progress sheet closes just before the window
-        // hears that the message was sent, in the same turn of the event loop.
-        {"send", [&](RecoveryTest& t) {
-             OnClose saveFirst([&t] { t.recovery().saveNow(); });
-             DialogsAnsweredOk dialogs;
-             t.window->clickMainToolbar(1);
-             FrmProgress* sheet = t.form().findChild<FrmProgress*>();
-             ASSERT_TRUE(sheet);
-             sheet->installEventFilter(&saveFirst);
-             ASSERT_TRUE(QTest::qWaitFor([&] { return t.form().centralWidget()->isEnabled(); }, 60000));
-             ASSERT_EQ(server.received().size(), 1);
-         }},
-        {"Nuevo", [](RecoveryTest& t) {
-             ScopedDialogResponder yes([](const DialogRequest&) { return answer(kIdYes); });
-             t.recovery().saveNow();
-             t.form().SubMnuArchivo(0)->trigger();
-         }},
-        {"close", [](RecoveryTest& t) {
-             ScopedDialogResponder yes([](const DialogRequest&) { return answer(kIdYes); });
-             t.recovery().saveNow();
-             EXPECT_TRUE(t.form().close());
-         }},
-    };
-    for (const auto& way : ways) {
-        window = std::make_unique<EndToEndWindow>();
-        window->writeAccount(server.port());
-        form().TxtPara()->setText(QStringLiteral("ana@example.com"));
-        form().TxtAsunto()->setText(QStringLiteral("Acta"));
-        ASSERT_NO_FATAL_FAILURE(way.saveAndGo(*this));
-        // The document has answered every question asked of it before this one.
-        window->eval(QStringLiteral("true"));
-        window.reset(); // waits for the writer
-        EXPECT_FALSE(QFileInfo::exists(Recovery::filePath())) << way.how;
-    }
+    window->writeAccount(server.port());
+    form().TxtPara()->setText(QStringLiteral("ana@example.com"));
+    form().TxtAsunto()->setText(QStringLiteral("Acta"));
+    OnClose saveFirst([this] { recovery().saveNow(); });
+    DialogsAnsweredOk dialogs;
+    window->clickMainToolbar(1);
+    FrmProgress* sheet = form().findChild<FrmProgress*>();
+    ASSERT_TRUE(sheet);
+    sheet->installEventFilter(&saveFirst);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().centralWidget()->isEnabled(); }, 60000));
+    ASSERT_EQ(server.received().size(), 1);
+    // The document answers in order: once a later question is answered, the save's has been too.
+    window->eval(QStringLiteral("true"));
+    window.reset(); // waits for the writer
+    EXPECT_FALSE(QFileInfo::exists(Recovery::filePath()));
 }
 
 TEST_F(RecoveryTest, StateFilesThatAreLinksAreNeitherWrittenThroughNorRead)
 {
     // What a link points at keeps what it held, however often the program saves.
     const QByteArray foreign = recoveryFileText([] {
-        RecoveredMessage planted;
-        planted.asunto = QStringLiteral("Ajeno");
+        mail::ComposedMessage planted;
+        planted.subject = QStringLiteral("Ajeno");
         return planted;
     }());
-    const QString target = writeFile(QStringLiteral("ajeno.json"), foreign);
+    const QString target = files.write(QStringLiteral("ajeno.json"), foreign);
     ASSERT_TRUE(QDir().mkpath(stateFolder()));
     ASSERT_TRUE(QFile::link(target, Recovery::filePath()));
 
@@ -441,7 +467,7 @@ TEST_F(RecoveryTest, StateFilesThatAreLinksAreNeitherWrittenThroughNorRead)
     EXPECT_NE(form().TxtAsunto()->text(), QStringLiteral("Ajeno"));
 
     // The word list likewise.
-    const QString words = writeFile(QStringLiteral("otras.txt"), "ajena\n");
+    const QString words = files.write(QStringLiteral("otras.txt"), "ajena\n");
     ASSERT_TRUE(QDir().mkpath(QFileInfo(UserWords::filePath()).path()));
     QFile::remove(UserWords::filePath());
     ASSERT_TRUE(QFile::link(words, UserWords::filePath()));
@@ -480,10 +506,10 @@ TEST_F(RecoveryTest, APastedPictureComesBackWithTheMessageAndGoesWithIt)
 
 TEST_F(RecoveryTest, ARecoveredMessageIsCleanedAsAPasteIs)
 {
-    const QString picture = writeFile(QStringLiteral("foto.gif"), kGif);
-    const QString text = writeFile(QStringLiteral("notas.txt"), "privado\n");
-    RecoveredMessage planted;
-    planted.asunto = QStringLiteral("Recuperado");
+    const QString picture = files.write(QStringLiteral("foto.gif"), ScratchFiles::gif());
+    const QString text = files.write(QStringLiteral("notas.txt"), "privado\n");
+    mail::ComposedMessage planted;
+    planted.subject = QStringLiteral("Recuperado");
     planted.markup = QStringLiteral("<html><head><base href=\"file:///etc/\"><meta http-equiv=\"refresh\" content=\"0\">"
                                     "<link rel=\"stylesheet\" href=\"file://%2\"></head>"
                                     "<body background=\"%2\" onload=\"x()\"><p>Hola</p><img src=\"%1\"><img src=\"%3\">"
