@@ -57,6 +57,15 @@ protected:
         ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
     }
 
+    // A fresh body with the focus in it, as after the user clicked there.
+    void clickIntoBody()
+    {
+        setBody(QStringLiteral("<p>antes</p>"));
+        browser->activateWindow();
+        QTest::mouseClick(input(), Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("document.hasFocus()")).toBool(); }, 5000));
+    }
+
     QString body() { return eval(QStringLiteral("document.body.innerHTML")).toString(); }
     QStringList sources()
     {
@@ -315,10 +324,7 @@ namespace {
 
 TEST_F(PasteTest, CtrlVInTheBodyIsCleanedToo)
 {
-    setBody(QStringLiteral("<p>antes</p>"));
-    browser->activateWindow();
-    QTest::mouseClick(input(), Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("document.hasFocus()")).toBool(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(clickIntoBody());
     auto* data = new QMimeData;
     data->setHtml(QStringLiteral("<p>Hola</p><iframe src=\"file:///etc/passwd\"></iframe><img src=\"file:///etc/passwd\">"));
     QGuiApplication::clipboard()->setMimeData(data);
@@ -336,10 +342,7 @@ TEST_F(PasteTest, AMiddleClickPastesThePrimarySelectionCleaned)
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard->supportsSelection())
         GTEST_SKIP() << "this platform has no primary selection";
-    setBody(QStringLiteral("<p>antes</p>"));
-    browser->activateWindow();
-    QTest::mouseClick(input(), Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("document.hasFocus()")).toBool(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(clickIntoBody());
 
     auto* copied = new QMimeData;
     copied->setText(QStringLiteral("contraseña copiada"));
