@@ -1,5 +1,7 @@
 #include "composer/Recovery.h"
 
+#include "composer/UserFolders.h"
+
 #include "composer/MessageChanges.h"
 #include "composer/MessageForm.h"
 #include "platform/dialogs/Dialogs.h"
@@ -23,13 +25,6 @@ namespace {
 
 constexpr auto kDefaultSavePeriod = std::chrono::seconds(30);
 const QString kFormat = QStringLiteral("velmora-recuperacion-1");
-
-QString stateFolder()
-{
-    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    const QString base = QDir::isAbsolutePath(state) ? state : QDir::homePath() + QStringLiteral("/.local/state");
-    return base + QStringLiteral("/velmora");
-}
 
 // What a recovered message may show of local files: pictures, and files gone since (which show
 // nothing and are not sent). Anything else the file names goes, as in a paste.
@@ -104,7 +99,7 @@ std::optional<mail::ComposedMessage> parseRecoveryFile(const QByteArray& text)
 std::optional<QString> writeRecoveryFile(const QByteArray& text)
 {
     // Only the user may read what is being written; the folder keeps others out of the file.
-    if (std::optional<QString> refused = makePrivateFolder(stateFolder()))
+    if (std::optional<QString> refused = makePrivateFolder(userStateFolder()))
         return refused;
     if (std::optional<QString> refused = whyNotReplaceable(Recovery::filePath()))
         return refused;
@@ -135,7 +130,7 @@ Recovery::Recovery(MessageForm& form, MessageChanges& changes, QWidget& window)
 
 QString Recovery::filePath()
 {
-    return stateFolder() + QStringLiteral("/mensaje.json");
+    return userStateFolder() + QStringLiteral("/mensaje.json");
 }
 
 QString Recovery::picturesFolder()
@@ -230,7 +225,7 @@ bool Recovery::offerAtStart()
 
 void Recovery::setAside(const QString& reason)
 {
-    const QString aside = stateFolder() + QStringLiteral("/mensaje-dañado-%1.json")
+    const QString aside = userStateFolder() + QStringLiteral("/mensaje-dañado-%1.json")
                                               .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     const bool moved = QFile::rename(filePath(), aside);
     if (!moved)

@@ -23,6 +23,12 @@ inline const QString kKeyClave = QStringLiteral("clave");               // the p
 inline const QString kKeyServidorYahoo = QStringLiteral("servidor Yahoo"); // the presets' hosts
 inline const QString kKeyServidorGmail = QStringLiteral("servidor Gmail");
 inline const QString kKeyRevisarOrtografia = QStringLiteral("revisar ortografia"); // "1" on, "0" off
+// A copy of each sent message on the account's IMAP server: "1" on; its server, port and "ssl"
+// as in "datos" (1: TLS from the first byte on port 993, STARTTLS on any other port).
+inline const QString kKeyCopiaImap = QStringLiteral("copia IMAP");
+inline const QString kKeyServidorImap = QStringLiteral("servidor IMAP");
+inline const QString kKeyPuertoImap = QStringLiteral("puerto IMAP");
+inline const QString kKeySslImap = QStringLiteral("ssl IMAP");
 
 // config.ini in the program's folder when that folder holds one that is the user's, or takes new
 // files, and neither the file nor the folder can be changed by anyone else; otherwise
