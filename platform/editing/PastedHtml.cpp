@@ -365,10 +365,13 @@ bool isWithinPasteBounds(std::string_view html)
         }
         ++depth;
         if (name == "script" || name == "style" || name == "textarea" || name == "xmp" || name == "title") {
-            const size_t close = lower(html.substr(at)).find("</" + name);
-            if (close == std::string::npos)
+            const std::string end = "</" + name;
+            const auto close = std::search(html.begin() + at, html.end(), end.begin(), end.end(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            });
+            if (close == html.end())
                 break;
-            at += close;
+            at = static_cast<size_t>(close - html.begin());
         }
     }
     return true;
