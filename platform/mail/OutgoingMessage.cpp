@@ -91,8 +91,17 @@ std::unique_ptr<Message> outgoingMessage(const ComposedMessage& composed, const 
     }
     message->setHTMLBody(body.withReferences(background, sources));
 
-    for (const AttachedFile& file : composed.attachments)
-        message->AddAttachment(file.path);
+    for (const AttachedFile& file : composed.attachments) {
+        const BodyPart& part = message->AddAttachment(file.path);
+        // The file the user chose is the one that goes: a name that leads to another file since it
+        // was listed (a link pointed elsewhere) stops the send. An identity not known (a list
+        // restored before it was measured) is not compared.
+        const FileStamp& opened = part.content()->stamp();
+        if (!(file.identity == FileIdentity{}) && (opened.device != file.identity.device || opened.inode != file.identity.inode))
+            throw MailError(QStringLiteral("No se ha enviado el mensaje: «%1» ya no es el archivo que se adjuntó. "
+                                           "Quítelo de los adjuntos y vuelva a adjuntarlo.")
+                                .arg(QDir::toNativeSeparators(file.path)));
+    }
 
     Fields& fields = message->fields();
     fields.setItem(field::kPriority, composed.priority - 1);
