@@ -198,11 +198,9 @@ void Recovery::discard()
 
 bool Recovery::offerAtStart()
 {
-    if (!QFileInfo(filePath()).exists() && !QFileInfo(filePath()).isSymLink()) {
-        // Pictures of a message sent before the program was stopped.
-        discard();
+    // Without a file there is nothing to offer; pictures there may be another window's.
+    if (!QFileInfo(filePath()).exists() && !QFileInfo(filePath()).isSymLink())
         return false;
-    }
     if (messageBox(&m_window, QStringLiteral("Se encontró un mensaje sin enviar. ¿Recuperarlo?"), kMbYesNo | kMbIconQuestion)
         != kIdYes) {
         discard();
