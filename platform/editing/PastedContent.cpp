@@ -31,7 +31,8 @@ const std::pair<const char*, const char*> kPictureFormats[] = {
 };
 
 const QString kTooLarge = QStringLiteral(
-    "No se ha pegado el contenido: es demasiado grande (más de 4 MB) o está anidado demasiado hondo para el editor.");
+    "No se ha pegado el contenido: es demasiado grande (más de 4 MB o de 20.000 elementos) o está anidado demasiado "
+    "hondo para el editor.");
 
 QString pictureElement(const QString& file)
 {

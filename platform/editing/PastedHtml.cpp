@@ -320,8 +320,8 @@ struct OutputDeleter {
 
 } // namespace
 
-// A quick look at the markup before it is parsed: its size, and the parser's work, which for
-// each tag grows with the number of elements open around it. Elements whose end tag may be left
+// A quick look at the markup before it is parsed: its size, its elements, and the parser's work,
+// which for each tag grows with the number of elements open around it. Elements whose end tag may be left
 // out close themselves and add no depth; comments and the text of scripts and styles are passed
 // over.
 bool isWithinPasteBounds(std::string_view html)
@@ -334,6 +334,7 @@ bool isWithinPasteBounds(std::string_view html)
         "source", "track", "bgsound", "spacer", "basefont", "embed", "keygen", "link", "meta", "param", "base",
         "frame", "image", "isindex", "menuitem"};
     size_t work = 0;
+    size_t elements = 0;
     size_t depth = 0;
     size_t at = 0;
     while ((at = html.find('<', at)) != std::string_view::npos) {
@@ -355,7 +356,7 @@ bool isWithinPasteBounds(std::string_view html)
         const std::string name = lower(html.substr(at, end - at));
         at = end;
         work += depth + 1;
-        if (work > kMaxPastedParseWork)
+        if (work > kMaxPastedParseWork || (!closing && ++elements > kMaxPastedElements))
             return false;
         if (std::find(std::begin(selfClosing), std::end(selfClosing), name) != std::end(selfClosing))
             continue;

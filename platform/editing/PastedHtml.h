@@ -32,12 +32,15 @@ std::string cleanPastedHtml(std::string_view html, const IsOwnPicture& isOwnPict
 // style sheets that import nothing and name no resource but a web address.
 std::string cleanDocumentHtml(std::string_view html, const IsOwnPicture& isOwnPicture = {});
 
-// The parser's work grows with the square of the nesting and the editor's with the size: markup
-// larger than this, or whose tags weighted by the elements open around each could cost the
-// parser more than this, is not parsed at all (20,000 nested elements cost 200 million; a
+// The parser's work grows with the square of the nesting and the editor's faster than the
+// size: markup larger than this, or whose tags weighted by the elements open around each could
+// cost the parser more than this, is not parsed at all (20,000 nested elements cost 200 million; a
 // long page of ordinary mail a few million at most).
 constexpr size_t kMaxPastedBytes = size_t{4} << 20;
 constexpr size_t kMaxPastedParseWork = 20'000'000;
+// The editor's insertion grows faster than its elements: 10,000 take it about a second, 30,000
+// four; markup with more than this many start tags is not inserted.
+constexpr size_t kMaxPastedElements = 20'000;
 // Whether markup stays within those bounds, by a quick scan of its tags.
 bool isWithinPasteBounds(std::string_view html);
 

@@ -249,7 +249,9 @@ TEST_F(PasteTest, APasteTooDeepOrTooLargeIsRefusedAtOnceWithASentence)
         {"200 deep", nested(200), true},
         {"20,000 deep", nested(20000), false},
         {"20,000 formatting elements", QString(QStringLiteral("<i><b>")).repeated(10000) + QStringLiteral("hondo"), false},
-        {"larger than 4 MB", QStringLiteral("<p>hondo</p>") + QString(QStringLiteral("<p>relleno</p>")).repeated(300000), false},
+        {"5,000 paragraphs", QStringLiteral("<p>hondo</p>") + QString(QStringLiteral("<p>relleno</p>")).repeated(5000), true},
+        {"30,000 paragraphs", QStringLiteral("<p>hondo</p>") + QString(QStringLiteral("<p>relleno</p>")).repeated(30000), false},
+        {"larger than 4 MB", QStringLiteral("<p>hondo ") + QString(QStringLiteral("relleno ")).repeated(600000) + QStringLiteral("</p>"), false},
     };
     for (const auto& c : cases) {
         setBody(QStringLiteral("<p>antes</p>"));
@@ -263,8 +265,8 @@ TEST_F(PasteTest, APasteTooDeepOrTooLargeIsRefusedAtOnceWithASentence)
         pasteHtml(c.markup);
         EXPECT_EQ(body().contains(QStringLiteral("hondo")), c.pasted) << c.what;
         EXPECT_EQ(told, c.pasted ? QStringList()
-                                 : QStringList{QStringLiteral("No se ha pegado el contenido: es demasiado grande (más de 4 MB) "
-                                                              "o está anidado demasiado hondo para el editor.")})
+                                 : QStringList{QStringLiteral("No se ha pegado el contenido: es demasiado grande (más de 4 MB "
+                                                              "o de 20.000 elementos) o está anidado demasiado hondo para el editor.")})
             << c.what;
     }
 }
