@@ -7,18 +7,16 @@
 
 namespace velmora {
 
-namespace {
-bool holdsPicture(QIODevice& device)
-{
-    static const QByteArrayList shown = {"gif", "jpeg", "png", "bmp", "webp"};
-    return shown.contains(QImageReader::imageFormat(&device));
-}
-} // namespace
-
 bool holdsPicture(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && holdsPicture(file);
+}
+
+bool holdsPicture(QIODevice& device)
+{
+    static const QByteArrayList shown = {"gif", "jpeg", "png", "bmp", "webp"};
+    return shown.contains(QImageReader::imageFormat(&device));
 }
 
 bool holdsPicture(const QByteArray& firstBytes)
