@@ -13,28 +13,22 @@ StatusStrip::StatusStrip(QWidget* parent)
 {
 }
 
-void StatusStrip::setText(const QString& text)
-{
-    m_text = text;
-    setToolTip(text);
-    update();
-}
-
 void StatusStrip::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event);
-    QPainter painter(this);
-    if (!m_picture.isNull()) {
-        const int column = m_blueSkin->isChecked() ? 0 : 1;
-        painter.drawImage(rect(), m_picture, QRect(column, 0, 1, m_picture.height()));
-    }
-    if (m_text.isEmpty())
+    if (m_picture.isNull())
         return;
-    constexpr int kMargin = 6;
-    const QRect line = rect().adjusted(kMargin, 0, -kMargin, 0);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     fontMetrics().elidedText(m_text, Qt::ElideRight, line.width()));
+    const int column = m_blueSkin->isChecked() ? 0 : 1;
+    QPainter painter(this);
+    painter.drawImage(rect(), m_picture, QRect(column, 0, 1, m_picture.height()));
+    if (!m_text.isEmpty())
+        painter.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+}
+
+void StatusStrip::setText(const QString& text)
+{
+    m_text = text;
+    update();
 }
 
 } // namespace velmora

@@ -10,7 +10,7 @@ namespace velmora {
 
 // The strip along the window's bottom edge: one column of the status strip picture stretched
 // over the whole strip, the blue one while the blue skin's menu item is checked, else the grey;
-// over it, at its left, a line of text when there is something to tell.
+// over it, a line of text that tells what just happened.
 class StatusStrip : public QWidget {
     Q_OBJECT
 public:
@@ -19,9 +19,8 @@ public:
     // The "Skin Azul" item, whose check mark the strip follows from the next paint on.
     void followSkinItem(const QAction* blueSkin) { m_blueSkin = blueSkin; }
 
-    // The line shown; empty shows none.
+    QString text() const { return m_text; }
     void setText(const QString& text);
-    const QString& text() const { return m_text; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -33,6 +33,8 @@ inline const QString kKeyCopiaImap = QStringLiteral("copia IMAP");
 inline const QString kKeyServidorImap = QStringLiteral("servidor IMAP");
 inline const QString kKeyPuertoImap = QStringLiteral("puerto IMAP");
 inline const QString kKeySslImap = QStringLiteral("ssl IMAP");
+inline const QString kKeyNombre = QStringLiteral("nombre");       // the sender's name, may be empty
+inline const QString kKeyDireccion = QStringLiteral("direccion"); // the sender's address
 
 // config.ini in the program's folder when that folder holds one that is the user's, or takes new
 // files, and neither the file nor the folder can be changed by anyone else; otherwise

@@ -22,8 +22,8 @@ int main(int argc, char** argv)
     if (!velmora::installSpanishTranslations())
         std::cerr << "Qt's Spanish translations are missing (Debian package qt6-translations-l10n); "
                      "Qt's dialogs stay in English and the tests that read them fail.\n";
-    // The program keeps a recovery file, a word list and settings per user: the tests' go
-    // elsewhere, and so does whatever the libraries keep.
+    // The program keeps a recovery file, a word list, settings and its own copies of the menu
+    // icons per user: the tests' go elsewhere, and so does whatever the libraries keep.
     QTemporaryDir userFolders;
     for (const char* folder : {"STATE", "DATA", "CONFIG", "CACHE"})
         qputenv(QByteArray("XDG_") + folder + "_HOME", userFolders.filePath(QString::fromLatin1(folder).toLower()).toUtf8());
