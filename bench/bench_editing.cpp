@@ -3,6 +3,7 @@
 // and 10,000 paragraphs with and without a face of their own in every paragraph, with the caret
 // in the middle and with the whole body selected (where faces and sizes are checked all
 // through). A refresh must stay one script round trip.
+#include "PrivateUserFolders.h"
 #include "SideBySide.h"
 #include "composer/Form1.h"
 #include "composer/ToolbarState.h"
@@ -121,6 +122,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window saves the message it holds for recovery.
+    const velmora::bench::PrivateUserFolders folders;
     velmora::prepareEngineProcess();
     QApplication app(argc, argv);
 

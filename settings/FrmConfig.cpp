@@ -38,6 +38,18 @@ const QString kImapServerMissing = QStringLiteral(
     "Escriba el servidor IMAP en el que guardar la copia, o desmarque «Guardar una copia en el servidor (IMAP)».");
 const QString kImapPortInvalid = QStringLiteral("El puerto del servidor IMAP debe ser un número entre 1 y 65535.");
 
+const QString kReadablePassword = QStringLiteral(
+    "Sin SSL, la contraseña de la cuenta viajará legible por la red hasta «%1», y cualquiera que vea la "
+    "conexión podrá leerla.");
+
+// A server on this machine: what it is sent never crosses a network.
+bool isThisMachine(const QString& server)
+{
+    const QString host = server.trimmed().toLower();
+    return host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost")) || host.startsWith(QLatin1String("127."))
+        || host == QLatin1String("::1") || host == QLatin1String("[::1]");
+}
+
 enum Service { kYahoo = 0, kGmail = 1, kOtro = 2 };
 
 void place(QWidget* widget, int left, int top, int width, int height)
@@ -276,6 +288,27 @@ void FrmConfig::cmdAceptarClick()
         messageBox(this, kUnstorablePassword.arg(unstorable.join(QStringLiteral("», «"))), kMbIconWarning);
         return;
     }
+    const std::optional<int> imapPort = integerOf(txtPortImap->text());
+    if (chkCopiaImap->isChecked() && txtServerImap->text().trimmed().isEmpty()) {
+        messageBox(this, kImapServerMissing, kMbIconWarning);
+        return;
+    }
+    if (chkCopiaImap->isChecked() && (!imapPort || *imapPort < 1 || *imapPort > 65535)) {
+        messageBox(this, kImapPortInvalid, kMbIconWarning);
+        return;
+    }
+    // The user may have reasons (a server that offers nothing else); they are told, not stopped.
+    // The copy on the IMAP server signs in with the same password.
+    QStringList readableAt;
+    if (chkAut->isChecked() && !chkSSL->isChecked())
+        readableAt << txtServer->text().trimmed();
+    if (chkCopiaImap->isChecked() && !chkSSLImap->isChecked())
+        readableAt << txtServerImap->text().trimmed();
+    readableAt.removeDuplicates();
+    for (const QString& server : std::as_const(readableAt)) {
+        if (!server.isEmpty() && !isThisMachine(server))
+            messageBox(this, kReadablePassword.arg(server), kMbIconWarning);
+    }
     const QList<clsIni::Entry> values = {
         {kKeyServicioMail, cboServ->currentIndex()},
         {kKeyServidor, txtServer->text()},
@@ -286,15 +319,6 @@ void FrmConfig::cmdAceptarClick()
         {kKeySsl, chkSSL->isChecked() ? 1 : 0},
         {kKeyAut, chkAut->isChecked() ? 1 : 0},
     };
-    const std::optional<int> imapPort = integerOf(txtPortImap->text());
-    if (chkCopiaImap->isChecked() && txtServerImap->text().trimmed().isEmpty()) {
-        messageBox(this, kImapServerMissing, kMbIconWarning);
-        return;
-    }
-    if (chkCopiaImap->isChecked() && (!imapPort || *imapPort < 1 || *imapPort > 65535)) {
-        messageBox(this, kImapPortInvalid, kMbIconWarning);
-        return;
-    }
     const QList<clsIni::Entry> sender = {
         {kKeyNombre, txtNombre->text().trimmed()},
         {kKeyDireccion, txtDireccion->text().trimmed()},

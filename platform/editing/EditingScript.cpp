@@ -133,10 +133,20 @@ QString editingScript()
     document.addEventListener('cut', rememberCopiedPictures, true);
     // What is pasted is read and cleaned by the program, which then inserts it; the engine's own
     // paste would keep references to local files and frames.
+    // A middle click pastes the primary selection, right after its mouseup, in the same task.
+    var middleClickPaste = false;
+    document.addEventListener('mouseup', function (e) {
+        if (e.button !== 1)
+            return;
+        middleClickPaste = true;
+        setTimeout(function () { middleClickPaste = false; }, 0);
+    }, true);
     document.addEventListener('paste', function (e) {
         e.preventDefault();
         e.stopImmediatePropagation();
-        notify('notifyPaste', [ownPictures()]);
+        var fromSelection = middleClickPaste;
+        middleClickPaste = false;
+        notify('notifyPaste', [ownPictures(), fromSelection]);
     }, true);
     // The first change of the document after it loaded, or after the window last took it as
     // unchanged, is reported once: the window then asks before the message is discarded.

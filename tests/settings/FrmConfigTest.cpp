@@ -409,6 +409,15 @@ TEST_F(FrmConfigTest, TheCopyOnTheServerIsKeptWithTheAccount)
     EXPECT_EQ(edit("txtServerImap")->text(), QStringLiteral("imap.ejemplo.es"));
     EXPECT_EQ(edit("txtPortImap")->text(), QStringLiteral("993"));
     EXPECT_TRUE(check("chkSSLImap")->isChecked());
+
+    // Without SSL the copy signs in readable, as the account would: told, and kept.
+    check("chkSSLImap")->setChecked(false);
+    requests.clear();
+    clickAceptar();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].text, QStringLiteral("Sin SSL, la contraseña de la cuenta viajará legible por la red hasta "
+                                               "«imap.ejemplo.es», y cualquiera que vea la conexión podrá leerla."));
+    EXPECT_TRUE(iniBytes().endsWith("ssl IMAP=0\r\n"));
 }
 
 TEST_F(FrmConfigTest, AnEmptyPasswordIsStoredEmptyAndReopensEmpty)
@@ -556,5 +565,43 @@ TEST_F(FrmConfigTest, ASaveThatCannotReplaceTheFileLeavesItAndTheDialogAsTheyWer
                                   QStringLiteral("demasiado grande")};
         EXPECT_TRUE(requests[0].text.contains(reason[obstacle])) << requests[0].text.toStdString();
         m_form.reset();
+    }
+}
+
+TEST_F(FrmConfigTest, SigningInWithoutSslToAnotherMachineIsToldAndKept)
+{
+    const struct {
+        const char* server;
+        bool ssl;
+        bool aut;
+        bool told;
+    } cases[] = {
+        {"smtp.ejemplo.es", false, true, true},
+        {"192.0.2.7", false, true, true},
+        {"smtp.ejemplo.es", true, true, false},
+        {"smtp.ejemplo.es", false, false, false},
+        {"localhost", false, true, false},
+        {"127.0.0.1", false, true, false},
+        {"::1", false, true, false},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(iniPath());
+        open();
+        typeInto("txtServer", QString::fromLatin1(c.server));
+        typeInto("txtPassword", QStringLiteral("secreto"));
+        check("chkSSL")->setChecked(c.ssl);
+        check("chkAut")->setChecked(c.aut);
+        requests.clear();
+        clickAceptar();
+        EXPECT_FALSE(m_form->isVisible()) << c.server;
+        EXPECT_TRUE(iniBytes().contains(QByteArray("ssl=") + (c.ssl ? "1" : "0"))) << c.server;
+        EXPECT_TRUE(iniBytes().contains(QByteArray("servidor=") + c.server)) << c.server;
+        ASSERT_EQ(requests.size(), c.told ? 1 : 0) << c.server;
+        if (c.told) {
+            EXPECT_EQ(requests[0].style, kMbIconWarning);
+            EXPECT_EQ(requests[0].text, QStringLiteral("Sin SSL, la contraseña de la cuenta viajará legible por la red hasta «%1», "
+                                                       "y cualquiera que vea la conexión podrá leerla.").arg(QString::fromLatin1(c.server)));
+            EXPECT_FALSE(requests[0].text.contains(QStringLiteral("secreto")));
+        }
     }
 }
