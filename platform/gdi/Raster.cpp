@@ -612,11 +612,16 @@ void iconBlit(const DeviceContextObject& dest, const Surface& surface, const QRe
               const QImage& mask)
 {
     const QRect target = destRect.intersected(QRect(destRect.topLeft(), colour.size()));
+    // Row addresses worked out here, not asked of the images for every row of every icon.
+    const uchar* colourBits = colour.constBits();
+    const qsizetype colourStride = colour.bytesPerLine();
+    const uchar* maskBits = mask.constBits();
+    const qsizetype maskStride = mask.bytesPerLine();
     forEachRow(dest, surface, target, [&](int x, int y, int n, uint32_t* d) {
         const int sx = x - destRect.left();
         const int sy = y - destRect.top();
-        const uint32_t* c = reinterpret_cast<const uint32_t*>(colour.constScanLine(sy)) + sx;
-        const uchar* m = mask.constScanLine(sy) + sx;
+        const uint32_t* c = reinterpret_cast<const uint32_t*>(colourBits + colourStride * sy) + sx;
+        const uchar* m = maskBits + maskStride * sy + sx;
         int i = 0;
 #ifdef __SSE2__
         const __m128i zero = _mm_setzero_si128();
