@@ -1,6 +1,6 @@
 // The toolbar's mirror of the document: one RefreshToolbarState, from the call to the toolbar
-// showing the answers, beside the engine's own eleven queries in one call, on bodies of 1,000
-// and 10,000 paragraphs with and without a face of their own in every paragraph, with the caret
+// showing the answers, beside the engine's own eleven queries in one call, on bodies of 1,000,
+// 10,000 and 50,000 paragraphs with and without a face of their own in every paragraph, with the caret
 // in the middle and with the whole body selected (where faces and sizes are checked all
 // through). A refresh must stay one script round trip.
 #include "SideBySide.h"
@@ -115,6 +115,12 @@ void BM_FaceAndSizeCheck(benchmark::State& state, Body body)
                            rounds);
 }
 
+// Fewer rounds for the long bodies: one refresh of the whole of 50,000 paragraphs takes seconds.
+int rounds(const Body& body)
+{
+    return body.paragraphs > 10000 ? 3 : body.paragraphs > 1000 ? 5 : 11;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -130,7 +136,8 @@ int main(int argc, char** argv)
     g_form = &form;
 
     static const Body bodies[] = {
-        {"1000_fonts", 1000, true}, {"1000_plain", 1000, false}, {"10000_fonts", 10000, true}, {"10000_plain", 10000, false}};
+        {"1000_fonts", 1000, true}, {"1000_plain", 1000, false}, {"10000_fonts", 10000, true}, {"10000_plain", 10000, false},
+        {"50000_fonts", 50000, true}};
     static const struct {
         const char* name;
         const char* script;
@@ -143,14 +150,14 @@ int main(int argc, char** argv)
     };
     for (const Body& body : bodies) {
         benchmark::RegisterBenchmark((std::string("BM_FaceAndSizeCheck/") + body.name).c_str(), BM_FaceAndSizeCheck, body)
-            ->Iterations(body.paragraphs > 1000 ? 5 : 11)
+            ->Iterations(rounds(body))
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
         for (const auto& selection : selections) {
             benchmark::RegisterBenchmark(
                 (std::string("BM_RefreshToolbarState/") + body.name + "/" + selection.name).c_str(),
                 BM_RefreshToolbarState, body, selection.script)
-                ->Iterations(body.paragraphs > 1000 ? 5 : 11)
+                ->Iterations(rounds(body))
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
         }
