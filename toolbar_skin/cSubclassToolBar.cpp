@@ -176,6 +176,9 @@ void cSubclassToolBar::UnSubClassToolBar(bool Restore)
     if (Restore && m_toolbar)
         send(TB_SETSTYLE, 0, static_cast<LPARAM>(m_savedStyle));
     m_toolbar = 0;
+    // What was read of this toolbar's buttons says nothing of the next one's.
+    m_buttons.clear();
+    m_buttonsRead = 0;
 }
 
 void cSubclassToolBar::interceptMessage(bool, bool& handled, LRESULT& result, HWND hwnd, UINT message,

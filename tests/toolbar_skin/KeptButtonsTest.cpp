@@ -1,8 +1,10 @@
 // The skinner keeps what it read of the buttons between repaints. After any change to the
 // buttons, a skinner that painted the toolbar before must paint exactly what a skinner that
 // never saw the earlier buttons paints.
+#include "platform/controls/PictureObject.h"
 #include "platform/controls/ToolbarButton.h"
 #include "platform/controls/ToolbarWindow.h"
+#include "platform/win/WindowHandles.h"
 #include "tests/toolbar_skin/SkinnedBar.h"
 
 #include <QImage>
@@ -20,8 +22,8 @@ QImage solid(QRgb colour)
     return image;
 }
 
-// Four buttons with pictures (one with a caption) around a separator.
-void build(SkinnedBar& bar)
+// Four buttons with the picture `picture` (one with a caption) around a separator.
+void build(SkinnedBar& bar, const QString& picture = QStringLiteral("a"))
 {
     bar.normal().add(QStringLiteral("a"), solid(0xFFFF0000));
     bar.normal().add(QStringLiteral("b"), solid(0xFF00A000));
@@ -31,7 +33,7 @@ void build(SkinnedBar& bar)
     bar.add(BTNS_CHECKGROUP);
     bar.add(BTNS_DROPDOWN);
     for (int button : {1, 2, 4, 5})
-        bar.bar().setButtonImage(button, QStringLiteral("a"));
+        bar.bar().setButtonImage(button, picture);
 }
 
 int differingPixels(const QImage& a, const QImage& b)
@@ -82,6 +84,27 @@ TEST(KeptButtons, AfterAChangeTheSkinnerPaintsWhatAFreshSkinnerPaints)
         EXPECT_GT(differingPixels(before, expected), 0) << "the change shows";
         EXPECT_EQ(differingPixels(after, expected), 0);
     }
+}
+
+TEST(KeptButtons, ASkinnerMovedToAnotherToolbarPaintsThatToolbarsButtons)
+{
+    // Built by the same steps, the two toolbars have seen as many changes.
+    SkinnedBar first;
+    build(first, QStringLiteral("a"));
+    SkinnedBar second;
+    build(second, QStringLiteral("b"));
+    cSubclassToolBar moving;
+    ASSERT_TRUE(moving.SubClassToolBar(hwndOf(&first.bar()), false));
+    moving.SetSkinPicture(PictureObject::fromImage(blueSkin()));
+    const QImage firstShot = first.shot();
+    ASSERT_TRUE(moving.SubClassToolBar(hwndOf(&second.bar()), false));
+    const QImage moved = second.shot();
+    moving.UnSubClassToolBar(false);
+
+    ASSERT_TRUE(second.attach(blueSkin()));
+    const QImage expected = second.shot();
+    EXPECT_GT(differingPixels(firstShot, expected), 0) << "the toolbars differ";
+    EXPECT_EQ(differingPixels(moved, expected), 0);
 }
 
 } // namespace
