@@ -7,8 +7,7 @@
 #include "platform/editing/WebBrowser.h"
 #include "platform/mail/FieldNames.h"
 #include "platform/mail/MailError.h"
-#include "platform/mail/Message.h"
-#include "platform/mail/OutgoingMessage.h"
+#include "platform/mail/PreparedSend.h"
 #include "settings/AccountSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/clsIni.h"
@@ -111,7 +110,7 @@ void SendMail::begin()
 void SendMail::send(const mail::ComposedMessage& message)
 {
     try {
-        m_message = mail::outgoingMessage(message, m_configuration, m_from);
+        m_message = mail::prepareSend(message, m_configuration, m_from);
     } catch (const MailError& error) {
         end(error.description());
         return;
@@ -121,7 +120,7 @@ void SendMail::send(const mail::ComposedMessage& message)
 
 void SendMail::transfer()
 {
-    mail::Message* message = m_message.get();
+    mail::PreparedSend* message = m_message.get();
     m_worker = QThread::create([this, message] {
         try {
             message->Send();

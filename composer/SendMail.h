@@ -14,7 +14,7 @@ namespace velmora {
 
 class Form1;
 namespace mail {
-class Message;
+class PreparedSend;
 struct ComposedMessage;
 }
 
@@ -60,7 +60,7 @@ private:
     QString m_settingsPath;
     mail::Configuration m_configuration;
     QString m_from;
-    std::unique_ptr<mail::Message> m_message;
+    std::unique_ptr<mail::PreparedSend> m_message;
     QThread* m_worker = nullptr;
     QString m_workerFailure;
     bool m_ending = false;   // a send ends once, however many ways report its end
