@@ -26,12 +26,17 @@ using mail::MailError;
 namespace {
 constexpr int kConnectionTimeoutSeconds = 15;
 int testConnectionTimeoutSeconds = 0;
+// The send under way: a second click, menu choice or key while it runs must not send again.
+SendMail* sendUnderWay = nullptr;
 const QString kDocumentUnreadable = QStringLiteral("No se pudo leer el documento del mensaje.");
 } // namespace
 
 SendMail* SendMail::run(Form1& form)
 {
+    if (sendUnderWay)
+        return nullptr;
     auto* sending = new SendMail(form);
+    sendUnderWay = sending;
     sending->begin();
     return sending;
 }
@@ -48,6 +53,8 @@ void SendMail::setConnectionTimeoutForTests(int seconds)
 
 SendMail::~SendMail()
 {
+    if (sendUnderWay == this)
+        sendUnderWay = nullptr;
     if (m_worker) {
         m_worker->wait();
         delete m_worker;
@@ -60,6 +67,7 @@ void SendMail::begin()
     setWindowEnabled(false);
     m_progress = new FrmProgress(m_form);
     m_progress->Form_Load();
+    connect(m_progress, &FrmProgress::cancelRequested, this, &SendMail::cancel);
     m_progress->show();
     QCoreApplication::processEvents();
 
@@ -109,6 +117,8 @@ void SendMail::begin()
 
 void SendMail::send(const mail::ComposedMessage& message)
 {
+    if (m_ending)
+        return;
     try {
         m_message = mail::prepareSend(message, m_configuration, m_from);
     } catch (const MailError& error) {
@@ -123,7 +133,7 @@ void SendMail::transfer()
     mail::PreparedSend* message = m_message.get();
     m_worker = QThread::create([this, message] {
         try {
-            message->Send();
+            message->Send(&m_cancellation);
         } catch (const MailError& error) {
             m_workerFailure = error.description();
         }
@@ -135,6 +145,16 @@ void SendMail::transfer()
         end(m_workerFailure);
     });
     m_worker->start();
+}
+
+void SendMail::cancel()
+{
+    // A transfer under way tells itself how far it got: before the end of the data nothing was
+    // sent, after it the server may have the message.
+    if (m_worker)
+        m_cancellation.cancel();
+    else
+        end(mail::kNotSent);
 }
 
 void SendMail::end(const QString& failure)
@@ -149,6 +169,7 @@ void SendMail::end(const QString& failure)
 
 void SendMail::finish(const QString& failure)
 {
+    sendUnderWay = nullptr;
     m_message.reset();
     if (!failure.isEmpty())
         messageBox(m_form, failure, kMbOk);

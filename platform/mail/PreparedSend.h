@@ -8,12 +8,15 @@ namespace velmora::mail {
 struct ComposedMessage;
 class Configuration;
 
-// An e-mail ready to leave: built from what was composed, sent by Send(), which may run on
-// another thread than the one that prepared it and throws MailError with what failed.
+class Cancellation;
+
+// An e-mail ready to leave: built from what was composed, sent by Send() (as Message::Send,
+// stopped early by the cancellation), which may run on another thread than the one that
+// prepared it and throws MailError with what failed.
 class PreparedSend {
 public:
     virtual ~PreparedSend() = default;
-    virtual void Send() = 0;
+    virtual void Send(const Cancellation* cancellation) = 0;
 };
 
 // The e-mail that sends a composed message from an account (as outgoingMessage builds it). The

@@ -18,7 +18,7 @@ public:
         : m_message(std::move(message))
     {
     }
-    void Send() override { m_message->Send(); }
+    void Send(const Cancellation* cancellation) override { m_message->Send(cancellation); }
 
 private:
     std::unique_ptr<Message> m_message;
