@@ -22,6 +22,23 @@
 namespace {
 
 velmora::Form1* g_form = nullptr;
+// Once the page's process has ended (out of memory with a long body, say), no answer comes:
+// the waits end and the benchmarks left say so instead of waiting for ever.
+bool g_pageGone = false;
+
+// Runs the loop until it is quit or the page's process ends.
+void execUnlessPageGone(QEventLoop& loop)
+{
+    if (g_pageGone)
+        return;
+    const auto connection = QObject::connect(g_form->WebBrowser1()->page(), &QWebEnginePage::renderProcessTerminated,
+                                             &loop, [&loop] {
+                                                 g_pageGone = true;
+                                                 loop.quit();
+                                             });
+    loop.exec();
+    QObject::disconnect(connection);
+}
 
 QVariant runScript(const QString& script)
 {
@@ -31,7 +48,7 @@ QVariant runScript(const QString& script)
         result = value;
         loop.quit();
     });
-    loop.exec();
+    execUnlessPageGone(loop);
     return result;
 }
 
@@ -74,7 +91,7 @@ void BM_RefreshToolbarState(benchmark::State& state, Body body, const char* sele
         const int before = document->roundTrips();
         toolbarState->RefreshToolbarState();
         roundTrips = std::max(roundTrips, document->roundTrips() - before);
-        loop.exec();
+        execUnlessPageGone(loop);
         QObject::disconnect(connection);
     };
     const auto engine = [&] { benchmark::DoNotOptimize(runScript(kEngineQueries)); };
@@ -83,7 +100,9 @@ void BM_RefreshToolbarState(benchmark::State& state, Body body, const char* sele
     engine();
     const velmora::bench::Rounds rounds =
         velmora::bench::alternate(state, 1, velmora::bench::Clock::Wall, refresh, engine);
-    if (roundTrips != 1)
+    if (g_pageGone)
+        state.SkipWithError("the page's process ended");
+    else if (roundTrips != 1)
         state.SkipWithError("a refresh took more than one round trip");
     velmora::bench::report(state, "the engine's eleven queries in one script call", rounds);
 }
@@ -111,6 +130,8 @@ void BM_FaceAndSizeCheck(benchmark::State& state, Body body)
         rounds.figure.push_back(times.value(0).toDouble() * 1000);
         rounds.floor.push_back(times.value(1).toDouble() * 1000);
     }
+    if (g_pageGone)
+        state.SkipWithError("the page's process ended");
     velmora::bench::report(state, "the engine's eleven queries, in the same script (the refresh is about 1 + this)",
                            rounds);
 }
