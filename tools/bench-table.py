@@ -45,9 +45,14 @@ TO_US = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 
 
 def rows_of(path):
-    with open(path, encoding="utf-8") as f:
-        data = json.load(f)
     program = path.rsplit("/", 1)[-1].rsplit(".", 1)[0]
+    try:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+    except (OSError, ValueError) as error:
+        # A program that ended half-way leaves no or half a file: its row says so, the rest show.
+        yield (program, "-", "FAILED: no readable results (%s)" % error, "", "", "")
+        return
     plain = OrderedDict()
     for run in data.get("benchmarks", []):
         if run.get("run_type") != "iteration" or run.get("error_occurred"):
