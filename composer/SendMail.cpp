@@ -7,7 +7,9 @@
 #include "platform/editing/WebBrowser.h"
 #include "platform/mail/FieldNames.h"
 #include "platform/mail/MailError.h"
-#include "platform/mail/PreparedSend.h"
+#include "platform/mail/Message.h"
+#include "platform/mail/OutgoingMessage.h"
+#include "platform/mail/SmtpFailure.h"
 #include "settings/AccountSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/clsIni.h"
@@ -120,7 +122,7 @@ void SendMail::send(const mail::ComposedMessage& message)
     if (m_ending)
         return;
     try {
-        m_message = mail::prepareSend(message, m_configuration, m_from);
+        m_message = mail::outgoingMessage(message, m_configuration, m_from);
     } catch (const MailError& error) {
         end(error.description());
         return;
@@ -130,7 +132,7 @@ void SendMail::send(const mail::ComposedMessage& message)
 
 void SendMail::transfer()
 {
-    mail::PreparedSend* message = m_message.get();
+    mail::Message* message = m_message.get();
     m_worker = QThread::create([this, message] {
         try {
             message->Send(&m_cancellation);

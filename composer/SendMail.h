@@ -15,7 +15,7 @@ namespace velmora {
 
 class Form1;
 namespace mail {
-class PreparedSend;
+class Message;
 struct ComposedMessage;
 }
 
@@ -64,7 +64,7 @@ private:
     QString m_settingsPath;
     mail::Configuration m_configuration;
     QString m_from;
-    std::unique_ptr<mail::PreparedSend> m_message;
+    std::unique_ptr<mail::Message> m_message;
     QThread* m_worker = nullptr;
     mail::Cancellation m_cancellation;
     QString m_workerFailure;

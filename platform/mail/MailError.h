@@ -17,7 +17,4 @@ private:
     QString description_;
 };
 
-// What the user is told when the transfer was stopped before the message was complete.
-extern const QString kNotSent;
-
 } // namespace velmora::mail

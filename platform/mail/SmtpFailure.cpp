@@ -1,6 +1,5 @@
 #include "platform/mail/SmtpFailure.h"
 
-#include "platform/mail/MailError.h"
 #include "platform/mail/SmtpConversation.h"
 #include "platform/mail/TransportSettings.h"
 
@@ -106,6 +105,8 @@ QString withTemporaryNote(const QString& description, int code)
     return code / 100 == 4 ? description + QStringLiteral(" Es un error temporal: inténtelo más tarde.") : description;
 }
 } // namespace
+
+const QString kNotSent = QStringLiteral("No se envió el mensaje.");
 
 QString durationText(int seconds)
 {

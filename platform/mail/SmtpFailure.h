@@ -35,4 +35,7 @@ QString sizeText(qint64 bytes);
 // the message is over it.
 QString tooLargeDescription(const QString& host, qint64 messageSize, qint64 limit);
 
+// What the user is told when the transfer was stopped before the message was complete.
+extern const QString kNotSent;
+
 } // namespace velmora::mail
