@@ -24,8 +24,10 @@ class HtmlDocument;
 class ListView;
 class StatusStrip;
 class MessageChanges;
+class MessageFiles;
 class MessageForm;
 class Recovery;
+class SendQuestions;
 class Toolbar;
 class WebBrowser;
 class clsIni;
@@ -52,9 +54,12 @@ public:
     DocumentPrinter* printing() const { return m_printing; }
     // The one reader and writer of the message the window shows.
     MessageForm* messageForm() const { return m_messageForm; }
+    MessageFiles* messageFiles() const { return m_messageFiles; }
     // Whether the message changed, the question before it is discarded, its recovery file.
     MessageChanges* changes() const { return m_changes; }
     DiscardQuestion* discardQuestion() const { return m_discardQuestion; }
+    // What is asked before a message leaves.
+    SendQuestions* sendQuestions() const { return m_sendQuestions; }
     Recovery* recovery() const { return m_recovery; }
 
     // The priority of the message: 0 "Baja", 1 "Normal", 2 "Alta".
@@ -141,8 +146,10 @@ private:
     Attachments* m_attachments = nullptr;
     DocumentPrinter* m_printing = nullptr;
     MessageForm* m_messageForm = nullptr;
+    MessageFiles* m_messageFiles = nullptr;
     MessageChanges* m_changes = nullptr;
     DiscardQuestion* m_discardQuestion = nullptr;
+    SendQuestions* m_sendQuestions = nullptr;
     Recovery* m_recovery = nullptr;
     HtmlDocument* m_html = nullptr;
     int16_t m_priority = 1;

@@ -21,6 +21,11 @@ struct AccountSettings {
     QString ssl;
     QString aut;
     QString cipherKey;
+    // The copy of sent messages on the IMAP server, signed in to with the same user.
+    bool copiaImap = false;
+    QString servidorImap;
+    QString puertoImap;
+    QString sslImap;
 };
 
 // Reads the whole account from one read of the settings file, so that a send or the dialog

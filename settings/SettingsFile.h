@@ -23,6 +23,16 @@ inline const QString kKeyClave = QStringLiteral("clave");               // the p
 inline const QString kKeyServidorYahoo = QStringLiteral("servidor Yahoo"); // the presets' hosts
 inline const QString kKeyServidorGmail = QStringLiteral("servidor Gmail");
 inline const QString kKeyRevisarOrtografia = QStringLiteral("revisar ortografia"); // "1" on, "0" off
+// The questions asked before a message leaves, "1" on, "0" off.
+inline const QString kKeyAvisarAdjuntos = QStringLiteral("avisar adjuntos");
+inline const QString kKeyAvisarAsunto = QStringLiteral("avisar asunto");
+inline const QString kKeyPreguntarImagenes = QStringLiteral("preguntar imagenes");
+// A copy of each sent message on the account's IMAP server: "1" on; its server, port and "ssl"
+// as in "datos" (1: TLS from the first byte on port 993, STARTTLS on any other port).
+inline const QString kKeyCopiaImap = QStringLiteral("copia IMAP");
+inline const QString kKeyServidorImap = QStringLiteral("servidor IMAP");
+inline const QString kKeyPuertoImap = QStringLiteral("puerto IMAP");
+inline const QString kKeySslImap = QStringLiteral("ssl IMAP");
 
 // config.ini in the program's folder when that folder holds one or takes new files; otherwise
 // velmora/config.ini in the user's configuration folder ($XDG_CONFIG_HOME, usually ~/.config),
@@ -33,7 +43,8 @@ QString settingsFilePath();
 // "smtp.mail.yahoo.com", "smtp.gmail.com". (The cipher key is read with the account.)
 QString yahooSmtpHost(const clsIni& ini, const QString& path_ini);
 QString gmailSmtpHost(const clsIni& ini, const QString& path_ini);
-// Spelling is checked unless the option says "0".
+// An option of section "velmora" that is on unless it says "0".
+bool optionOn(const clsIni& ini, const QString& path_ini, const QString& key);
 bool spellCheckingOption(const clsIni& ini, const QString& path_ini);
 
 } // namespace velmora

@@ -1,5 +1,8 @@
 #include "tests/support/SmtpFixture.h"
 
+#include "tests/support/LoopbackPort.h"
+#include "tests/support/ScriptServer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -9,17 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <memory>
 #include <vector>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-// Debian's interpreter has aiosmtpd; another python3 may come first on PATH.
-const QString kPython = QStringLiteral("/usr/bin/python3");
-constexpr int kStartTimeoutMs = 15000;
 
 struct Certificates {
     QTemporaryDir folder;
@@ -94,27 +91,14 @@ SmtpFixture::SmtpFixture(const Options& options)
     if (options.pauseDataMs > 0)
         arguments << QStringLiteral("--pause-data") << QString::number(options.pauseDataMs / 1000.0);
 
-    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server_.start(kPython, arguments);
-    while (server_.waitForReadyRead(kStartTimeoutMs)) {
-        if (!server_.canReadLine())
-            continue;
-        const QByteArray line = server_.readLine().trimmed();
-        if (line.startsWith("PORT "))
-            port_ = line.mid(5).toInt();
-        break;
-    }
+    port_ = startScriptServer(server_, arguments);
     if (port_ == 0)
         ADD_FAILURE() << "the SMTP test server did not start";
 }
 
 SmtpFixture::~SmtpFixture()
 {
-    server_.closeWriteChannel(); // the server stops at the end of its input
-    if (!server_.waitForFinished(5000)) {
-        server_.kill();
-        server_.waitForFinished(5000);
-    }
+    stopScriptServer(server_);
 }
 
 QList<SmtpFixture::Received> SmtpFixture::received() const
@@ -163,16 +147,10 @@ QString SmtpFixture::caFile()
 
 int SmtpFixture::unusedPort()
 {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), length);
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    const auto [socket, port] = bindLoopbackPort();
     // Bound, never listened on: connections to it are refused. It stays bound until the test
     // program ends, so that no other program can take the port meanwhile.
     static std::vector<int> held;
-    held.push_back(probe);
-    return ntohs(address.sin_port);
+    held.push_back(socket);
+    return port;
 }
