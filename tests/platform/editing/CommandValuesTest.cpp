@@ -124,7 +124,9 @@ TEST_F(CommandValuesTest, APictureFromALocalPathBecomesAFileUrlAndACommandFindsA
     QImage picture(19, 19, QImage::Format_RGB32);
     picture.fill(Qt::yellow);
     ASSERT_TRUE(picture.save(path));
-    ASSERT_EQ(eval(QStringLiteral("getSelection().rangeCount")), QVariant(0));
+    // No selection, as in a document never clicked into (on a busy machine the view may have
+    // taken the focus, and with it a caret, by now).
+    ASSERT_EQ(eval(QStringLiteral("getSelection().removeAllRanges(); getSelection().rangeCount")), QVariant(0));
     EXPECT_TRUE(exec(QStringLiteral("InsertImage"), false, path));
     EXPECT_EQ(eval(QStringLiteral("document.images.length")), QVariant(1));
     EXPECT_EQ(eval(QStringLiteral("document.images[0].getAttribute('src')")), QVariant(QUrl::fromLocalFile(path).toString()));
