@@ -1,4 +1,5 @@
 #include "composer/Skins.h"
+#include "composer/StatusStrip.h"
 
 #include "composer/BackColor.h"
 #include "composer/Form1.h"

@@ -63,7 +63,8 @@ FrmConfig::FrmConfig(QWidget* owner)
                          | Qt::MSWindowsFixedSizeDialogHint)
 {
     setWindowTitle(QStringLiteral("Datos de la cuenta de correo"));
-    setFixedSize(twipsToPixels(7575), twipsToPixels(3750));
+    // Two rows taller than the design, for the sender's name and address.
+    setFixedSize(twipsToPixels(7575), twipsToPixels(4950));
     const QFont font = verdana();
 
     addLabel(4, QStringLiteral("Servidor SMTP"), 240, 550);
@@ -86,7 +87,8 @@ FrmConfig::FrmConfig(QWidget* owner)
     addLabel(5, QStringLiteral("Puerto"), 4680, 1080);
     txtPort = new QLineEdit(QStringLiteral("25"), this);
     txtPort->setObjectName(QStringLiteral("txtPort"));
-    place(txtPort, 5520, 1080, 495, 285);
+    // Wide enough for five digits whole.
+    place(txtPort, 5520, 1080, 855, 285);
 
     addLabel(7, QStringLiteral("Password"), 240, 1720);
     txtPassword = new QLineEdit(this);
@@ -95,33 +97,46 @@ FrmConfig::FrmConfig(QWidget* owner)
     txtPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     place(txtPassword, 1800, 1680, 2535, 285);
 
+    // Who the mail is from, as its readers see it.
+    addLabel(10, QStringLiteral("Nombre"), 240, 2320);
+    txtNombre = new QLineEdit(this);
+    txtNombre->setObjectName(QStringLiteral("txtNombre"));
+    place(txtNombre, 1800, 2280, 5415, 285);
+
+    addLabel(11, QStringLiteral("Dirección"), 240, 2920);
+    txtDireccion = new QLineEdit(this);
+    txtDireccion->setObjectName(QStringLiteral("txtDireccion"));
+    place(txtDireccion, 1800, 2880, 5415, 285);
+
     chkAut = new QCheckBox(QStringLiteral("Esta cuenta requiere autentificación."), this);
     chkAut->setObjectName(QStringLiteral("chkAut"));
-    place(chkAut, 240, 2280, 5655, 255);
+    place(chkAut, 240, 3480, 5655, 255);
 
     chkSSL = new QCheckBox(QStringLiteral("Usar SSL - Algunos servidores requieren esta opción"), this);
     chkSSL->setObjectName(QStringLiteral("chkSSL"));
-    place(chkSSL, 240, 2640, 6375, 255);
+    place(chkSSL, 240, 3840, 6375, 255);
 
-    const QList<QWidget*> inVerdana = {txtServer, txtUser, txtPort, txtPassword, chkAut, chkSSL};
+    const QList<QWidget*> inVerdana = {txtServer, txtUser, txtPort, txtPassword, txtNombre, txtDireccion, chkAut, chkSSL};
     for (QWidget* widget : inVerdana)
         widget->setFont(font);
 
     CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
     CmdAceptar->setDefault(true);
-    place(CmdAceptar, 3720, 3240, 1695, 375);
+    place(CmdAceptar, 3720, 4440, 1695, 375);
 
     // Esc and the close box reject the dialog as this button does.
     CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
     CmdCancelar->setAutoDefault(false);
-    place(CmdCancelar, 5640, 3240, 1575, 375);
+    place(CmdCancelar, 5640, 4440, 1575, 375);
 
     // Only a pick by the user applies a preset; selecting the stored entry while loading does not.
     connect(cboServ, &QComboBox::activated, this, &FrmConfig::cboServClick);
     connect(CmdAceptar, &QPushButton::clicked, this, &FrmConfig::cmdAceptarClick);
     connect(CmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    // The address follows the user name until it is typed by hand.
+    connect(txtUser, &QLineEdit::textEdited, this, &FrmConfig::followUser);
 
     load();
 }
@@ -161,6 +176,18 @@ void FrmConfig::load()
 
     chkSSL->setChecked(integerOf(account.ssl) == 1);
     chkAut->setChecked(integerOf(account.aut) == 1);
+
+    txtNombre->setText(account.nombre);
+    m_userAddress = addressOfUser(account.usuario, account.servicioMail);
+    txtDireccion->setText(senderAddress(account));
+}
+
+void FrmConfig::followUser()
+{
+    const QString address = addressOfUser(txtUser->text(), QString::number(cboServ->currentIndex()));
+    if (txtDireccion->text().trimmed() == m_userAddress)
+        txtDireccion->setText(address);
+    m_userAddress = address;
 }
 
 void FrmConfig::cboServClick(int index)
@@ -176,6 +203,7 @@ void FrmConfig::cboServClick(int index)
             txtUser->setText(account);
             messageBox(this, kYahooNotice, kMbIconInformation);
         }
+        followUser();
         break;
     }
     case kGmail: {
@@ -186,6 +214,7 @@ void FrmConfig::cboServClick(int index)
         const QString account = inputBox(this, kGmailPrompt);
         if (!account.isEmpty())
             txtUser->setText(account);
+        followUser();
         break;
     }
     case kOtro:
@@ -195,6 +224,7 @@ void FrmConfig::cboServClick(int index)
         txtPort->setText(QStringLiteral("25"));
         txtPassword->clear();
         txtUser->clear();
+        followUser();
         break;
     }
 }
@@ -217,8 +247,12 @@ void FrmConfig::cmdAceptarClick()
         {kKeySsl, chkSSL->isChecked() ? 1 : 0},
         {kKeyAut, chkAut->isChecked() ? 1 : 0},
     };
+    const QList<clsIni::Entry> sender = {
+        {kKeyNombre, txtNombre->text().trimmed()},
+        {kKeyDireccion, txtDireccion->text().trimmed()},
+    };
     // writeValues has told the user why; staying open keeps what was typed.
-    if (m_ini->writeValues(m_pathIni, kSectionDatos, values))
+    if (m_ini->writeValues(m_pathIni, {{kSectionDatos, values}, {kSectionVelmora, sender}}))
         accept();
 }
 

@@ -14,9 +14,9 @@ namespace velmora {
 
 class clsIni;
 
-// The account dialog: server, port, user, password, SSL and authentication, with presets for
-// Yahoo, Gmail and other servers. Loads from the settings file when created; "&Aceptar" writes
-// every field back, cancelling writes nothing. Controls carry their design names as object
+// The account dialog: server, port, user, password, the sender's name and address, SSL and
+// authentication, with presets for Yahoo, Gmail and other servers. Loads from the settings file
+// when created; "&Aceptar" writes every field back, cancelling writes nothing. Controls carry their design names as object
 // names (txtServer, cboServ, CmdAceptar, "Label4(4)", ...).
 class FrmConfig : public QDialog {
     Q_OBJECT
@@ -31,17 +31,22 @@ private:
     void load();
     void cboServClick(int index);
     void cmdAceptarClick();
+    void followUser();
     void addLabel(int index, const QString& caption, int left, int top);
 
     std::unique_ptr<clsIni> m_ini;
     QString m_pathIni;
     QString m_cipherKey;
+    // The address the user name last made; the address field follows it while it shows it.
+    QString m_userAddress;
 
     QLineEdit* txtServer = nullptr;
     QComboBox* cboServ = nullptr;
     QLineEdit* txtUser = nullptr;
     QLineEdit* txtPort = nullptr;
     QLineEdit* txtPassword = nullptr;
+    QLineEdit* txtNombre = nullptr;
+    QLineEdit* txtDireccion = nullptr;
     QCheckBox* chkAut = nullptr;
     QCheckBox* chkSSL = nullptr;
     QPushButton* CmdAceptar = nullptr;
