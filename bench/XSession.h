@@ -106,18 +106,21 @@ struct Picture {
 
 class XSession {
 public:
+    // Wide enough for two composer windows side by side.
+    static constexpr const char* kScreen = "1920x1080x24";
+
     XSession()
     {
         const char* chosen = std::getenv("VELMORA_BENCH_DISPLAY");
         int fds[2] = {-1, -1};
         if (chosen && *chosen) {
             m_name = chosen;
-            m_server = std::make_unique<Child>("/usr/bin/Xvfb", std::vector<std::string>{m_name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+            m_server = std::make_unique<Child>("/usr/bin/Xvfb", std::vector<std::string>{m_name, "-screen", "0", kScreen, "-nolisten", "tcp"},
                                                std::vector<std::string>{});
         } else {
             if (pipe(fds) != 0)
                 return;
-            m_server = std::make_unique<Child>("/usr/bin/Xvfb", std::vector<std::string>{"-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+            m_server = std::make_unique<Child>("/usr/bin/Xvfb", std::vector<std::string>{"-displayfd", std::to_string(fds[1]), "-screen", "0", kScreen, "-nolisten", "tcp"},
                                                std::vector<std::string>{});
             close(fds[1]);
             char number[32] = {};
@@ -127,6 +130,9 @@ public:
                 return;
             m_name = ":" + std::string(number, static_cast<size_t>(n)).substr(0, std::string(number).find('\n'));
         }
+        // Windows come and go while they are looked at (a menu closing): asking about one that
+        // just went is no fault of the benchmark.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         for (int tries = 0; tries < 500 && !m_display; ++tries) {
             m_display = XOpenDisplay(m_name.c_str());
             if (!m_display)
@@ -167,6 +173,33 @@ public:
                 return window;
         }
         return 0;
+    }
+
+    // The pop-up windows on the screen (menus and their shadows), bottom first.
+    std::vector<Window> popups()
+    {
+        std::vector<Window> result;
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, m_root, &root, &parent, &children, &count))
+            return result;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.override_redirect &&
+                attributes.map_state == IsViewable && attributes.width > 1 && attributes.height > 1)
+                result.push_back(children[i]);
+        }
+        if (children)
+            XFree(children);
+        return result;
+    }
+
+    void move(Window window, int x, int y)
+    {
+        XMoveWindow(m_display, window, x, y);
+        XSync(m_display, False);
     }
 
     Picture picture(Window window, Box box = {})
@@ -251,5 +284,39 @@ private:
     Display* m_display = nullptr;
     Window m_root = 0;
 };
+
+using SteadyClock = std::chrono::steady_clock;
+
+inline double millisecondsSince(SteadyClock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+inline Window waitForWindow(XSession& x, const Child& child, SteadyClock::time_point start, double timeoutMs)
+{
+    while (millisecondsSince(start) < timeoutMs) {
+        if (const Window window = x.viewableWindowOf(child.pid()))
+            return window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 0;
+}
+
+// Waits until the window's picture holds still (a blinking caret aside) for half a second.
+inline Picture settled(XSession& x, Window window)
+{
+    Picture last = x.picture(window);
+    int still = 0;
+    for (int i = 0; i < 100 && still < 4; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        Picture now = x.picture(window);
+        size_t differing = 0;
+        for (size_t p = 0; p < now.pixels.size() && p < last.pixels.size(); ++p)
+            differing += now.pixels[p] != last.pixels[p];
+        still = now.width == last.width && now.height == last.height && differing < 64 ? still + 1 : 0;
+        last = std::move(now);
+    }
+    return last;
+}
 
 } // namespace velmora::bench

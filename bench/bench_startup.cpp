@@ -90,13 +90,10 @@ using velmora::bench::Box;
 using velmora::bench::Child;
 using velmora::bench::Picture;
 using velmora::bench::XSession;
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using velmora::bench::SteadyClock;
+using velmora::bench::millisecondsSince;
+using velmora::bench::settled;
+using velmora::bench::waitForWindow;
 
 int lightness(unsigned rgb)
 {
@@ -116,33 +113,6 @@ struct TypedKey {
 };
 
 const char* const kKey = "m";
-
-Window waitForWindow(XSession& x, const Child& child, Clock::time_point start, double timeoutMs)
-{
-    while (millisecondsSince(start) < timeoutMs) {
-        if (const Window window = x.viewableWindowOf(child.pid()))
-            return window;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return 0;
-}
-
-// Waits until the window's picture holds still (a blinking caret aside) for half a second.
-Picture settled(XSession& x, Window window)
-{
-    Picture last = x.picture(window);
-    int still = 0;
-    for (int i = 0; i < 100 && still < 4; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        Picture now = x.picture(window);
-        size_t differing = 0;
-        for (size_t p = 0; p < now.pixels.size() && p < last.pixels.size(); ++p)
-            differing += now.pixels[p] != last.pixels[p];
-        still = now.width == last.width && now.height == last.height && differing < 64 ? still + 1 : 0;
-        last = std::move(now);
-    }
-    return last;
-}
 
 bool inkShows(XSession& x, Window window, const TypedKey& key)
 {
@@ -166,7 +136,7 @@ bool learnTypedKey(XSession& x, const std::string& program, const std::vector<st
 {
     const velmora::bench::PrivateUserFolders folders;
     Child child(program, arguments, x.environment());
-    const Window window = waitForWindow(x, child, Clock::now(), 60000);
+    const Window window = waitForWindow(x, child, SteadyClock::now(), 60000);
     if (!window)
         return false;
     const Picture shown = settled(x, window);
@@ -228,20 +198,20 @@ TypedKeyTimes typedKeyStart(XSession& x, const std::string& program, const std::
 {
     TypedKeyTimes times;
     const velmora::bench::PrivateUserFolders folders; // a first start each time, nothing to recover
-    const Clock::time_point start = Clock::now();
+    const SteadyClock::time_point start = SteadyClock::now();
     Child child(program, arguments, x.environment());
     const Window window = waitForWindow(x, child, start, 60000);
     if (!window)
         return times;
     times.mapped = millisecondsSince(start);
-    Clock::time_point lastClick{};
-    Clock::time_point lastKey{};
+    SteadyClock::time_point lastClick{};
+    SteadyClock::time_point lastKey{};
     while (millisecondsSince(start) < 60000) {
         if (inkShows(x, window, key)) {
             times.shown = millisecondsSince(start);
             break;
         }
-        const Clock::time_point now = Clock::now();
+        const SteadyClock::time_point now = SteadyClock::now();
         if (now - lastClick > std::chrono::milliseconds(100)) {
             x.click(window, key.clickX, key.clickY);
             lastClick = now;
