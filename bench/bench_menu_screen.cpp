@@ -161,23 +161,9 @@ void BM_EdicionOnScreen(benchmark::State& state)
         return;
     }
     Rounds rounds;
-    bool velmoraFirst = true;
-    for (auto _ : state) {
-        double figure = 0;
-        double floorTime = 0;
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == velmoraFirst)
-                figure = openMenu(x, velmora);
-            else
-                floorTime = openMenu(x, floor);
-        }
-        if (figure < 0 || floorTime < 0) {
-            state.SkipWithError("a menu did not show its settled pixels within 10 s");
-            return;
-        }
-        rounds.figure.push_back(figure * 1000);
-        rounds.floor.push_back(floorTime * 1000);
-        velmoraFirst = !velmoraFirst;
+    if (!alternateSingleCalls(state, rounds, [&] { return openMenu(x, velmora); }, [&] { return openMenu(x, floor); })) {
+        state.SkipWithError("a menu did not show its settled pixels within 10 s");
+        return;
     }
     report(state, "a plain QMenu with the same items and icons in a window with a web view", rounds,
            "the real program on Xvfb with openbox, from the click on the title until the menu's windows show their settled pixels");

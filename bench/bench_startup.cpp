@@ -63,23 +63,11 @@ void BM_StartupToDesignMode(benchmark::State& state)
 {
     startupMilliseconds(VELMORA_STARTUP_FLOOR); // warms the disk cache for both
     velmora::bench::Rounds rounds;
-    bool velmoraFirst = true;
-    for (auto _ : state) {
-        double velmora = 0;
-        double floor = 0;
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == velmoraFirst)
-                velmora = startupMilliseconds(VELMORA_STARTUP_PROBE);
-            else
-                floor = startupMilliseconds(VELMORA_STARTUP_FLOOR);
-        }
-        if (velmora < 0 || floor < 0) {
-            state.SkipWithError("a start-up program did not reach design mode");
-            return;
-        }
-        rounds.figure.push_back(velmora * 1000);
-        rounds.floor.push_back(floor * 1000);
-        velmoraFirst = !velmoraFirst;
+    if (!velmora::bench::alternateSingleCalls(
+            state, rounds, [] { return startupMilliseconds(VELMORA_STARTUP_PROBE); },
+            [] { return startupMilliseconds(VELMORA_STARTUP_FLOOR); })) {
+        state.SkipWithError("a start-up program did not reach design mode");
+        return;
     }
     velmora::bench::report(state, "the bare WebEngine program on the same template", rounds,
                            "the figure is the composer's window up to design mode, offscreen, without the "
@@ -252,25 +240,17 @@ void BM_StartupToTypedKey(benchmark::State& state)
     velmora::bench::Rounds rounds;
     std::vector<double> velmoraMapped;
     std::vector<double> floorMapped;
-    bool velmoraFirst = true;
-    for (auto _ : state) {
-        TypedKeyTimes velmora;
-        TypedKeyTimes floor;
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == velmoraFirst)
-                velmora = typedKeyStart(x, VELMORA_PROGRAM, {}, velmoraKey);
-            else
-                floor = typedKeyStart(x, VELMORA_STARTUP_FLOOR, floorArguments, floorKey);
-        }
-        if (velmora.shown < 0 || floor.shown < 0) {
-            state.SkipWithError("a typed key did not show within a minute");
-            return;
-        }
-        rounds.figure.push_back(velmora.shown * 1000);
-        rounds.floor.push_back(floor.shown * 1000);
-        velmoraMapped.push_back(velmora.mapped);
-        floorMapped.push_back(floor.mapped);
-        velmoraFirst = !velmoraFirst;
+    const auto timed = [&](const std::string& program, const std::vector<std::string>& arguments, const TypedKey& key,
+                           std::vector<double>& mapped) {
+        const TypedKeyTimes times = typedKeyStart(x, program, arguments, key);
+        mapped.push_back(times.mapped);
+        return times.shown;
+    };
+    if (!velmora::bench::alternateSingleCalls(
+            state, rounds, [&] { return timed(VELMORA_PROGRAM, {}, velmoraKey, velmoraMapped); },
+            [&] { return timed(VELMORA_STARTUP_FLOOR, floorArguments, floorKey, floorMapped); })) {
+        state.SkipWithError("a typed key did not show within a minute");
+        return;
     }
     velmora::bench::report(state, "a bare WebEngine window of the same size on the same template in design mode", rounds,
                            "the real program on Xvfb with openbox, from exec until a key typed into the body shows there, "
