@@ -13,6 +13,7 @@
 #include "platform/shell/PathIsUrl.h"
 #include "platform/shell/PictureContent.h"
 #include "settings/AccountSettings.h"
+#include "settings/Keyring.h"
 #include "settings/SettingsFile.h"
 #include "settings/clsIni.h"
 
@@ -38,6 +39,9 @@ constexpr int kConnectionTimeoutSeconds = 15;
 int testConnectionTimeoutSeconds = 0;
 const QString kBackgroundName = QStringLiteral("BackGround");
 const QString kDocumentUnreadable = QStringLiteral("No se pudo leer el documento del mensaje.");
+const QString kKeyringSilent = QStringLiteral(
+    "No se ha enviado el mensaje: el llavero del escritorio no ha dado la contraseña de la cuenta; "
+    "desbloquéelo, o escriba de nuevo la contraseña en «Configurar».");
 const QString kLocalPrefix = QStringLiteral("file:///");
 const QChar kPlaceholder(u'\0');
 
@@ -172,10 +176,28 @@ void SendMail::begin()
     m_progress->show();
     QCoreApplication::processEvents();
 
+    const clsIni standalone;
+    // One read of the settings file for the whole send.
+    AccountSettings account = readAccount(m_form->settings() ? *m_form->settings() : standalone, m_settingsPath);
+    if (!account.passwordInKeyring) {
+        configure(account);
+        return;
+    }
+    // The keyring may first ask the user to unlock it; the sheet stays up meanwhile.
+    readFromKeyring(keyringEntry(account.usuario, account.servidor), this,
+                    [this, account](std::optional<QString> password) mutable {
+                        if (!password) {
+                            end(kKeyringSilent);
+                            return;
+                        }
+                        account.password = *password;
+                        configure(account);
+                    });
+}
+
+void SendMail::configure(const AccountSettings& account)
+{
     try {
-        const clsIni standalone;
-        // One read of the settings file for the whole send.
-        const AccountSettings account = readAccount(m_form->settings() ? *m_form->settings() : standalone, m_settingsPath);
         mail::Configuration configuration;
         mail::Fields& fields = configuration.fields();
         fields.setItem(field::kSmtpServer, account.servidor);

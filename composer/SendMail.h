@@ -13,6 +13,7 @@ class QThread;
 namespace velmora {
 
 class Form1;
+struct AccountSettings;
 namespace mail {
 class Message;
 }
@@ -26,7 +27,8 @@ QString GetStringFile(const QString& text, bool plusAsBlank);
 // nothing when the URL has no "/" or the text is empty. Throws as GetStringFile does.
 std::optional<QString> FileNameFromURL(const QString& url);
 
-// Sends the message held by the composer window through the account of the settings file:
+// Sends the message held by the composer window through the account of the settings file, its
+// password read from the desktop's keyring first when the file says it is there:
 // local pictures and the page background embedded as related parts referred to by "cid:"
 // names, the attachments in list order, priority and read receipt. The window's contents and
 // menus are disabled and the progress sheet is up until the send ends, on every way out; a
@@ -58,6 +60,7 @@ private:
     explicit SendMail(Form1& form);
 
     void begin();
+    void configure(const AccountSettings& account);
     void documentRead(const QVariant& state);
     void copyWritten(const QVariant& markup);
     void transfer();

@@ -16,6 +16,7 @@ AccountSettings readAccount(const clsIni& ini, const QString& path_ini)
         {kSectionDatos, kKeySsl, 0},
         {kSectionDatos, kKeyAut, 0},
         {kSectionVelmora, kKeyClave, QString()},
+        {kSectionVelmora, kKeyPasswordEnLlavero, QString()},
     });
     AccountSettings account;
     account.servicioMail = values[0];
@@ -25,7 +26,9 @@ AccountSettings readAccount(const clsIni& ini, const QString& path_ini)
     account.ssl = values[5];
     account.aut = values[6];
     account.cipherKey = values[7].isEmpty() ? kDefaultCipherKey : values[7];
-    account.password = ini.Encriptar(account.cipherKey, values[3], 2);
+    account.passwordInKeyring = values[8].trimmed() == QLatin1String("1");
+    if (!account.passwordInKeyring)
+        account.password = ini.Encriptar(account.cipherKey, values[3], 2);
     return account;
 }
 

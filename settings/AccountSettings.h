@@ -9,9 +9,10 @@ class clsIni;
 // The cipher key of the account password when the settings name none.
 inline const QString kDefaultCipherKey = QStringLiteral("KorvTund");
 
-// The account of section "datos" as stored, with the password deciphered, and the cipher key it
-// was stored with. Missing keys give "-1" for the service, "0" for "ssl" and "Aut", and empty
-// texts for the rest.
+// The account of section "datos" as stored, with the password deciphered, the cipher key it
+// was stored with, and whether the password is in the desktop's keyring instead (then the
+// password here is empty: it is read from there). Missing keys give "-1" for the service, "0"
+// for "ssl" and "Aut", and empty texts for the rest.
 struct AccountSettings {
     QString servicioMail;
     QString servidor;
@@ -21,6 +22,7 @@ struct AccountSettings {
     QString ssl;
     QString aut;
     QString cipherKey;
+    bool passwordInKeyring = false;
 };
 
 // Reads the whole account from one read of the settings file, so that a send or the dialog

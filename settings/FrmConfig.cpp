@@ -3,6 +3,7 @@
 #include "platform/core/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "settings/AccountSettings.h"
+#include "settings/Keyring.h"
 #include "settings/SettingsFile.h"
 #include "settings/clsIni.h"
 
@@ -33,6 +34,17 @@ const QString kYahooNotice = QStringLiteral(
 const QString kUnstorablePassword = QStringLiteral(
     "La contraseña no se puede guardar: contiene caracteres que el archivo de configuración no admite "
     "en el lugar en que están: «%1». Escriba una contraseña sin ellos.");
+
+const QString kNoKeyring = QStringLiteral(
+    "No hay llavero del escritorio: la contraseña se guarda cifrada en config.ini.");
+const QString kKeyringSilent = QStringLiteral(
+    "El llavero del escritorio no ha dado la contraseña: si no escribe otra, se conserva la guardada.");
+const QString kKeyringRefused = QStringLiteral(
+    "No se ha guardado la cuenta: el llavero del escritorio no ha aceptado la contraseña (puede estar "
+    "bloqueado); desbloquéelo y pulse de nuevo «Aceptar», o pulse «Cancelar».");
+const QString kRetypePassword = QStringLiteral(
+    "Escriba de nuevo la contraseña: el llavero del escritorio no la ha dado, y sin ella no se puede "
+    "guardar para otro usuario u otro servidor.");
 
 enum Service { kYahoo = 0, kGmail = 1, kOtro = 2 };
 
@@ -103,7 +115,14 @@ FrmConfig::FrmConfig(QWidget* owner)
     chkSSL->setObjectName(QStringLiteral("chkSSL"));
     place(chkSSL, 240, 2640, 6375, 255);
 
-    const QList<QWidget*> inVerdana = {txtServer, txtUser, txtPort, txtPassword, chkAut, chkSSL};
+    // Beside the password, where it is kept when that is not the keyring.
+    lblLlavero = new QLabel(this);
+    lblLlavero->setObjectName(QStringLiteral("lblLlavero"));
+    lblLlavero->setWordWrap(true);
+    lblLlavero->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(lblLlavero, 4680, 1680, 2535, 570);
+
+    const QList<QWidget*> inVerdana = {txtServer, txtUser, txtPort, txtPassword, chkAut, chkSSL, lblLlavero};
     for (QWidget* widget : inVerdana)
         widget->setFont(font);
 
@@ -124,6 +143,8 @@ FrmConfig::FrmConfig(QWidget* owner)
     connect(CmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
     load();
+    // Whatever comes into the field after loading, typed or from a preset, is the password now.
+    connect(txtPassword, &QLineEdit::textChanged, this, [this] { m_storedPasswordUnknown = false; });
 }
 
 FrmConfig::~FrmConfig() = default;
@@ -157,7 +178,24 @@ void FrmConfig::load()
     txtUser->setText(account.usuario);
 
     m_cipherKey = account.cipherKey;
-    txtPassword->setText(account.password);
+    m_keyringAvailable = keyringAvailable();
+    if (!m_keyringAvailable)
+        lblLlavero->setText(kNoKeyring);
+    m_loadedInKeyring = account.passwordInKeyring;
+    m_loadedEntry = keyringEntry(account.usuario, account.servidor);
+    if (m_loadedInKeyring) {
+        m_storedPasswordUnknown = true;
+        readFromKeyring(m_loadedEntry, this, [this](std::optional<QString> password) {
+            if (!m_storedPasswordUnknown)
+                return;
+            if (password)
+                txtPassword->setText(*password);
+            else
+                lblLlavero->setText(kKeyringSilent);
+        });
+    } else {
+        txtPassword->setText(account.password);
+    }
 
     chkSSL->setChecked(integerOf(account.ssl) == 1);
     chkAut->setChecked(integerOf(account.aut) == 1);
@@ -201,25 +239,75 @@ void FrmConfig::cboServClick(int index)
 
 void FrmConfig::cmdAceptarClick()
 {
+    if (m_storing)
+        return;
+    const QString password = txtPassword->text();
+    const QString entry = keyringEntry(txtUser->text(), txtServer->text());
+    if (m_storedPasswordUnknown) {
+        if (entry != m_loadedEntry) {
+            messageBox(this, kRetypePassword, kMbIconWarning);
+            return;
+        }
+        save(true, entry);
+        return;
+    }
+    if (!password.isEmpty() && m_keyringAvailable) {
+        setStoring(true);
+        writeToKeyring(entry, password, this, [this, entry](bool kept) {
+            setStoring(false);
+            if (kept)
+                save(true, entry);
+            else
+                messageBox(this, kKeyringRefused, kMbIconWarning);
+        });
+        return;
+    }
     // Refused before anything is written: stored, such a password would come back different.
-    const QStringList unstorable = m_ini->unstorableCharacters(m_cipherKey, txtPassword->text());
+    const QStringList unstorable = m_ini->unstorableCharacters(m_cipherKey, password);
     if (!unstorable.isEmpty()) {
         messageBox(this, kUnstorablePassword.arg(unstorable.join(QStringLiteral("», «"))), kMbIconWarning);
         return;
     }
-    const QList<clsIni::Entry> values = {
-        {kKeyServicioMail, cboServ->currentIndex()},
-        {kKeyServidor, txtServer->text()},
-        {kKeyUsuario, txtUser->text()},
+    save(false, entry);
+}
+
+void FrmConfig::save(bool passwordInKeyring, const QString& entry)
+{
+    QList<clsIni::Setting> values = {
+        {kSectionDatos, kKeyServicioMail, cboServ->currentIndex()},
+        {kSectionDatos, kKeyServidor, txtServer->text()},
+        {kSectionDatos, kKeyUsuario, txtUser->text()},
         // A line edit holds at most 32,767 characters, so the cipher's length limit is never hit.
-        {kKeyPassword, m_ini->Encriptar(m_cipherKey, txtPassword->text(), 1)},
-        {kKeyPuerto, txtPort->text()},
-        {kKeySsl, chkSSL->isChecked() ? 1 : 0},
-        {kKeyAut, chkAut->isChecked() ? 1 : 0},
+        {kSectionDatos, kKeyPassword, passwordInKeyring ? QString() : m_ini->Encriptar(m_cipherKey, txtPassword->text(), 1)},
+        {kSectionDatos, kKeyPuerto, txtPort->text()},
+        {kSectionDatos, kKeySsl, chkSSL->isChecked() ? 1 : 0},
+        {kSectionDatos, kKeyAut, chkAut->isChecked() ? 1 : 0},
     };
+    // A file that never had its password in the keyring stays as earlier versions wrote it.
+    if (passwordInKeyring || m_loadedInKeyring)
+        values.append({kSectionVelmora, kKeyPasswordEnLlavero, passwordInKeyring ? 1 : 0});
     // writeValues has told the user why; staying open keeps what was typed.
-    if (m_ini->writeValues(m_pathIni, kSectionDatos, values))
-        accept();
+    if (!m_ini->writeValues(m_pathIni, values))
+        return;
+    // Nothing would read the entry the account was loaded with any more.
+    if (m_loadedInKeyring && (!passwordInKeyring || entry != m_loadedEntry))
+        removeFromKeyring(m_loadedEntry);
+    accept();
+}
+
+void FrmConfig::setStoring(bool storing)
+{
+    m_storing = storing;
+    // Nothing changes under the account while the keyring takes its password.
+    const QList<QWidget*> controls = {txtServer, cboServ, txtUser, txtPort, txtPassword, chkAut, chkSSL, CmdAceptar, CmdCancelar};
+    for (QWidget* control : controls)
+        control->setEnabled(!storing);
+}
+
+void FrmConfig::reject()
+{
+    if (!m_storing)
+        QDialog::reject();
 }
 
 } // namespace velmora

@@ -23,6 +23,8 @@ inline const QString kKeyClave = QStringLiteral("clave");               // the p
 inline const QString kKeyServidorYahoo = QStringLiteral("servidor Yahoo"); // the presets' hosts
 inline const QString kKeyServidorGmail = QStringLiteral("servidor Gmail");
 inline const QString kKeyRevisarOrtografia = QStringLiteral("revisar ortografia"); // "1" on, "0" off
+// "1" when the account password is in the desktop's keyring and "password" is empty.
+inline const QString kKeyPasswordEnLlavero = QStringLiteral("password en llavero");
 
 // config.ini in the program's folder when that folder holds one or takes new files; otherwise
 // velmora/config.ini in the user's configuration folder ($XDG_CONFIG_HOME, usually ~/.config),

@@ -89,39 +89,49 @@ QStringList clsIni::getValues(const QString& path_ini, const QList<Request>& req
 
 bool clsIni::writeValue(const QString& path_ini, const QString& SECCION, const QString& Key, const QVariant& Valor) const
 {
-    return store(path_ini, SECCION, {Entry{Key, Valor}}, QStringLiteral("«%1»").arg(Key));
+    return store(path_ini, {Setting{SECCION, Key, Valor}}, QStringLiteral("«%1»").arg(Key));
 }
 
 bool clsIni::writeValues(const QString& path_ini, const QString& SECCION, const QList<Entry>& entries) const
 {
-    return store(path_ini, SECCION, entries, QStringLiteral("la cuenta"));
+    QList<Setting> settings;
+    settings.reserve(entries.size());
+    for (const auto& [key, value] : entries)
+        settings.append(Setting{SECCION, key, value});
+    return writeValues(path_ini, settings);
 }
 
-bool clsIni::store(const QString& path_ini, const QString& SECCION, const QList<Entry>& entries, const QString& what) const
+bool clsIni::writeValues(const QString& path_ini, const QList<Setting>& settings) const
 {
-    std::vector<ProfileEntry> bytes;
-    bytes.reserve(static_cast<size_t>(entries.size()));
-    for (const auto& [key, value] : entries) {
+    return store(path_ini, settings, QStringLiteral("la cuenta"));
+}
+
+bool clsIni::store(const QString& path_ini, const QList<Setting>& settings, const QString& what) const
+{
+    std::vector<ProfileSetting> bytes;
+    bytes.reserve(static_cast<size_t>(settings.size()));
+    for (const Setting& setting : settings) {
         QString text;
-        if (!textOf(value, text)) {
+        if (!textOf(setting.Valor, text)) {
             showTypeMismatch();
             return false;
         }
         if (text.size() > kMaxValueLength) {
-            showWriteFailure(path_ini, what, QStringLiteral("«%1» tiene más de %2 caracteres").arg(key).arg(kMaxValueLength));
+            showWriteFailure(path_ini, what,
+                             QStringLiteral("«%1» tiene más de %2 caracteres").arg(setting.Key).arg(kMaxValueLength));
             return false;
         }
         // Stored as "?" they would come back as something else than was typed.
-        const QStringList outside = charactersOutsideWindows1252(key + text);
+        const QStringList outside = charactersOutsideWindows1252(setting.SECCION + setting.Key + text);
         if (!outside.isEmpty()) {
             showWriteFailure(path_ini, what,
                              QStringLiteral("«%1» contiene caracteres que el archivo no puede guardar: «%2»")
-                                 .arg(key, outside.join(QStringLiteral("», «"))));
+                                 .arg(setting.Key, outside.join(QStringLiteral("», «"))));
             return false;
         }
-        bytes.emplace_back(toWindows1252(key), toWindows1252(text));
+        bytes.push_back({toWindows1252(setting.SECCION), toWindows1252(setting.Key), toWindows1252(text)});
     }
-    const ProfileWriteResult result = writePrivateProfileStrings(toWindows1252(SECCION), bytes, path_ini);
+    const ProfileWriteResult result = writePrivateProfileSettings(bytes, path_ini);
     if (!result.written) {
         showWriteFailure(path_ini, what, result.errorDescription);
         return false;

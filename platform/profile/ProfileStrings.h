@@ -47,4 +47,13 @@ ProfileWriteResult writePrivateProfileString(const QByteArray& section, const QB
 ProfileWriteResult writePrivateProfileStrings(const QByteArray& section, std::span<const ProfileEntry> entries,
                                               const QString& path);
 
+struct ProfileSetting {
+    QByteArray section;
+    QByteArray key;
+    QByteArray value;
+};
+
+// As writePrivateProfileStrings, for keys of several sections in the one replacement.
+ProfileWriteResult writePrivateProfileSettings(std::span<const ProfileSetting> settings, const QString& path);
+
 } // namespace velmora
