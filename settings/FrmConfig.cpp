@@ -38,7 +38,7 @@ const QString kUnstorablePassword = QStringLiteral(
 const QString kNoKeyring = QStringLiteral(
     "No hay llavero del escritorio: la contraseña se guarda cifrada en config.ini.");
 const QString kKeyringSilent = QStringLiteral(
-    "El llavero del escritorio no ha dado la contraseña: si no escribe otra, se conserva la guardada.");
+    "El llavero no ha dado la contraseña guardada; se conserva si no escribe otra.");
 const QString kKeyringRefused = QStringLiteral(
     "No se ha guardado la cuenta: el llavero del escritorio no ha aceptado la contraseña (puede estar "
     "bloqueado); desbloquéelo y pulse de nuevo «Aceptar», o pulse «Cancelar».");

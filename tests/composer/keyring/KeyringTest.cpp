@@ -212,7 +212,7 @@ TEST_F(KeyringTest, ALockedKeyringKeepsTheStoredPasswordUnlessAnotherIsTyped)
     openDialog();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !control<QLabel>("lblLlavero")->text().isEmpty(); }, 10000));
     EXPECT_EQ(control<QLabel>("lblLlavero")->text(),
-              QStringLiteral("El llavero del escritorio no ha dado la contraseña: si no escribe otra, se conserva la guardada."));
+              QStringLiteral("El llavero no ha dado la contraseña guardada; se conserva si no escribe otra."));
     EXPECT_EQ(control<QLineEdit>("txtPassword")->text(), QString());
 
     // Another user would need the password under a new name, and there is none to give it.
