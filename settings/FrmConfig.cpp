@@ -239,8 +239,6 @@ void FrmConfig::cboServClick(int index)
 
 void FrmConfig::cmdAceptarClick()
 {
-    if (m_storing)
-        return;
     const QString password = txtPassword->text();
     const QString entry = keyringEntry(txtUser->text(), txtServer->text());
     if (m_storedPasswordUnknown) {

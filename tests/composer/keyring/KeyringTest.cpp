@@ -288,3 +288,39 @@ TEST_F(KeyringTest, TheEntryFollowsTheAccount)
         QFile::remove(iniPath());
     }
 }
+
+TEST_F(KeyringTest, TheDialogWaitsForTheKeyringAndGivesUpAtTheDeadline)
+{
+    SmtpFixture server;
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "the keyring answers late" : "the keyring never answers");
+        QFile::remove(iniPath());
+        setKeyringDeadlineForTests(answers ? 0 : 500);
+        openDialog();
+        type("txtServer", QStringLiteral("127.0.0.1"));
+        type("txtUser", kUser);
+        type("txtPassword", QStringLiteral("secreta"));
+        keyring.pause();
+        DialogsAnsweredOk boxes;
+        QTest::mouseClick(control<QPushButton>("CmdAceptar"), Qt::LeftButton);
+        EXPECT_FALSE(control<QPushButton>("CmdAceptar")->isEnabled());
+        EXPECT_FALSE(control<QLineEdit>("txtUser")->isEnabled());
+        // Neither Esc nor the close box leaves a half-saved account behind.
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        dialog->close();
+        EXPECT_TRUE(dialog->isVisible());
+        if (answers) {
+            keyring.resume();
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !dialog->isVisible(); }, 15000));
+            EXPECT_TRUE(iniBytes().contains("[velmora]\r\npassword en llavero=1\r\n"));
+            EXPECT_TRUE(boxes.requests.isEmpty());
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.requests.isEmpty(); }, 15000));
+            EXPECT_TRUE(boxes.requests[0].text.startsWith(QStringLiteral("No se ha guardado la cuenta")));
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_TRUE(control<QPushButton>("CmdAceptar")->isEnabled());
+            EXPECT_EQ(iniBytes(), "<missing>");
+            keyring.resume();
+        }
+    }
+}
