@@ -48,7 +48,7 @@ protected:
         setKeyringDeadlineForTests(0);
     }
 
-    QString iniPath() const { return window->programFolder() + QStringLiteral("/config.ini"); }
+    QString iniPath() const { return settingsFilePath(); }
 
     QByteArray iniBytes() const
     {
