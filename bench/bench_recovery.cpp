@@ -5,6 +5,7 @@
 // (target: under 5 ms), the whole save's wall time, and, apart, the writer's time per file.
 #include "composer/Form1.h"
 #include "composer/MessageChanges.h"
+#include "composer/MessageForm.h"
 #include "composer/Recovery.h"
 #include "platform/editing/EngineProcess.h"
 #include "platform/editing/WebBrowser.h"
@@ -64,7 +65,7 @@ void BM_RecoverySave(benchmark::State& state)
 
 // The two parts alone: the file's text, made on the UI thread once the markup has arrived, and
 // the write with its flush to disk, made on the writer thread.
-void BM_RecoveryText(benchmark::State& state, const velmora::RecoveredMessage& message)
+void BM_RecoveryText(benchmark::State& state, const velmora::mail::ComposedMessage& message)
 {
     std::vector<double> wall;
     for (auto _ : state) {
@@ -78,7 +79,7 @@ void BM_RecoveryText(benchmark::State& state, const velmora::RecoveredMessage& m
     state.counters["file_kb"] = double(velmora::recoveryFileText(message).size()) / 1024.0;
 }
 
-void BM_RecoveryWrite(benchmark::State& state, const velmora::RecoveredMessage& message)
+void BM_RecoveryWrite(benchmark::State& state, const velmora::mail::ComposedMessage& message)
 {
     const QByteArray text = velmora::recoveryFileText(message);
     std::vector<double> wall;
@@ -121,16 +122,14 @@ int main(int argc, char** argv)
     form.TxtPara()->setText(QStringLiteral("ana@example.com"));
     form.TxtAsunto()->setText(QStringLiteral("Informe"));
 
-    velmora::RecoveredMessage message;
-    QEventLoop markupLoop;
-    form.WebBrowser1()->page()->runJavaScript(QStringLiteral("document.documentElement.outerHTML"),
-                                              QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
-                                                  message.markup = v.toString();
-                                                  markupLoop.quit();
-                                              });
-    markupLoop.exec();
-    message.para = form.TxtPara()->text();
-    message.asunto = form.TxtAsunto()->text();
+    // The message as the window's one reader gives it to the save.
+    velmora::mail::ComposedMessage message;
+    QEventLoop readLoop;
+    form.messageForm()->read([&](const std::optional<velmora::mail::ComposedMessage>& read) {
+        message = read.value_or(velmora::mail::ComposedMessage{});
+        readLoop.quit();
+    });
+    readLoop.exec();
 
     benchmark::RegisterBenchmark("BM_RecoverySave/1000_paragraphs", BM_RecoverySave)
         ->UseManualTime()

@@ -3,7 +3,9 @@
 #include "composer/Form1.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/ListView.h"
+#include "platform/core/FileIdentity.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/mail/ComposedMessage.h"
 #include "platform/shell/FileIcons.h"
 #include "platform/shell/FilePropertiesWindow.h"
 #include "platform/shell/FileSizeText.h"
@@ -56,18 +58,24 @@ void Attachments::addDroppedFiles(const QList<QUrl>& urls)
 {
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) {
-            showAddError(QStringLiteral("«%1» no es un archivo de este equipo.").arg(url.toDisplayString()));
+            refuseAddress(url);
             continue;
         }
         AddAttachmentItem(url.toLocalFile(), *m_form.ListView1());
     }
 }
 
+void Attachments::refuseAddress(const QUrl& url)
+{
+    showAddError(QStringLiteral("«%1» no es un archivo de este equipo.").arg(url.toDisplayString()));
+}
+
 void Attachments::AddAttachmentItem(const QString& path, ListView& list)
 {
     const QFileInfo file(path);
     // Gone, a folder, a broken link: there is no length to read, so nothing is listed.
-    if (!file.isFile())
+    const std::optional<MeasuredFile> measured = file.isFile() ? measureFile(path) : std::nullopt;
+    if (!measured)
         return;
     // The key is the path as given, links included, only made absolute and clean.
     const QString key = QDir::cleanPath(file.absoluteFilePath());
@@ -79,7 +87,9 @@ void Attachments::AddAttachmentItem(const QString& path, ListView& list)
     }
     if (list.indexOfKey(key) >= 0)
         return;
-    list.add(key, QStringLiteral("%1 (%2)").arg(TextAfterLast(key, QStringLiteral("/")), GetFormatKB(file.size())), key);
+    // The file is kept as it was when chosen, which is what the message holds.
+    list.add(key, QStringLiteral("%1 (%2)").arg(TextAfterLast(key, QStringLiteral("/")), GetFormatKB(measured->size)), key,
+             QVariant::fromValue(mail::AttachedFile{key, measured->identity, measured->size}));
 }
 
 void Attachments::ListView1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint& pos)

@@ -25,7 +25,10 @@ public:
     // Adds dropped files in their order; an address that is no file of this computer is reported
     // in the error box, while a file that cannot be measured is skipped as the dialog's would be.
     void addDroppedFiles(const QList<QUrl>& urls);
-    // Lists one file, once: its icon goes into ImageList1 under the path, and stays there.
+    // Tells the user that an address given as a file is no file of this computer.
+    void refuseAddress(const QUrl& url);
+    // Lists one file, once, with its identity and size as it is now: its icon goes into
+    // ImageList1 under the path, and stays there.
     void AddAttachmentItem(const QString& path, ListView& list);
 
     void ListView1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint& pos);

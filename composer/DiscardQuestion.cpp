@@ -1,25 +1,25 @@
 #include "composer/DiscardQuestion.h"
 
-#include "composer/Form1.h"
 #include "composer/MessageChanges.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <QCloseEvent>
+#include <QWidget>
 
 namespace velmora {
 
-DiscardQuestion::DiscardQuestion(Form1& form, MessageChanges& changes)
-    : QObject(&form)
-    , m_form(form)
+DiscardQuestion::DiscardQuestion(QWidget& window, MessageChanges& changes)
+    : QObject(&window)
+    , m_window(window)
     , m_changes(changes)
 {
-    m_form.installEventFilter(this);
+    m_window.installEventFilter(this);
 }
 
 bool DiscardQuestion::mayDiscard()
 {
     if (m_changes.changed()
-        && messageBox(&m_form, QStringLiteral("¿Descartar el mensaje?"), kMbYesNo | kMbIconQuestion | kMbDefaultButton2)
+        && messageBox(&m_window, QStringLiteral("¿Descartar el mensaje?"), kMbYesNo | kMbIconQuestion | kMbDefaultButton2)
                != kIdYes)
         return false;
     Q_EMIT discarded();
@@ -29,7 +29,7 @@ bool DiscardQuestion::mayDiscard()
 bool DiscardQuestion::eventFilter(QObject* watched, QEvent* event)
 {
     // The close box and "Salir" both come here.
-    if (watched == &m_form && event->type() == QEvent::Close && !mayDiscard()) {
+    if (watched == &m_window && event->type() == QEvent::Close && !mayDiscard()) {
         event->ignore();
         return true;
     }

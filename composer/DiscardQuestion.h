@@ -2,17 +2,19 @@
 
 #include <QObject>
 
+class QWidget;
+
 namespace velmora {
 
-class Form1;
 class MessageChanges;
 
 // Before the message is lost, by closing the window, "Salir" or "Nuevo", the user is asked
-// "¿Descartar el mensaje?" when it changed; an unchanged message goes without a question.
+// "¿Descartar el mensaje?" when it changed; an unchanged message goes without a question. It
+// watches the window for its close and owns the question.
 class DiscardQuestion : public QObject {
     Q_OBJECT
 public:
-    DiscardQuestion(Form1& form, MessageChanges& changes);
+    DiscardQuestion(QWidget& window, MessageChanges& changes);
 
     // true when the message may go: unchanged, or the user answered "Sí". Then discarded().
     bool mayDiscard();
@@ -24,7 +26,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Form1& m_form;
+    QWidget& m_window;
     MessageChanges& m_changes;
 };
 

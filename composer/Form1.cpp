@@ -11,6 +11,7 @@
 #include "composer/FormatToolbar.h"
 #include "composer/MainToolbarActions.h"
 #include "composer/MessageChanges.h"
+#include "composer/MessageForm.h"
 #include "composer/PriorityMenu.h"
 #include "composer/Recovery.h"
 #include "composer/Skins.h"
@@ -87,17 +88,19 @@ Form1::Form1(QWidget* parent)
     setFont(small);
     buildControls();
     buildMenus();
+    // The attachments list's handling, then the one reader and writer of the whole message.
+    m_attachments = new Attachments(*this);
+    m_messageForm = new MessageForm(*this, *m_attachments);
     // Nothing typed is lost by a slip or a crash.
-    m_changes = new MessageChanges(*this);
+    m_changes = new MessageChanges(*m_messageForm);
     m_discardQuestion = new DiscardQuestion(*this, *m_changes);
-    m_recovery = new Recovery(*this, *m_changes);
+    m_recovery = new Recovery(*m_messageForm, *m_changes, *this);
     connect(m_discardQuestion, &DiscardQuestion::discarded, m_recovery, &Recovery::remove);
     connect(this, &Form1::messageSent, this, [this] {
         m_changes->markUnchanged();
         m_recovery->remove();
     });
-    // The commands that are not editing: attachments, main toolbar, file menu, priority.
-    m_attachments = new Attachments(*this);
+    // The commands that are not editing: main toolbar, file menu, priority.
     m_printing = new DocumentPrinter(m_webBrowser1, this);
     new MainToolbarActions(*this, *m_attachments, *m_printing);
     new FileMenuActions(*this, *m_printing);

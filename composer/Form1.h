@@ -24,6 +24,7 @@ class HtmlDocument;
 class ListView;
 class StatusStrip;
 class MessageChanges;
+class MessageForm;
 class Recovery;
 class Toolbar;
 class WebBrowser;
@@ -31,9 +32,9 @@ class clsIni;
 class cSubclassToolBar;
 class ctxHookMenu;
 
-// The composer window. It holds the whole message being written: the header fields, the
-// attachments list, the body in the editing surface and the message options. Positions and
-// sizes are kept in twips.
+// The composer window. It shows the whole message being written: the header fields, the
+// attachments list, the body in the editing surface and the message options; its MessageForm
+// reads and writes them as one value. Positions and sizes are kept in twips.
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -49,6 +50,8 @@ public:
     // The attachments list's handling, and the printing of the body.
     Attachments* attachments() const { return m_attachments; }
     DocumentPrinter* printing() const { return m_printing; }
+    // The one reader and writer of the message the window shows.
+    MessageForm* messageForm() const { return m_messageForm; }
     // Whether the message changed, the question before it is discarded, its recovery file.
     MessageChanges* changes() const { return m_changes; }
     DiscardQuestion* discardQuestion() const { return m_discardQuestion; }
@@ -137,6 +140,7 @@ private:
     std::unique_ptr<cSubclassToolBar> m_skinner2;
     Attachments* m_attachments = nullptr;
     DocumentPrinter* m_printing = nullptr;
+    MessageForm* m_messageForm = nullptr;
     MessageChanges* m_changes = nullptr;
     DiscardQuestion* m_discardQuestion = nullptr;
     Recovery* m_recovery = nullptr;

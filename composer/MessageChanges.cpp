@@ -1,47 +1,28 @@
 #include "composer/MessageChanges.h"
 
-#include "composer/Form1.h"
-#include "platform/controls/ListView.h"
-#include "platform/editing/HtmlDocument.h"
-#include "platform/editing/WebBrowser.h"
-
-#include <QAbstractItemModel>
-#include <QLineEdit>
+#include "composer/MessageForm.h"
 
 namespace velmora {
 
-MessageChanges::MessageChanges(Form1& form)
+MessageChanges::MessageChanges(MessageForm& form)
     : QObject(&form)
     , m_form(form)
+    , m_unchanged(form.readAllButBody())
 {
-    // The surface keeps one document object across loads, so this holds after "Nuevo" too.
-    connect(m_form.WebBrowser1()->Document(), &HtmlDocument::onchange, this, [this] { m_bodyChanged = true; });
-    QAbstractItemModel* items = m_form.ListView1()->model();
-    connect(items, &QAbstractItemModel::rowsInserted, this, &MessageChanges::attachmentsChanged);
-    connect(items, &QAbstractItemModel::rowsRemoved, this, &MessageChanges::attachmentsChanged);
-    m_unchanged = fieldsAndAttachments();
-}
-
-QStringList MessageChanges::fieldsAndAttachments() const
-{
-    QStringList state = {m_form.TxtPara()->text(), m_form.TxtCC()->text(), m_form.TxtCCO()->text(),
-                         m_form.TxtAsunto()->text()};
-    const ListView* list = m_form.ListView1();
-    for (int i = 0; i < list->count(); ++i)
-        state.append(list->key(i));
-    return state;
+    connect(&m_form, &MessageForm::bodyChanged, this, [this] { m_bodyChanged = true; });
+    connect(&m_form, &MessageForm::attachmentsChanged, this, &MessageChanges::attachmentsChanged);
 }
 
 bool MessageChanges::changed() const
 {
-    return m_bodyChanged || fieldsAndAttachments() != m_unchanged;
+    return m_bodyChanged || !m_form.readAllButBody().writtenAs(m_unchanged);
 }
 
 void MessageChanges::markUnchanged()
 {
-    m_unchanged = fieldsAndAttachments();
+    m_unchanged = m_form.readAllButBody();
     m_bodyChanged = false;
-    m_form.WebBrowser1()->Document()->markUnchanged();
+    m_form.markBodyUnchanged();
 }
 
 } // namespace velmora

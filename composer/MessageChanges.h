@@ -1,19 +1,21 @@
 #pragma once
 
+#include "platform/mail/ComposedMessage.h"
+
 #include <QObject>
-#include <QStringList>
 
 namespace velmora {
 
-class Form1;
+class MessageForm;
 
 // Whether the message in the window changed since it was last taken as unchanged (at start,
-// after "Nuevo", after a send): the header fields or the attachments differ from what they were
-// then, or the document reported a change of the body.
+// after "Nuevo", after a send): its recipients, subject or attachments differ from the value
+// kept then, or the document reported a change of the body. The body is compared where it
+// lives, in the editing engine, so that a close can be answered at once.
 class MessageChanges : public QObject {
     Q_OBJECT
 public:
-    explicit MessageChanges(Form1& form);
+    explicit MessageChanges(MessageForm& form);
 
     bool changed() const;
     // What the window holds now is the new unchanged state.
@@ -24,10 +26,8 @@ Q_SIGNALS:
     void attachmentsChanged();
 
 private:
-    QStringList fieldsAndAttachments() const;
-
-    Form1& m_form;
-    QStringList m_unchanged;
+    MessageForm& m_form;
+    mail::ComposedMessage m_unchanged;
     bool m_bodyChanged = false;
 };
 

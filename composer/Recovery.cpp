@@ -1,13 +1,9 @@
 #include "composer/Recovery.h"
 
-#include "composer/Attachments.h"
-#include "composer/Form1.h"
 #include "composer/MessageChanges.h"
-#include "platform/controls/ListView.h"
+#include "composer/MessageForm.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/editing/HtmlDocument.h"
 
-#include <QAction>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -15,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLineEdit>
 #include <QPointer>
 #include <QSaveFile>
 #include <unistd.h>
@@ -37,25 +32,28 @@ QString stateFolder()
 
 } // namespace
 
-QByteArray recoveryFileText(const RecoveredMessage& m)
+QByteArray recoveryFileText(const mail::ComposedMessage& m)
 {
+    QStringList attachments;
+    for (const mail::AttachedFile& file : m.attachments)
+        attachments.append(file.path);
     const QJsonObject object{
         {QStringLiteral("formato"), kFormat},
-        {QStringLiteral("para"), m.para},
+        {QStringLiteral("para"), m.to},
         {QStringLiteral("cc"), m.cc},
-        {QStringLiteral("cco"), m.cco},
-        {QStringLiteral("asunto"), m.asunto},
+        {QStringLiteral("cco"), m.bcc},
+        {QStringLiteral("asunto"), m.subject},
         {QStringLiteral("campoCC"), m.ccShown},
-        {QStringLiteral("campoCCO"), m.ccoShown},
+        {QStringLiteral("campoCCO"), m.bccShown},
         {QStringLiteral("cuerpo"), m.markup},
-        {QStringLiteral("adjuntos"), QJsonArray::fromStringList(m.attachments)},
+        {QStringLiteral("adjuntos"), QJsonArray::fromStringList(attachments)},
         {QStringLiteral("prioridad"), m.priority},
         {QStringLiteral("confirmacion"), m.receipt},
     };
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-std::optional<RecoveredMessage> parseRecoveryFile(const QByteArray& text)
+std::optional<mail::ComposedMessage> parseRecoveryFile(const QByteArray& text)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
@@ -74,18 +72,18 @@ std::optional<RecoveredMessage> parseRecoveryFile(const QByteArray& text)
     const int priority = field("prioridad").toInt(-1);
     if (priority < 0 || priority > 2 || !field("adjuntos").isArray())
         return std::nullopt;
-    RecoveredMessage m;
-    m.para = field("para").toString();
+    mail::ComposedMessage m;
+    m.to = field("para").toString();
     m.cc = field("cc").toString();
-    m.cco = field("cco").toString();
-    m.asunto = field("asunto").toString();
+    m.bcc = field("cco").toString();
+    m.subject = field("asunto").toString();
     m.ccShown = field("campoCC").toBool();
-    m.ccoShown = field("campoCCO").toBool();
+    m.bccShown = field("campoCCO").toBool();
     m.markup = field("cuerpo").toString();
     for (const QJsonValue& path : field("adjuntos").toArray()) {
         if (!path.isString())
             return std::nullopt;
-        m.attachments.append(path.toString());
+        m.attachments.append({path.toString(), {}, 0});
     }
     m.priority = priority;
     m.receipt = field("confirmacion").toBool();
@@ -107,9 +105,10 @@ bool writeRecoveryFile(const QByteArray& text)
     return ::fsync(file.handle()) == 0 && file.commit();
 }
 
-Recovery::Recovery(Form1& form, MessageChanges& changes)
+Recovery::Recovery(MessageForm& form, MessageChanges& changes, QWidget& window)
     : QObject(&form)
     , m_form(form)
+    , m_window(window)
     , m_changes(changes)
 {
     m_writer.setMaxThreadCount(1);
@@ -150,39 +149,23 @@ void Recovery::saveNow()
         return;
     }
     QPointer<Recovery> self(this);
-    m_form.HTML()->outerHtml([self](const QString& markup) {
-        if (!self)
+    m_form.read([self, generation = m_generation](const std::optional<mail::ComposedMessage>& message) {
+        // Sent, discarded or made new while it was being read: the file stays gone.
+        if (!self || !message || self->m_generation != generation)
             return;
         // The writer is waited for when the object goes, so it outlives every write; a queued
         // signal to an object gone is dropped.
         Recovery* recovery = self;
-        recovery->m_writer.start([recovery, text = recoveryFileText(recovery->readWindow(markup))] {
+        recovery->m_writer.start([recovery, text = recoveryFileText(*message)] {
             writeRecoveryFile(text);
             QMetaObject::invokeMethod(recovery, [recovery] { Q_EMIT recovery->saved(); }, Qt::QueuedConnection);
         });
     });
 }
 
-RecoveredMessage Recovery::readWindow(const QString& markup) const
-{
-    RecoveredMessage m;
-    m.para = m_form.TxtPara()->text();
-    m.cc = m_form.TxtCC()->text();
-    m.cco = m_form.TxtCCO()->text();
-    m.asunto = m_form.TxtAsunto()->text();
-    m.ccShown = m_form.SubMnuVer(0)->isChecked();
-    m.ccoShown = m_form.SubMnuVer(1)->isChecked();
-    m.markup = markup;
-    const ListView* list = m_form.ListView1();
-    for (int i = 0; i < list->count(); ++i)
-        m.attachments.append(list->key(i));
-    m.priority = m_form.priorityIndex();
-    m.receipt = m_form.SubMnuOpciones(1)->isChecked();
-    return m;
-}
-
 void Recovery::remove()
 {
+    ++m_generation;
     m_writer.waitForDone();
     QFile::remove(filePath());
 }
@@ -192,7 +175,7 @@ bool Recovery::offerAtStart()
     QFile file(filePath());
     if (!file.exists())
         return false;
-    if (messageBox(&m_form, QStringLiteral("Se encontró un mensaje sin enviar. ¿Recuperarlo?"), kMbYesNo | kMbIconQuestion)
+    if (messageBox(&m_window, QStringLiteral("Se encontró un mensaje sin enviar. ¿Recuperarlo?"), kMbYesNo | kMbIconQuestion)
         != kIdYes) {
         remove();
         return false;
@@ -201,7 +184,7 @@ bool Recovery::offerAtStart()
         setAside(file.errorString());
         return false;
     }
-    const std::optional<RecoveredMessage> message = parseRecoveryFile(file.readAll());
+    const std::optional<mail::ComposedMessage> message = parseRecoveryFile(file.readAll());
     file.close();
     if (!message) {
         setAside(QStringLiteral("su contenido no es el de un mensaje"));
@@ -218,41 +201,24 @@ void Recovery::setAside(const QString& reason)
     const bool moved = QFile::rename(filePath(), aside);
     if (!moved)
         remove();
-    messageBox(&m_form,
+    messageBox(&m_window,
                QStringLiteral("No se pudo recuperar el mensaje sin enviar: %1.").arg(reason)
                    + (moved ? QStringLiteral("\nEl archivo se guardó aparte como %1.").arg(aside) : QString()),
                kMbOk | kMbIconWarning);
 }
 
-void Recovery::restore(const RecoveredMessage& m)
+void Recovery::restore(const mail::ComposedMessage& m)
 {
     m_restoring = true;
-    m_form.TxtPara()->setText(m.para);
-    m_form.TxtCC()->setText(m.cc);
-    m_form.TxtCCO()->setText(m.cco);
-    m_form.TxtAsunto()->setText(m.asunto);
-    // Through the menu, as the user shows and hides the rows.
-    if (m_form.SubMnuVer(0)->isChecked() != m.ccShown)
-        m_form.SubMnuVer(0)->trigger();
-    if (m_form.SubMnuVer(1)->isChecked() != m.ccoShown)
-        m_form.SubMnuVer(1)->trigger();
-    QStringList missing;
-    for (const QString& path : m.attachments) {
-        m_form.attachments()->AddAttachmentItem(path, *m_form.ListView1());
-        if (m_form.ListView1()->indexOfKey(path) < 0)
-            missing.append(path);
-    }
-    m_form.SubMnuPrioridad(m.priority)->trigger();
-    m_form.SubMnuOpciones(1)->setChecked(m.receipt);
-    m_restoring = false;
-    if (!missing.isEmpty())
-        messageBox(&m_form, QStringLiteral("Estos adjuntos ya no existen y no se añadieron:\n%1").arg(missing.join(QLatin1Char('\n'))),
-                   kMbOk | kMbIconWarning);
     QPointer<Recovery> self(this);
-    m_form.HTML()->restoreMarkup(m.markup, [self](bool) {
+    const QStringList missing = m_form.show(m, [self](bool) {
         if (self)
             Q_EMIT self->restored();
     });
+    m_restoring = false;
+    if (!missing.isEmpty())
+        messageBox(&m_window, QStringLiteral("Estos adjuntos ya no existen y no se añadieron:\n%1").arg(missing.join(QLatin1Char('\n'))),
+                   kMbOk | kMbIconWarning);
 }
 
 } // namespace velmora

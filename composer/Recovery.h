@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/mail/ComposedMessage.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QThreadPool>
@@ -7,25 +9,17 @@
 #include <chrono>
 #include <optional>
 
+class QWidget;
+
 namespace velmora {
 
-class Form1;
 class MessageChanges;
-
-// The message being written, as the recovery file keeps it.
-struct RecoveredMessage {
-    QString para, cc, cco, asunto;
-    bool ccShown = true;
-    bool ccoShown = false;
-    QString markup;             // the document's root element, pictures as their addresses
-    QStringList attachments;    // full paths, in list order
-    int priority = 1;           // 0 "Baja", 1 "Normal", 2 "Alta"
-    bool receipt = false;
-};
+class MessageForm;
 
 // Text of the recovery file, and back; nothing when the text is not one.
-QByteArray recoveryFileText(const RecoveredMessage& message);
-std::optional<RecoveredMessage> parseRecoveryFile(const QByteArray& text);
+// Attachments are kept by their paths, and measured again when they are listed again.
+QByteArray recoveryFileText(const mail::ComposedMessage& message);
+std::optional<mail::ComposedMessage> parseRecoveryFile(const QByteArray& text);
 // Replaces the recovery file with the text, on disk before it takes the old one's place.
 bool writeRecoveryFile(const QByteArray& text);
 
@@ -35,11 +29,13 @@ bool writeRecoveryFile(const QByteArray& text);
 // every change of the attachments; removed when the message is sent or discarded. At start
 // the user is offered what a previous run left there. The window's thread reads the message
 // and makes the file's text; the write and its wait for the disk run on a thread of their own,
-// one save after the other, so that typing never waits for the disk.
+// one save after the other, so that typing never waits for the disk. A save still reading the
+// message when the file is removed writes nothing.
 class Recovery : public QObject {
     Q_OBJECT
 public:
-    Recovery(Form1& form, MessageChanges& changes);
+    // Questions and reports are owned by the window.
+    Recovery(MessageForm& form, MessageChanges& changes, QWidget& window);
 
     static QString filePath();
 
@@ -63,16 +59,18 @@ Q_SIGNALS:
     void restored();
 
 private:
-    RecoveredMessage readWindow(const QString& markup) const;
-    void restore(const RecoveredMessage& message);
+    void restore(const mail::ComposedMessage& message);
     void setAside(const QString& reason);
 
-    Form1& m_form;
+    MessageForm& m_form;
+    QWidget& m_window;
     MessageChanges& m_changes;
     QTimer m_timer;
     QThreadPool m_writer;
     bool m_restoring = false;
     bool m_saveQueued = false;
+    // Counts the removals: a save belongs to the message of the count it started under.
+    quint64 m_generation = 0;
 };
 
 } // namespace velmora

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "composer/FrmProgress.h"
+#include "platform/mail/Configuration.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <memory>
-#include <optional>
 
 class QThread;
 
@@ -16,25 +16,16 @@ class Form1;
 struct AccountSettings;
 namespace mail {
 class Message;
+struct ComposedMessage;
 }
 
-// The text of a picture's file name decoded: plus signs as blanks when asked, "%25" as "%",
-// every other "%" and two hexadecimal digits as the Windows-1252 character of that code, then
-// "/" as "\" and blanks as "_". A "%" not followed by two hexadecimal digits throws MailError.
-QString GetStringFile(const QString& text, bool plusAsBlank);
-
-// The stem under which a picture is embedded: the decoded text after the last "/" of its URL;
-// nothing when the URL has no "/" or the text is empty. Throws as GetStringFile does.
-std::optional<QString> FileNameFromURL(const QString& url);
-
-// Sends the message held by the composer window through the account of the settings file, its
-// password read from the desktop's keyring first when the file says it is there:
-// local pictures and the page background embedded as related parts referred to by "cid:"
-// names, the attachments in list order, priority and read receipt. The window's contents and
-// menus are disabled and the progress sheet is up until the send ends, on every way out; a
-// failure is shown in a message box. The document shown is never changed: the references are
-// rewritten in a copy of its markup. The transfer runs on a worker thread so that the window
-// keeps painting and the wheel turns; everything it needs is captured before it starts.
+// Sends the message the composer window shows through the account of the settings file, its
+// password read first from the desktop's keyring when the file says it is there. The
+// window's contents and menus are disabled and the progress sheet is up until the send ends, on
+// every way out; a failure is shown in a message box. The message is read once, as a value, and
+// the e-mail is built from that value (outgoingMessage), so the document shown never changes.
+// The transfer runs on a worker thread so that the window keeps painting and the wheel turns;
+// the worker gets the e-mail built, never the window.
 class SendMail : public QObject {
     Q_OBJECT
 public:
@@ -61,8 +52,7 @@ private:
 
     void begin();
     void configure(const AccountSettings& account);
-    void documentRead(const QVariant& state);
-    void copyWritten(const QVariant& markup);
+    void send(const mail::ComposedMessage& message);
     void transfer();
     void end(const QString& failure);
     void finish(const QString& failure);
@@ -71,6 +61,8 @@ private:
     QPointer<Form1> m_form;
     QPointer<FrmProgress> m_progress;
     QString m_settingsPath;
+    mail::Configuration m_configuration;
+    QString m_from;
     std::unique_ptr<mail::Message> m_message;
     QThread* m_worker = nullptr;
     QString m_workerFailure;

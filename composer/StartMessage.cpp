@@ -2,17 +2,14 @@
 
 #include "composer/Attachments.h"
 #include "composer/Form1.h"
+#include "composer/MessageForm.h"
 #include "composer/MessageRequest.h"
 #include "composer/Recovery.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/editing/HtmlDocument.h"
 
-#include <QAction>
 #include <QDir>
-#include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QUrl>
 
 namespace velmora {
 
@@ -41,42 +38,60 @@ void startMessage(Form1& form, const QStringList& arguments)
     applyMessageRequest(form, parseCommandLine(arguments));
 }
 
+RequestedMessage requestedMessage(const mail::ComposedMessage& shown, const MessageRequest& request)
+{
+    RequestedMessage requested{shown, {}};
+    mail::ComposedMessage& m = requested.message;
+    if (request.problem.isEmpty()) {
+        m.to = request.to;
+        m.cc = request.cc;
+        m.bcc = request.bcc;
+        m.subject = request.subject;
+        // The rows of the copies given are shown, so that nobody is copied unseen.
+        m.ccShown = m.ccShown || !request.cc.isEmpty();
+        m.bccShown = m.bccShown || !request.bcc.isEmpty();
+        if (!request.body.isEmpty()) {
+            // The engine writes one BODY end tag, the last one of its markup.
+            const qsizetype end = m.markup.lastIndexOf(QStringLiteral("</body>"), -1, Qt::CaseInsensitive);
+            m.markup.insert(end < 0 ? m.markup.size() : end, bodyMarkup(request.body));
+        }
+    }
+    for (const QString& file : request.files) {
+        const QUrl url = fileUrl(file);
+        if (url.isLocalFile())
+            m.attachments.append({url.toLocalFile(), {}, 0});
+        else
+            requested.notFiles.append(url);
+    }
+    return requested;
+}
+
 void applyMessageRequest(Form1& form, const MessageRequest& request)
 {
-    if (request.problem.isEmpty()) {
-        form.TxtPara()->setText(request.to);
-        form.TxtCC()->setText(request.cc);
-        form.TxtCCO()->setText(request.bcc);
-        form.TxtAsunto()->setText(request.subject);
-        // The rows of the copies given are shown, so that nobody is copied unseen.
-        if (!request.cc.isEmpty() && !form.SubMnuVer(0)->isChecked())
-            form.SubMnuVer(0)->trigger();
-        if (!request.bcc.isEmpty() && !form.SubMnuVer(1)->isChecked())
-            form.SubMnuVer(1)->trigger();
-    }
-    // The files last, once the body is in: their arrival saves the whole message for recovery.
     QPointer<Form1> window(&form);
-    const auto addFiles = [window, files = request.files] {
-        if (!window)
+    form.messageForm()->read([window, request](const std::optional<mail::ComposedMessage>& shown) {
+        if (!window || !shown)
             return;
-        if (files.isEmpty()) {
-            window->recovery()->saveNow();
-            return;
-        }
-        QList<QUrl> urls;
-        for (const QString& file : files)
-            urls.append(fileUrl(file));
-        window->attachments()->addDroppedFiles(urls);
-    };
-    if (request.problem.isEmpty() && !request.body.isEmpty())
-        form.HTML()->pasteHtml(bodyMarkup(request.body), [addFiles](bool) { addFiles(); });
-    else
-        addFiles();
-    // Said once the window holds what it can: the files are attached already.
-    if (!request.problem.isEmpty())
-        messageBox(&form,
-                   QStringLiteral("El enlace «mailto:» no es válido: %1.\nSe abre un mensaje vacío.").arg(request.problem),
-                   kMbOk | kMbIconWarning);
+        const RequestedMessage requested = requestedMessage(*shown, request);
+        // Kept for recovery once the body is in; an empty request leaves nothing to keep.
+        const auto save = [window](bool) {
+            if (window)
+                window->recovery()->saveNow();
+        };
+        if (requested.message != *shown)
+            window->messageForm()->show(requested.message, save);
+        else
+            save(true);
+        // Said once the window holds what it can: the files are attached already. Out of the
+        // document's answer, so that the document answers others while the box is up.
+        QMetaObject::invokeMethod(window, [window, notFiles = requested.notFiles, problem = request.problem] {
+            for (const QUrl& url : notFiles)
+                window->attachments()->refuseAddress(url);
+            if (!problem.isEmpty())
+                messageBox(window, QStringLiteral("El enlace «mailto:» no es válido: %1.\nSe abre un mensaje vacío.").arg(problem),
+                           kMbOk | kMbIconWarning);
+        }, Qt::QueuedConnection);
+    });
 }
 
 } // namespace velmora

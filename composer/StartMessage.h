@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/mail/ComposedMessage.h"
+
+#include <QList>
 #include <QStringList>
+#include <QUrl>
 
 namespace velmora {
 
@@ -11,8 +15,18 @@ struct MessageRequest;
 // back; otherwise the message the command line asks for.
 void startMessage(Form1& form, const QStringList& arguments);
 
-// Puts the request's fields, body and files into the window; a refused address is explained
-// and leaves the fields and the body empty.
+// The message a request asks for, written over the one shown: its fields with the rows of the
+// copies given shown, its text at the end of the body, its files attached after those listed.
+// A refused address leaves the fields and the body as they are. Addresses among the files that
+// name no file of this computer are given back apart.
+struct RequestedMessage {
+    mail::ComposedMessage message;
+    QList<QUrl> notFiles;
+};
+RequestedMessage requestedMessage(const mail::ComposedMessage& shown, const MessageRequest& request);
+
+// Shows the message the request asks for; a refused address or an address that is no file is
+// explained once the window holds the rest.
 void applyMessageRequest(Form1& form, const MessageRequest& request);
 
 } // namespace velmora

@@ -9,6 +9,7 @@ namespace velmora {
 namespace {
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kSmallIconKeyRole = Qt::UserRole + 1;
+constexpr int kTagRole = Qt::UserRole + 2;
 } // namespace
 
 ListView::ListView(QWidget* parent)
@@ -23,13 +24,14 @@ ListView::ListView(QWidget* parent)
     setIconSize(QSize(16, 16));
 }
 
-int ListView::add(const QString& key, const QString& text, const QString& smallIconKey)
+int ListView::add(const QString& key, const QString& text, const QString& smallIconKey, const QVariant& tag)
 {
     if (indexOfKey(key) >= 0)
         return -1;
     auto* item = new QListWidgetItem(iconFor(smallIconKey), text);
     item->setData(kKeyRole, key);
     item->setData(kSmallIconKeyRole, smallIconKey);
+    item->setData(kTagRole, tag);
     addItem(item);
     return count() - 1;
 }
@@ -52,6 +54,12 @@ QString ListView::key(int index) const
 {
     const QListWidgetItem* it = item(index);
     return it ? it->data(kKeyRole).toString() : QString();
+}
+
+QVariant ListView::tag(int index) const
+{
+    const QListWidgetItem* it = item(index);
+    return it ? it->data(kTagRole) : QVariant();
 }
 
 QString ListView::itemText(int index) const

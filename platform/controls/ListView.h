@@ -13,11 +13,13 @@ class ListView : public QListWidget {
 public:
     explicit ListView(QWidget* parent = nullptr);
 
-    // Adds an item at the end; a key that is already listed adds nothing and gives -1.
-    int add(const QString& key, const QString& text, const QString& smallIconKey);
+    // Adds an item at the end; a key that is already listed adds nothing and gives -1. The tag
+    // is whatever the list's owner keeps with the item.
+    int add(const QString& key, const QString& text, const QString& smallIconKey, const QVariant& tag = {});
     void remove(int index);
     int indexOfKey(const QString& key) const;   // -1 when no item has that key
     QString key(int index) const;
+    QVariant tag(int index) const;
     QString itemText(int index) const;
     QString smallIconKey(int index) const;
 

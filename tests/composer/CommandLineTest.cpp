@@ -228,6 +228,7 @@ TEST_F(LinkInWindowTest, TheWindowSaysWhyAndStaysEmpty)
 {
     DialogsAnsweredOk dialogs;
     applyMessageRequest(*form, parseCommandLine({QString::fromUtf8(kRefusedCases[0].url)}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.requests.isEmpty(); }, 5000));
     ASSERT_EQ(dialogs.requests.size(), 1);
     EXPECT_EQ(dialogs.requests[0].text, QStringLiteral("El enlace «mailto:» no es válido: el campo «subject» contiene un salto de "
                                             "línea u otro carácter de control.\nSe abre un mensaje vacío."));

@@ -1,10 +1,14 @@
 // The recovery file: the message being written survives a crash, and goes when it is sent or
 // discarded.
 #include "tests/composer/EndToEndWindow.h"
+#include "tests/composer/ScratchFiles.h"
 
 #include "composer/MessageChanges.h"
+#include "composer/MessageForm.h"
 #include "composer/Recovery.h"
 #include "platform/controls/ListView.h"
+#include "platform/mail/BodyMarkup.h"
+#include "tests/platform/editing/Await.h"
 #include "tests/support/TestPaths.h"
 
 #include <QAction>
@@ -24,8 +28,6 @@ using namespace velmora;
 using namespace std::chrono_literals;
 
 namespace {
-
-const QByteArray kGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
 
 DialogAnswer answer(int result)
 {
@@ -56,14 +58,6 @@ protected:
     {
         window.reset();
         qputenv("XDG_STATE_HOME", previousState);
-    }
-
-    QString writeFile(const QString& name, const QByteArray& contents)
-    {
-        QFile file(files.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contents);
-        return file.fileName();
     }
 
     void saveAndWait()
@@ -99,15 +93,15 @@ public:
 protected:
     QByteArray previousState = qgetenv("XDG_STATE_HOME");
     QTemporaryDir state;
-    QTemporaryDir files;
+    ScratchFiles files;
 };
 
 TEST_F(RecoveryTest, EverythingComesBackExactlyAfterTheWindowWentWithoutClosing)
 {
-    const QString stamp = writeFile(QStringLiteral("sello.gif"), kGif);
-    const QString gone = writeFile(QStringLiteral("borrada.gif"), kGif);
-    const QString report = writeFile(QStringLiteral("informe.txt"), "Cifras\n");
-    const QString sheet = writeFile(QStringLiteral("hoja de cálculo.csv"), "1;2\n");
+    const QString stamp = files.write(QStringLiteral("sello.gif"), ScratchFiles::gif());
+    const QString gone = files.write(QStringLiteral("borrada.gif"), ScratchFiles::gif());
+    const QString report = files.write(QStringLiteral("informe.txt"), "Cifras\n");
+    const QString sheet = files.write(QStringLiteral("hoja de cálculo.csv"), "1;2\n");
 
     form().TxtPara()->setText(QStringLiteral("Ana Gómez <ana@example.com>"));
     form().TxtCC()->setText(QStringLiteral("luis@example.com"));
@@ -159,8 +153,8 @@ TEST_F(RecoveryTest, EverythingComesBackExactlyAfterTheWindowWentWithoutClosing)
 
 TEST_F(RecoveryTest, AnAttachmentGoneSinceIsNamedAndLeftOut)
 {
-    const QString kept = writeFile(QStringLiteral("informe.txt"), "x");
-    const QString gone = writeFile(QStringLiteral("borrador.txt"), "y");
+    const QString kept = files.write(QStringLiteral("informe.txt"), "x");
+    const QString gone = files.write(QStringLiteral("borrador.txt"), "y");
     form().TxtAsunto()->setText(QStringLiteral("Informe"));
     window->attachments().AddAttachmentItem(kept, *form().ListView1());
     window->attachments().AddAttachmentItem(gone, *form().ListView1());
@@ -232,7 +226,7 @@ TEST_F(RecoveryTest, ADamagedFileIsReportedAndSetAside)
 TEST_F(RecoveryTest, SavedOnEveryChangeOfTheAttachmentsAndEveryPeriod)
 {
     EXPECT_EQ(recovery().savePeriod(), 30s);
-    const QString report = writeFile(QStringLiteral("informe.txt"), "x");
+    const QString report = files.write(QStringLiteral("informe.txt"), "x");
     const auto savedAttachments = [&] {
         QFile file(Recovery::filePath());
         if (!file.open(QIODevice::ReadOnly))
@@ -297,7 +291,7 @@ TEST_F(RecoveryTest, RemovedOnSendingNuevoAndADiscardingClose)
 
 TEST_F(RecoveryTest, TheProgramKilledMidMessageGivesItBack)
 {
-    const QString report = writeFile(QStringLiteral("informe.txt"), "Cifras\n");
+    const QString report = files.write(QStringLiteral("informe.txt"), "Cifras\n");
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
@@ -327,6 +321,58 @@ TEST_F(RecoveryTest, TheProgramKilledMidMessageGivesItBack)
     EXPECT_EQ(form().ListView1()->key(0), report);
     EXPECT_EQ(form().priorityIndex(), 1);
     EXPECT_FALSE(form().SubMnuOpciones(1)->isChecked());
+}
+
+TEST_F(RecoveryTest, AFileTheEarlierWriterLeftComesBack)
+{
+    // Written by the program as it was before the message became one value.
+    QFile fixture(sourceDir() + QStringLiteral("/tests/composer/data/mensaje-anterior.json"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray text = fixture.readAll();
+    ASSERT_TRUE(QDir().mkpath(stateFolder()));
+    ASSERT_TRUE(QFile::copy(fixture.fileName(), Recovery::filePath()));
+    QStringList asked;
+    ASSERT_TRUE(startAgainAnswering(kIdYes, &asked));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Se encontró un mensaje sin enviar. ¿Recuperarlo?")}) << "both files are there";
+
+    const auto read = awaitAnswer<std::optional<mail::ComposedMessage>>([&](auto done) { form().messageForm()->read(done); });
+    ASSERT_TRUE(read && *read);
+    const mail::ComposedMessage& m = **read;
+    EXPECT_EQ(m.to, QStringLiteral("Ana Gómez <ana@example.com>, luis@example.com"));
+    EXPECT_EQ(m.cc, QStringLiteral("marta@example.com"));
+    EXPECT_EQ(m.bcc, QStringLiteral("jefa@example.com"));
+    EXPECT_EQ(m.subject, QStringLiteral("Acta «marzo» & cifras"));
+    EXPECT_FALSE(m.ccShown);
+    EXPECT_TRUE(m.bccShown);
+    EXPECT_EQ(m.markup, QJsonDocument::fromJson(text).object().value(QStringLiteral("cuerpo")).toString()) << "the body as it was";
+    const mail::BodyReferences references = mail::bodyReferences(m.markup);
+    EXPECT_EQ(references.background, QStringLiteral("/var/empty/fondo de página.gif"));
+    EXPECT_EQ(references.pictures, (QStringList{QStringLiteral("file:///var/empty/sello%20azul.gif"), QStringLiteral("FILE:///var/empty/firma.png")}));
+    EXPECT_EQ(window->eval(QStringLiteral("document.body.bgColor")).toString(), QStringLiteral("#ffeecc"));
+    ASSERT_EQ(m.attachments.size(), 2);
+    EXPECT_EQ(m.attachments[0].path, QStringLiteral("/usr/share/common-licenses/GPL-3"));
+    EXPECT_EQ(m.attachments[1].path, QStringLiteral("/usr/share/common-licenses/Apache-2.0"));
+    EXPECT_EQ(m.attachments[1].size, QFileInfo(m.attachments[1].path).size()) << "measured again as listed";
+    EXPECT_EQ(m.priority, 2);
+    EXPECT_TRUE(m.receipt);
+    // Saved again, it is the same file.
+    ASSERT_NO_FATAL_FAILURE(saveAndWait());
+    QFile saved(Recovery::filePath());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), text);
+}
+
+TEST_F(RecoveryTest, ASaveStillReadingWhenTheFileGoesWritesNothing)
+{
+    form().TxtAsunto()->setText(QStringLiteral("Borrador"));
+    recovery().saveNow();
+    // As a send or a discard removes it, while the document's answer is on its way.
+    recovery().remove();
+    // The document answers in order: once a later read is answered, the save's has been too.
+    ASSERT_TRUE(awaitAnswer<std::optional<mail::ComposedMessage>>([&](auto done) { form().messageForm()->read(done); }));
+    // The window's writer is waited for as it goes.
+    window.reset();
+    EXPECT_FALSE(QFile::exists(Recovery::filePath()));
 }
 
 } // namespace

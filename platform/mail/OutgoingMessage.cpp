@@ -1,0 +1,108 @@
+#include "platform/mail/OutgoingMessage.h"
+
+#include "platform/mail/BodyMarkup.h"
+#include "platform/mail/FieldNames.h"
+#include "platform/mail/MailError.h"
+#include "platform/mail/UserText.h"
+#include "platform/shell/FileUrlName.h"
+#include "platform/shell/PathIsUrl.h"
+#include "platform/shell/PictureContent.h"
+
+#include <QDir>
+
+namespace velmora::mail {
+
+namespace {
+
+const QString kBackgroundName = QStringLiteral("BackGround");
+const QString kLocalPrefix = QStringLiteral("file:///");
+
+// The name goes into a Content-ID header and a "cid:" URL. A character outside ASCII letters,
+// digits, ".", "-" and "_" would need an encoding there on which mail readers do not agree
+// (a "%" or "#" changes the URL, an accent makes an 8-bit header), so it becomes "_".
+QString referenceName(const QString& stem, int index)
+{
+    QString name = withoutLineBreaks(stem);
+    for (QChar& c : name) {
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+            || c == u'.' || c == u'-' || c == u'_';
+        if (!plain)
+            c = u'_';
+    }
+    return name + QString::number(index);
+}
+
+std::optional<QString> stemOf(const QString& source)
+{
+    try {
+        return FileNameFromURL(source);
+    } catch (const FileNameError& error) {
+        throw MailError(error.description());
+    }
+}
+
+void addRelatedPart(Message& message, const QString& location, const QString& name)
+{
+    BodyPart& part = message.AddRelatedBodyPart(location, name, field::kReferenceTypeLocation);
+    // Markup pasted or written by hand may point anywhere; only a picture leaves with the message.
+    const QString file = localFileOf(location);
+    if (!holdsPicture(file))
+        throw MailError(QStringLiteral("No se ha enviado el mensaje: «%1» no es una imagen, y en el cuerpo del mensaje "
+                                       "solo se pueden incluir imágenes. Quítelo del mensaje y vuelva a enviarlo.")
+                            .arg(QDir::toNativeSeparators(file)));
+    part.fields().setItem(field::kContentId, name);
+    part.fields().Update();
+}
+
+} // namespace
+
+std::unique_ptr<Message> outgoingMessage(const ComposedMessage& composed, const Configuration& configuration,
+                                         const QString& from)
+{
+    auto message = std::make_unique<Message>();
+    message->setConfiguration(configuration);
+    message->setFrom(from);
+    message->setTo(composed.to);
+    message->setCC(composed.cc);
+    message->setBCC(composed.bcc);
+    message->setSubject(composed.subject);
+
+    const BodyMarkup body(composed.markup);
+    const BodyReferences references = body.references();
+    std::optional<QString> background;
+    if (!references.background.isEmpty() && PathIsURLA(references.background) != 1) {
+        addRelatedPart(*message, references.background, kBackgroundName);
+        background = QStringLiteral("cid:") + kBackgroundName;
+    }
+    // Pictures are numbered over all of them, embedded or not; the same file twice is embedded
+    // twice, under two names.
+    QMap<int, QString> sources;
+    for (int i = 0; i < references.pictures.size(); ++i) {
+        const QString& source = references.pictures[i];
+        if (!source.startsWith(kLocalPrefix, Qt::CaseSensitive))
+            continue;
+        const std::optional<QString> stem = stemOf(source);
+        if (!stem)
+            continue;
+        const QString name = referenceName(*stem, i);
+        addRelatedPart(*message, source, name);
+        sources.insert(i, QStringLiteral("cid:") + name);
+    }
+    message->setHTMLBody(body.withReferences(background, sources));
+
+    for (const AttachedFile& file : composed.attachments)
+        message->AddAttachment(file.path);
+
+    Fields& fields = message->fields();
+    fields.setItem(field::kPriority, composed.priority - 1);
+    fields.setItem(field::kXPriority, composed.priority - 1);
+    fields.setItem(field::kImportance, composed.priority);
+    if (composed.receipt) {
+        fields.setItem(field::kDispositionNotificationTo, message->from());
+        fields.setItem(field::kReturnReceiptTo, message->from());
+    }
+    fields.Update();
+    return message;
+}
+
+} // namespace velmora::mail
