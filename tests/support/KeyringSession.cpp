@@ -119,8 +119,7 @@ KeyringSession::KeyringSession()
         if (!m_missing.empty())
             return;
     }
-    if (!start() && m_missing.empty())
-        m_missing = "the tests' D-Bus session or keyring did not start";
+    m_started = start();
 }
 
 bool KeyringSession::start()

@@ -21,8 +21,11 @@ class KeyringSession {
 public:
     static KeyringSession& instance();
 
-    // "" when the session runs, otherwise why not (naming the Debian package `make test` installs).
+    // "" when the programs it needs are there, otherwise which is not (naming the Debian package
+    // `make test` installs).
     const std::string& missing() const { return m_missing; }
+    // Whether it runs, when nothing is missing.
+    bool started() const { return m_started; }
 
     // The secret that `secret-tool lookup server Velmora user <entry>` prints; nothing when it
     // finds none.
@@ -50,4 +53,5 @@ private:
     QProcess m_bus;
     QProcess m_keyring;
     std::string m_missing;
+    bool m_started = false;
 };

@@ -34,6 +34,7 @@ protected:
     {
         if (!keyring.missing().empty())
             GTEST_SKIP() << keyring.missing();
+        ASSERT_TRUE(keyring.started()) << "the tests' D-Bus session or gnome-keyring did not start";
         ASSERT_TRUE(keyring.unlock());
         keyring.clearVelmora();
         window = std::make_unique<EndToEndWindow>();
