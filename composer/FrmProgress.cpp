@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 
 namespace velmora {
@@ -16,6 +17,7 @@ namespace {
 constexpr int kOpacity = 200; // of 255
 constexpr double kImageSize = 675;      // twips
 constexpr double kLabelBelowImage = 1000; // twips from the wheel's top to the label's
+constexpr double kButtonBelowLabel = 240;  // twips from the label's bottom to the button's top
 constexpr int kFrames = 12;
 constexpr int kTimerInterval = 100; // ms
 
@@ -47,6 +49,14 @@ FrmProgress::FrmProgress(QMainWindow* owner)
     m_label1->adjustSize();
     m_label1->move(twipsToPixels(1080), twipsToPixels(1920));
     fadeLikeTheSheet(m_label1);
+
+    m_cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    m_cmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
+    m_cmdCancelar->adjustSize();
+    connect(m_cmdCancelar, &QPushButton::clicked, this, [this] {
+        m_cmdCancelar->setEnabled(false);
+        Q_EMIT cancelRequested();
+    });
 
     for (const QImage& frame : wheelFrames())
         m_imageList1.add(QString(), frame);
@@ -89,6 +99,9 @@ void FrmProgress::Form_Resize()
     const double imageTop = pixelsToTwips(m_image1->y());
     const double labelWidth = pixelsToTwips(m_label1->width());
     m_label1->move(twipsToPixels(w / 2 - labelWidth / 2), twipsToPixels(imageTop + kLabelBelowImage));
+    const double labelBottom = pixelsToTwips(m_label1->y() + m_label1->height());
+    const double buttonWidth = pixelsToTwips(m_cmdCancelar->width());
+    m_cmdCancelar->move(twipsToPixels(w / 2 - buttonWidth / 2), twipsToPixels(labelBottom + kButtonBelowLabel));
 }
 
 void FrmProgress::paintEvent(QPaintEvent*)
@@ -103,10 +116,22 @@ void FrmProgress::resizeEvent(QResizeEvent* event)
     Form_Resize();
 }
 
+void FrmProgress::mousePressEvent(QMouseEvent*)
+{
+    m_pressed = true;
+}
+
+void FrmProgress::mouseDoubleClickEvent(QMouseEvent*)
+{
+    // The second click of a double click on "Enviar" lands on the sheet that the first one put
+    // up; it must not take the sheet, and "Cancelar" with it, away again.
+}
+
 void FrmProgress::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (rect().contains(event->position().toPoint()))
+    if (m_pressed && rect().contains(event->position().toPoint()))
         close();
+    m_pressed = false;
 }
 
 } // namespace velmora

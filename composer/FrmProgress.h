@@ -6,6 +6,7 @@
 
 class QLabel;
 class QMainWindow;
+class QPushButton;
 class QTimer;
 
 namespace velmora {
@@ -24,6 +25,7 @@ public:
 
     QLabel* Image1() const { return m_image1; }
     QLabel* Label1() const { return m_label1; }
+    QPushButton* CmdCancelar() const { return m_cmdCancelar; }
     QTimer* Timer1() const { return m_timer1; }
     ImageList& ImageList1() { return m_imageList1; }
 
@@ -32,9 +34,15 @@ public:
     int16_t frameCounter() const { return m_counter; }
     int shownFrame() const { return m_shownFrame; } // 1 to 12
 
+Q_SIGNALS:
+    // "Cancelar" was pressed; it is pressed once.
+    void cancelRequested();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -44,10 +52,12 @@ private:
     QMainWindow* m_owner;
     QLabel* m_image1 = nullptr;
     QLabel* m_label1 = nullptr;
+    QPushButton* m_cmdCancelar = nullptr;
     QTimer* m_timer1 = nullptr;
     ImageList m_imageList1;
     int16_t m_counter = 0;
     int m_shownFrame = 0;
+    bool m_pressed = false; // a click closes the sheet only when it began on it
 };
 
 } // namespace velmora

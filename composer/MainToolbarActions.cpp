@@ -28,10 +28,11 @@ void MainToolbarActions::Toolbar2_ButtonClick(int index)
 {
     switch (index) {
     case kEnviar:
-        connect(SendMail::run(m_form), &SendMail::finished, &m_form, [form = &m_form](const QString& failure) {
-            if (failure.isEmpty())
-                Q_EMIT form->messageSent();
-        });
+        if (SendMail* sending = SendMail::run(m_form))
+            connect(sending, &SendMail::finished, &m_form, [form = &m_form](const QString& failure) {
+                if (failure.isEmpty())
+                    Q_EMIT form->messageSent();
+            });
         break;
     case kAdjuntar:
         m_attachments.AddAttachments();

@@ -9,6 +9,7 @@
 #include "platform/mail/MailError.h"
 #include "platform/mail/Message.h"
 #include "platform/mail/OutgoingMessage.h"
+#include "platform/mail/SmtpFailure.h"
 #include "settings/AccountSettings.h"
 #include "settings/Keyring.h"
 #include "settings/SettingsFile.h"
@@ -28,6 +29,8 @@ using mail::MailError;
 namespace {
 constexpr int kConnectionTimeoutSeconds = 15;
 int testConnectionTimeoutSeconds = 0;
+// The send under way: a second click, menu choice or key while it runs must not send again.
+SendMail* sendUnderWay = nullptr;
 const QString kDocumentUnreadable = QStringLiteral("No se pudo leer el documento del mensaje.");
 const QString kKeyringSilent = QStringLiteral(
     "No se ha enviado el mensaje: el llavero del escritorio no ha dado la contraseña de la cuenta; "
@@ -36,7 +39,10 @@ const QString kKeyringSilent = QStringLiteral(
 
 SendMail* SendMail::run(Form1& form)
 {
+    if (sendUnderWay)
+        return nullptr;
     auto* sending = new SendMail(form);
+    sendUnderWay = sending;
     sending->begin();
     return sending;
 }
@@ -53,6 +59,8 @@ void SendMail::setConnectionTimeoutForTests(int seconds)
 
 SendMail::~SendMail()
 {
+    if (sendUnderWay == this)
+        sendUnderWay = nullptr;
     if (m_worker) {
         m_worker->wait();
         delete m_worker;
@@ -65,6 +73,7 @@ void SendMail::begin()
     setWindowEnabled(false);
     m_progress = new FrmProgress(m_form);
     m_progress->Form_Load();
+    connect(m_progress, &FrmProgress::cancelRequested, this, &SendMail::cancel);
     m_progress->show();
     QCoreApplication::processEvents();
 
@@ -132,6 +141,8 @@ void SendMail::configure(const AccountSettings& account)
 
 void SendMail::send(const mail::ComposedMessage& message)
 {
+    if (m_ending)
+        return;
     try {
         m_message = mail::outgoingMessage(message, m_configuration, m_from);
     } catch (const MailError& error) {
@@ -146,7 +157,7 @@ void SendMail::transfer()
     mail::Message* message = m_message.get();
     m_worker = QThread::create([this, message] {
         try {
-            message->Send();
+            message->Send(&m_cancellation);
         } catch (const MailError& error) {
             m_workerFailure = error.description();
         }
@@ -158,6 +169,16 @@ void SendMail::transfer()
         end(m_workerFailure);
     });
     m_worker->start();
+}
+
+void SendMail::cancel()
+{
+    // A transfer under way tells itself how far it got: before the end of the data nothing was
+    // sent, after it the server may have the message.
+    if (m_worker)
+        m_cancellation.cancel();
+    else
+        end(mail::kNotSent);
 }
 
 void SendMail::end(const QString& failure)
@@ -172,6 +193,7 @@ void SendMail::end(const QString& failure)
 
 void SendMail::finish(const QString& failure)
 {
+    sendUnderWay = nullptr;
     m_message.reset();
     if (!failure.isEmpty())
         messageBox(m_form, failure, kMbOk);

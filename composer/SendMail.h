@@ -1,6 +1,7 @@
 #pragma once
 
 #include "composer/FrmProgress.h"
+#include "platform/mail/Cancellation.h"
 #include "platform/mail/Configuration.h"
 
 #include <QObject>
@@ -25,11 +26,13 @@ struct ComposedMessage;
 // every way out; a failure is shown in a message box. The message is read once, as a value, and
 // the e-mail is built from that value (outgoingMessage), so the document shown never changes.
 // The transfer runs on a worker thread so that the window keeps painting and the wheel turns;
-// the worker gets the e-mail built, never the window.
+// the worker gets the e-mail built, never the window. One send runs at a time, and "Cancelar"
+// on the sheet stops it.
 class SendMail : public QObject {
     Q_OBJECT
 public:
-    // Starts a send; the object deletes itself once it has ended.
+    // Starts a send; the object deletes itself once it has ended. While a send is under way,
+    // however it was asked for, another is not started: null then.
     static SendMail* run(Form1& form);
     ~SendMail() override;
 
@@ -54,6 +57,7 @@ private:
     void configure(const AccountSettings& account);
     void send(const mail::ComposedMessage& message);
     void transfer();
+    void cancel();
     void end(const QString& failure);
     void finish(const QString& failure);
     void setWindowEnabled(bool enabled);
@@ -65,6 +69,7 @@ private:
     QString m_from;
     std::unique_ptr<mail::Message> m_message;
     QThread* m_worker = nullptr;
+    mail::Cancellation m_cancellation;
     QString m_workerFailure;
     bool m_ending = false;   // a send ends once, however many ways report its end
 };

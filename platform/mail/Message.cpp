@@ -244,13 +244,13 @@ MimeWriter Message::build(const Envelope& envelope) const
     return MimeWriter(std::move(message), std::move(files));
 }
 
-void Message::Send()
+void Message::Send(const Cancellation* cancellation)
 {
     const TransportSettings settings = TransportSettings::fromConfiguration(configuration_);
     const Envelope envelope = this->envelope();
     const MimeWriter writer = build(envelope);
     MessagePipe pipe([&writer](int fd) { return writer.writeTo(fd); }, static_cast<qint64>(writer.size()));
-    SmtpTransport(settings).send(envelope.onTheWire(), pipe);
+    SmtpTransport(settings, cancellation).send(envelope.onTheWire(), pipe);
 }
 
 void Message::writeToFile(const QString& path) const

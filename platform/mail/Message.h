@@ -10,6 +10,7 @@
 
 namespace velmora::mail {
 
+class Cancellation;
 class MimeWriter;
 
 // One e-mail: sender, recipients, subject, an HTML body with the pictures it refers to, and
@@ -48,8 +49,9 @@ public:
 
     // Hands the message to the configured server and returns once it has accepted it. Blocks;
     // may run on another thread than the one that built the message, once building is done.
-    // Throws MailError with the description of what failed.
-    void Send();
+    // Throws MailError with the description of what failed. `cancellation`, when given, lets
+    // another thread stop the transfer.
+    void Send(const Cancellation* cancellation = nullptr);
 
     // The message as it would be sent, CR LF line ends; throws MailError.
     void writeToFile(const QString& path) const;

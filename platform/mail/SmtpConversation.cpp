@@ -79,6 +79,14 @@ void SmtpConversation::extensionAnnounced(const QByteArray& line)
         sizeLimit_ = numeric && limit > 0 ? limit : 0;
     } else if (keyword == "SMTPUTF8") {
         offersSmtpUtf8_ = true;
+    } else if (keyword == "AUTH" || keyword.startsWith("AUTH=")) {
+        // "AUTH=PLAIN LOGIN" is how some older servers announce it.
+        QList<QByteArray> mechanisms = words.mid(1);
+        if (keyword.size() > 5)
+            mechanisms.prepend(keyword.mid(5));
+        for (const QByteArray& mechanism : mechanisms)
+            if (!authMechanisms_.contains(mechanism.toUpper()))
+                authMechanisms_ << mechanism.toUpper();
     }
 }
 
@@ -88,10 +96,14 @@ void SmtpConversation::replyComplete()
     replyText_.clear();
     inReply_ = false;
     ++replies_;
+    if (last_.code == 421 && closing_.code == 0)
+        closing_ = last_;
     if (last_.command.isEmpty())
         greeted_ = last_.code / 100 == 2;
     if (last_.command == "AUTH" && last_.code == 235)
         authenticated_ = true;
+    if (last_.command == "STARTTLS" && last_.code == 220)
+        startedTls_ = true;
 }
 
 void SmtpConversation::sent(QByteArrayView bytes)
@@ -112,6 +124,7 @@ void SmtpConversation::sent(QByteArrayView bytes)
         offersSize_ = false;
         sizeLimit_ = 0;
         offersSmtpUtf8_ = false;
+        authMechanisms_.clear();
     }
     Exchange exchange;
     exchange.command = name;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 namespace velmora::mail {
@@ -23,13 +24,19 @@ public:
 
     bool greeted() const { return greeted_; }
     bool authenticated() const { return authenticated_; }
+    // STARTTLS was answered with 220: the connection went on in TLS.
+    bool startedTls() const { return startedTls_; }
 
-    // What the last EHLO reply announced: SIZE (with its limit, 0 when none is fixed) and
-    // SMTPUTF8.
+    // What the last EHLO reply announced: SIZE (with its limit, 0 when none is fixed),
+    // SMTPUTF8 and AUTH.
     bool offersSize() const { return offersSize_; }
     qint64 sizeLimit() const { return sizeLimit_; }
     bool offersSmtpUtf8() const { return offersSmtpUtf8_; }
+    // The AUTH mechanisms announced, in capitals.
+    const QList<QByteArray>& authMechanisms() const { return authMechanisms_; }
     const Exchange& last() const { return last_; }
+    // The exchange that the server answered with 421, closing the session; code 0 when none.
+    const Exchange& closing() const { return closing_; }
 
     // How many whole replies have come to the exchanges followed so far.
     quint64 replies() const { return replies_; }
@@ -44,6 +51,7 @@ private:
 
     QByteArray pendingInput_;
     Exchange last_;
+    Exchange closing_;
     QString replyText_;
     bool inReply_ = false;
     int replyLine_ = 0;
@@ -51,6 +59,8 @@ private:
     bool ignoringReply_ = false;
     bool greeted_ = false;
     bool authenticated_ = false;
+    bool startedTls_ = false;
+    QList<QByteArray> authMechanisms_;
     bool offersSize_ = false;
     qint64 sizeLimit_ = 0;
     bool offersSmtpUtf8_ = false;

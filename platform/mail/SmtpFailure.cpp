@@ -4,6 +4,7 @@
 #include "platform/mail/TransportSettings.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <curl/curl.h>
 
@@ -41,24 +42,55 @@ QString connectionReason(int error)
 const QString kMayHaveReceived = QStringLiteral(
     " Puede que el servidor haya recibido el mensaje: compruebe si ha llegado antes de volver a enviarlo.");
 
-bool isSizeRefusal(const SmtpConversation::Exchange& exchange)
+// "5.3.4" of "5.3.4 Message too big", empty when the reply has no enhanced status code.
+QString enhancedCode(const SmtpConversation::Exchange& exchange)
 {
-    return exchange.code == 552 || exchange.reply.startsWith(QStringLiteral("5.3.4"));
+    static const QRegularExpression code(QStringLiteral("^[245]\\.\\d{1,3}\\.\\d{1,3}(?= |$)"));
+    return code.match(exchange.reply).captured();
 }
 
-QString refusal(const SmtpConversation::Exchange& exchange, const QString& host, const QString& reply)
+bool isMailboxFull(const SmtpConversation::Exchange& exchange)
+{
+    return enhancedCode(exchange).mid(1) == QLatin1String(".2.2");
+}
+
+// 552 was the code for "too large" before enhanced codes, and still is for SIZE; with an
+// enhanced code, that code tells.
+bool isSizeRefusal(const SmtpConversation::Exchange& exchange)
+{
+    const QString enhanced = enhancedCode(exchange).mid(1);
+    if (!enhanced.isEmpty())
+        return enhanced == QLatin1String(".3.4") || enhanced == QLatin1String(".2.3");
+    return exchange.code == 552;
+}
+
+QString stepName(const SmtpConversation::Exchange& exchange, bool dataSent)
+{
+    if (exchange.command.isEmpty())
+        return QStringLiteral("al saludar");
+    if (exchange.command == "." || (exchange.command == "DATA" && exchange.code == 354))
+        return dataSent ? QStringLiteral("al final del mensaje") : QStringLiteral("mientras se enviaba el mensaje");
+    return QStringLiteral("tras la orden %1").arg(QString::fromLatin1(exchange.command));
+}
+
+QString refusal(const SmtpConversation::Exchange& exchange, const QString& host, const QString& reply, bool dataSent)
 {
     const QByteArray& command = exchange.command;
     if (command.isEmpty())
         return withDetail(QStringLiteral("El servidor «%1» rechazó la conexión").arg(host), reply);
     if (command == "MAIL")
         return withDetail(QStringLiteral("El servidor rechazó el remitente «%1»").arg(exchange.argument), reply);
+    if (command == "RCPT" && isMailboxFull(exchange))
+        return withDetail(QStringLiteral("El buzón del destinatario «%1» está lleno").arg(exchange.argument), reply);
     if (command == "RCPT")
         return withDetail(QStringLiteral("El servidor rechazó el destinatario «%1»").arg(exchange.argument), reply);
     if (command == "DATA")
         return withDetail(QStringLiteral("El servidor no aceptó el envío del mensaje"), reply);
+    if (command == "." && isMailboxFull(exchange))
+        return withDetail(QStringLiteral("El servidor rechazó el mensaje %1 porque el buzón de un destinatario está lleno")
+                              .arg(stepName(exchange, dataSent)), reply);
     if (command == ".")
-        return withDetail(QStringLiteral("El servidor rechazó el mensaje"), reply);
+        return withDetail(QStringLiteral("El servidor rechazó el mensaje %1").arg(stepName(exchange, dataSent)), reply);
     if (command == "AUTH")
         return withDetail(QStringLiteral("El servidor rechazó el usuario o la contraseña"), reply);
     if (command == "STARTTLS")
@@ -67,15 +99,14 @@ QString refusal(const SmtpConversation::Exchange& exchange, const QString& host,
                          .arg(host, QString::fromLatin1(command)), reply);
 }
 
-QString stepName(const SmtpConversation::Exchange& exchange, bool dataSent)
+// A 4xx reply: the same step may work later.
+QString withTemporaryNote(const QString& description, int code)
 {
-    if (exchange.command == "." || (exchange.command == "DATA" && exchange.code == 354 && dataSent))
-        return QStringLiteral("al final del mensaje");
-    if (exchange.command == "DATA" && exchange.code == 354)
-        return QStringLiteral("mientras se enviaba el mensaje");
-    return QStringLiteral("tras la orden %1").arg(QString::fromLatin1(exchange.command));
+    return code / 100 == 4 ? description + QStringLiteral(" Es un error temporal: inténtelo más tarde.") : description;
 }
 } // namespace
+
+const QString kNotSent = QStringLiteral("No se envió el mensaje.");
 
 QString durationText(int seconds)
 {
@@ -101,6 +132,9 @@ QString sizeText(qint64 bytes)
 
 QString tooLargeDescription(const QString& host, qint64 messageSize, qint64 limit)
 {
+    // A limit that the message is within does not explain the refusal: no sizes then.
+    if (limit > 0 && messageSize <= limit)
+        return QStringLiteral("El servidor «%1» rechazó el mensaje por su tamaño; no se envió.").arg(host);
     if (limit <= 0)
         return QStringLiteral("El servidor «%1» no admite un mensaje tan grande: el mensaje ocupa %2; no se envió.")
             .arg(host, sizeText(messageSize));
@@ -114,6 +148,18 @@ QString SmtpFailure::describe(const SmtpConversation& conversation, const Transp
     const QString seconds = durationText(waitedSeconds > 0 ? waitedSeconds : settings.timeoutSeconds);
     const SmtpConversation::Exchange& last = conversation.last();
     const QString reply = conversation.lastReply();
+
+    if (cancelled)
+        return dataSent ? QStringLiteral("Se dejó de esperar la respuesta del servidor «%1» después de enviarle el mensaje "
+                                         "completo.").arg(host)
+                + kMayHaveReceived
+                        : kNotSent;
+    const SmtpConversation::Exchange& closing = conversation.closing();
+    if (closing.code != 0)
+        return withTemporaryNote(withDetail(QStringLiteral("El servidor «%1» cerró la sesión %2")
+                                                .arg(host, stepName(closing, dataSent)),
+                                            QStringLiteral("421 ") + closing.reply),
+                                 closing.code);
 
     if (oversizedReply)
         return QStringLiteral("El servidor «%1» envió una respuesta desmesurada %2; se cortó la conexión.")
@@ -156,23 +202,21 @@ QString SmtpFailure::describe(const SmtpConversation& conversation, const Transp
         return withLibraryText(QStringLiteral("Falló la conexión segura (TLS) con el servidor «%1»").arg(host), curlMessage);
     case CURLE_USE_SSL_FAILED:
         if (last.command == "STARTTLS" && last.code != 0)
-            return refusal(last, host, reply);
+            return refusal(last, host, reply, dataSent);
         return QStringLiteral("El servidor «%1» no ofrece STARTTLS y la cuenta exige una conexión segura; no se envió el mensaje.")
             .arg(host);
-    case CURLE_LOGIN_DENIED:
-    case CURLE_AUTH_ERROR:
-        if (last.command == "AUTH" && last.code >= 400)
-            return refusal(last, host, reply);
-        return withDetail(QStringLiteral("El servidor «%1» no ofrece ningún método de autenticación que se pueda usar").arg(host),
-                         reply);
     default:
         break;
     }
 
     if (last.code >= 400 && (last.command == "MAIL" || last.command == ".") && isSizeRefusal(last))
-        return withDetail(tooLargeDescription(host, messageSize, conversation.sizeLimit()).chopped(1), reply);
+        return withTemporaryNote(withDetail(tooLargeDescription(host, messageSize, conversation.sizeLimit()).chopped(1), reply),
+                                 last.code);
     if (last.code >= 400)
-        return refusal(last, host, reply);
+        return withTemporaryNote(refusal(last, host, reply, dataSent), last.code);
+    if (last.command == "." && !dataSent)
+        return withDetail(QStringLiteral("El servidor «%1» respondió antes de recibir el mensaje completo").arg(host), reply)
+            + QStringLiteral(" Se cortó la conexión; no se envió el mensaje.");
     const QString libraryText = curlMessage.isEmpty() && systemError ? QString::fromLocal8Bit(std::strerror(systemError))
                                                                        : curlMessage;
     if (curlCode == CURLE_SEND_ERROR || curlCode == CURLE_RECV_ERROR || curlCode == CURLE_GOT_NOTHING) {

@@ -17,6 +17,7 @@ struct SmtpFailure {
     int waitedSeconds = 0;   // the wait that ran out, for a time-out; 0 for the connection's
     qint64 messageSize = 0;  // bytes of the message
     bool oversizedReply = false; // the server's reply went on past any sensible length
+    bool cancelled = false;  // the user stopped the transfer
     QString curlMessage;     // libcurl's error buffer, may be empty
 
     // One Spanish sentence saying what failed; the server's reply and libcurl's or the system's
@@ -30,7 +31,11 @@ QString durationText(int seconds);
 // "2.097.152 bytes (2,0 MB)".
 QString sizeText(qint64 bytes);
 
-// A message too large for the server: both sizes, the limit when the server announced one.
+// A message too large for the server: both sizes, the limit when the server announced one and
+// the message is over it.
 QString tooLargeDescription(const QString& host, qint64 messageSize, qint64 limit);
+
+// What the user is told when the transfer was stopped before the message was complete.
+extern const QString kNotSent;
 
 } // namespace velmora::mail

@@ -1,25 +1,29 @@
 #include "platform/mail/SmtpTransport.h"
 
+#include "platform/mail/Cancellation.h"
+#include "platform/mail/ClientName.h"
 #include "platform/mail/MailError.h"
 #include "platform/mail/MessageSource.h"
 #include "platform/mail/SmtpChannel.h"
 #include "platform/mail/SmtpConversation.h"
 #include "platform/mail/SmtpFailure.h"
 
-#include <QRegularExpression>
-#include <QSysInfo>
+#include <QUrl>
 
 #include <curl/curl.h>
 
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <sys/socket.h>
 #include <vector>
 
 namespace velmora::mail {
 
 namespace {
 constexpr qint64 kChunkSize = 512 * 1024;
+// The reply to QUIT is awaited only briefly: the outcome is known by then.
+constexpr int kQuitSeconds = 3;
 
 int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* context)
 {
@@ -31,11 +35,11 @@ int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* context)
     return 0;
 }
 
-QByteArray ehloDomain()
+// libcurl asks while it connects; a non-zero answer ends its part of the transfer.
+int onProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9.-]+$"));
-    const QString host = QSysInfo::machineHostName();
-    return name.match(host).hasMatch() ? host.toLatin1() : QByteArrayLiteral("localhost");
+    const auto* cancellation = static_cast<const Cancellation*>(context);
+    return cancellation && cancellation->cancelled() ? 1 : 0;
 }
 
 void ensureCurl()
@@ -48,11 +52,12 @@ struct CurlDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 
-// The envelope and the message on a connection that libcurl has set up.
+// Authentication, the envelope and the message on a connection that libcurl has set up.
 class Session {
 public:
-    Session(CURL* handle, SmtpConversation& conversation, const TransportSettings& settings, qint64 size)
-        : channel_(handle, conversation)
+    Session(CURL* handle, SmtpConversation& conversation, const TransportSettings& settings, qint64 size,
+            const Cancellation* cancellation)
+        : channel_(handle, conversation, cancellation)
         , conversation_(conversation)
         , settings_(settings)
         , size_(size)
@@ -60,6 +65,75 @@ public:
     }
 
     void run(const SmtpEnvelope& envelope, MessageSource& source)
+    {
+        try {
+            requireTls();
+            authenticate();
+            checkBeforeTheEnvelope(envelope, source);
+            transfer(envelope, source);
+        } catch (const MailError&) {
+            quit();
+            throw;
+        }
+        quit();
+    }
+
+private:
+    void requireTls() const
+    {
+        if (settings_.security != TransportSettings::Security::StartTls || conversation_.startedTls())
+            return;
+        SmtpFailure failure;
+        failure.connected = true;
+        failure.curlCode = CURLE_USE_SSL_FAILED;
+        throw MailError(failure.describe(conversation_, settings_));
+    }
+
+    // PLAIN, or LOGIN where PLAIN is not offered. The account asked for authentication, so the
+    // message must not leave without it.
+    void authenticate()
+    {
+        if (!settings_.authenticate)
+            return;
+        const QList<QByteArray>& offered = conversation_.authMechanisms();
+        if (offered.isEmpty())
+            throw MailError(QStringLiteral("La cuenta está configurada para autenticarse, pero el servidor «%1» "
+                                           "no ofrece autenticación; no se envió el mensaje.")
+                                .arg(settings_.host));
+        const int timeout = settings_.timeoutSeconds;
+        if (offered.contains("PLAIN")) {
+            const QByteArray credentials = '\0' + settings_.user + '\0' + settings_.password;
+            expect(channel_.command("AUTH PLAIN " + credentials.toBase64(), timeout), 2);
+        } else if (offered.contains("LOGIN")) {
+            expect(channel_.command("AUTH LOGIN", timeout), 3);
+            expect(channel_.command(settings_.user.toBase64(), timeout), 3);
+            expect(channel_.command(settings_.password.toBase64(), timeout), 2);
+        } else {
+            throw MailError(QStringLiteral("El servidor «%1» no ofrece ningún método de autenticación que se pueda usar "
+                                           "(ofrece %2); no se envió el mensaje.")
+                                .arg(settings_.host, QString::fromLatin1(offered.join(' '))));
+        }
+    }
+
+    void checkBeforeTheEnvelope(const SmtpEnvelope& envelope, const MessageSource& source) const
+    {
+        if (conversation_.sizeLimit() > 0 && source.size() > conversation_.sizeLimit())
+            throw MailError(tooLargeDescription(settings_.host, source.size(), conversation_.sizeLimit()));
+        if (!envelope.internationalAddress.isEmpty() && !conversation_.offersSmtpUtf8())
+            throw MailError(QStringLiteral("La dirección «%1» del campo «%2» lleva letras que no son ASCII antes de la "
+                                           "arroba, y el servidor «%3» no admite esas direcciones (SMTPUTF8); no se "
+                                           "envió el mensaje.")
+                                .arg(envelope.internationalAddress, envelope.internationalField, settings_.host));
+    }
+
+    // Ends the session as RFC 5321 asks; whatever the server answers, the outcome is decided.
+    void quit()
+    {
+        if (!channel_.abandoned())
+            channel_.command("QUIT", std::min(kQuitSeconds, settings_.timeoutSeconds));
+    }
+
+    void transfer(const SmtpEnvelope& envelope, MessageSource& source)
     {
         QByteArray mail = "MAIL FROM:<" + envelope.sender + '>';
         if (conversation_.offersSize())
@@ -75,7 +149,6 @@ public:
         expect(channel_.awaitReply(settings_.finalReplySeconds), 2, settings_.finalReplySeconds);
     }
 
-private:
     // Leaves the session with the description of what failed, unless the step ended with a reply
     // of the expected class.
     void expect(SmtpChannel::Outcome outcome, int replyClass, int waited = 0)
@@ -87,6 +160,7 @@ private:
         failure.dataSent = dataSent_;
         failure.messageSize = size_;
         failure.oversizedReply = outcome == SmtpChannel::Outcome::Oversized;
+        failure.cancelled = outcome == SmtpChannel::Outcome::Cancelled;
         if (outcome == SmtpChannel::Outcome::TimedOut) {
             failure.curlCode = CURLE_OPERATION_TIMEDOUT;
             failure.waitedSeconds = waited > 0 ? waited : settings_.timeoutSeconds;
@@ -95,7 +169,9 @@ private:
             failure.systemError = channel_.systemError();
             failure.curlMessage = channel_.libraryMessage();
         }
-        if (outcome != SmtpChannel::Outcome::Done)
+        // A reply in the middle of the data cannot be followed by QUIT, which would be taken for
+        // data; after 421 the server has gone.
+        if (outcome != SmtpChannel::Outcome::Done || conversation_.closing().code != 0)
             channel_.abandon();
         throw MailError(failure.describe(conversation_, settings_));
     }
@@ -166,8 +242,9 @@ private:
 };
 } // namespace
 
-SmtpTransport::SmtpTransport(TransportSettings settings)
+SmtpTransport::SmtpTransport(TransportSettings settings, const Cancellation* cancellation)
     : settings_(std::move(settings))
+    , cancellation_(cancellation)
 {
 }
 
@@ -178,8 +255,9 @@ void SmtpTransport::send(const SmtpEnvelope& envelope, MessageSource& source)
     if (!curl)
         throw MailError(QStringLiteral("No se pudo iniciar el envío del mensaje."));
 
+    const ClientName client = clientNameFor(settings_.host, settings_.port, settings_.timeoutSeconds, cancellation_);
     SmtpConversation conversation;
-    const QByteArray url = settings_.url() + '/' + ehloDomain();
+    const QByteArray url = settings_.url() + '/' + QUrl::toPercentEncoding(QString::fromLatin1(client.name));
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     CURL* handle = curl.get();
@@ -190,6 +268,14 @@ void SmtpTransport::send(const SmtpEnvelope& envelope, MessageSource& source)
     curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, onDebug);
     curl_easy_setopt(handle, CURLOPT_DEBUGDATA, &conversation);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, cancellation_);
+    // An address literal names the local end of a connection of its own family.
+    if (client.family == AF_INET)
+        curl_easy_setopt(handle, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
+    else if (client.family == AF_INET6)
+        curl_easy_setopt(handle, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V6));
 
     // The connection with its greeting, handshakes and authentication, and the reply to QUIT.
     const long timeout = settings_.timeoutSeconds;
@@ -201,15 +287,15 @@ void SmtpTransport::send(const SmtpEnvelope& envelope, MessageSource& source)
     const QByteArray caFile = settings_.caFile.toLocal8Bit();
     if (!caFile.isEmpty())
         curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
+    // libcurl ends a session that it cannot secure, or whose AUTH is refused, without QUIT; so
+    // it only tries STARTTLS here, and the session refuses to go on without TLS and
+    // authenticates itself.
     if (settings_.security == TransportSettings::Security::StartTls)
-        curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-
-    if (settings_.authenticate) {
-        curl_easy_setopt(handle, CURLOPT_USERNAME, settings_.user.constData());
-        curl_easy_setopt(handle, CURLOPT_PASSWORD, settings_.password.constData());
-    }
+        curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
 
     const CURLcode result = curl_easy_perform(handle);
+    if (result == CURLE_ABORTED_BY_CALLBACK)
+        throw MailError(kNotSent);
     if (result != CURLE_OK) {
         SmtpFailure failure;
         failure.curlCode = result;
@@ -223,21 +309,7 @@ void SmtpTransport::send(const SmtpEnvelope& envelope, MessageSource& source)
         throw MailError(failure.describe(conversation, settings_));
     }
 
-    // libcurl goes on without AUTH when the server offers none; the account asked for it, so
-    // the message must not leave unauthenticated.
-    if (settings_.authenticate && !conversation.authenticated())
-        throw MailError(QStringLiteral("La cuenta está configurada para autenticarse, pero el servidor «%1» "
-                                       "no ofrece autenticación; no se envió el mensaje.")
-                            .arg(settings_.host));
-    if (conversation.sizeLimit() > 0 && source.size() > conversation.sizeLimit())
-        throw MailError(tooLargeDescription(settings_.host, source.size(), conversation.sizeLimit()));
-    if (!envelope.internationalAddress.isEmpty() && !conversation.offersSmtpUtf8())
-        throw MailError(QStringLiteral("La dirección «%1» del campo «%2» lleva letras que no son ASCII antes de la "
-                                       "arroba, y el servidor «%3» no admite esas direcciones (SMTPUTF8); no se envió "
-                                       "el mensaje.")
-                            .arg(envelope.internationalAddress, envelope.internationalField, settings_.host));
-
-    Session(handle, conversation, settings_, source.size()).run(envelope, source);
+    Session(handle, conversation, settings_, source.size(), cancellation_).run(envelope, source);
 }
 
 } // namespace velmora::mail

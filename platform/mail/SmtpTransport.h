@@ -8,6 +8,7 @@
 
 namespace velmora::mail {
 
+class Cancellation;
 class MessageSource;
 
 // The addresses of one transfer as they go on the wire: domains in punycode, local parts in
@@ -21,14 +22,16 @@ struct SmtpEnvelope {
     QString internationalField;
 };
 
-// One SMTP transfer: libcurl makes the connection (TLS as the settings ask, EHLO, STARTTLS,
-// authentication); the envelope and the message, streamed from its source, follow on it with
+// One SMTP transfer: libcurl makes the connection (TLS as the settings ask, EHLO, STARTTLS);
+// authentication, the envelope and the message, streamed from its source, follow on it with
 // SIZE and SMTPUTF8 declared when the server offers them. Every wait is bounded: the
 // connection, each reply and a stalled upload by the settings' time-out, the reply to the whole
-// message by the final-reply time-out.
+// message by the final-reply time-out. A session that the server greeted ends with QUIT, unless
+// it had to be cut.
 class SmtpTransport {
 public:
-    explicit SmtpTransport(TransportSettings settings);
+    // `cancellation`, when given, stops the transfer from another thread.
+    explicit SmtpTransport(TransportSettings settings, const Cancellation* cancellation = nullptr);
 
     // Returns when the server has accepted the message; throws MailError with the description
     // of what failed otherwise. Nothing of the envelope is sent when the message is larger than
@@ -38,6 +41,7 @@ public:
 
 private:
     TransportSettings settings_;
+    const Cancellation* cancellation_;
 };
 
 } // namespace velmora::mail

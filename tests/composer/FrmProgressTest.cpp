@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -77,6 +79,10 @@ TEST_F(FrmProgressTest, TheWheelIsCentredFromTheMiddleDownAndTheLabelThousandTwi
         EXPECT_EQ(wheel->geometry(), QRect(c.wheelLeft, c.wheelTop, 45, 45)) << c.size.width();
         EXPECT_EQ(label->y(), c.labelTop) << c.size.width();
         EXPECT_LE(std::abs(label->x() + label->width() / 2.0 - c.size.width() / 2.0), 1.0) << c.size.width();
+        // "Cancelar" is centred 240 twips (16 pixels) below the label.
+        const QPushButton* cancel = progress->CmdCancelar();
+        EXPECT_EQ(cancel->y(), label->geometry().bottom() + 1 + 16) << c.size.width();
+        EXPECT_LE(std::abs(cancel->x() + cancel->width() / 2.0 - c.size.width() / 2.0), 1.0) << c.size.width();
     }
     EXPECT_EQ(progress->Label1()->text(), QStringLiteral("Enviando..."));
     EXPECT_EQ(progress->Label1()->font().pointSize(), 24);
@@ -111,6 +117,18 @@ TEST_F(FrmProgressTest, PaintsWhiteAtOpacityTwoHundred)
     progress->render(&sheet, QPoint(), QRegion(), QWidget::RenderFlags());
     EXPECT_EQ(sheet.pixel(2, 2), qRgba(255, 255, 255, 200));
     EXPECT_EQ(sheet.pixel(sheet.width() - 3, sheet.height() - 3), qRgba(255, 255, 255, 200));
+}
+
+TEST_F(FrmProgressTest, CancelarAsksOnceAndLeavesTheSheetUp)
+{
+    QSignalSpy asked(progress.data(), &FrmProgress::cancelRequested);
+    EXPECT_EQ(progress->CmdCancelar()->text(), QStringLiteral("Cancelar"));
+    QTest::mouseClick(progress->CmdCancelar(), Qt::LeftButton);
+    QTest::mouseClick(progress->CmdCancelar(), Qt::LeftButton);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_FALSE(progress->CmdCancelar()->isEnabled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(progress.isNull()) << "the send closes the sheet when it has ended";
 }
 
 TEST_F(FrmProgressTest, AClickClosesIt)

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,8 @@ SmtpFixture::SmtpFixture(const Options& options)
         arguments << QStringLiteral("--size-limit") << QString::number(options.sizeLimit);
     if (options.smtpUtf8)
         arguments << QStringLiteral("--smtputf8");
+    if (options.pauseDataMs > 0)
+        arguments << QStringLiteral("--pause-data") << QString::number(options.pauseDataMs / 1000.0);
 
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.start(kPython, arguments);
@@ -138,6 +141,12 @@ QList<SmtpFixture::Received> SmtpFixture::received() const
 }
 
 QStringList SmtpFixture::commands() const
+{
+    static const QRegularExpression envelope(QStringLiteral("^(MAIL|RCPT|DATA)\\b"));
+    return dialogue().filter(envelope);
+}
+
+QStringList SmtpFixture::dialogue() const
 {
     QFile log(QDir(folder_.path()).filePath(QStringLiteral("commands.log")));
     if (!log.open(QIODevice::ReadOnly))

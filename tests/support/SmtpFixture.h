@@ -24,6 +24,7 @@ public:
         bool dropData = false;          // the connection closed, unanswered, after a message's data
         int sizeLimit = -1;             // the SIZE announced and enforced; -1 keeps aiosmtpd's own
         bool smtpUtf8 = false;          // SMTPUTF8 offered
+        int pauseDataMs = 0;            // after 354, the data is left unread this long
 
         Options& secured(Security how) { security = how; return *this; }
         Options& withLogin(const QString& name, const QString& secret) { user = name; password = secret; return *this; }
@@ -34,6 +35,7 @@ public:
         Options& droppingAfterData() { dropData = true; return *this; }
         Options& limitedTo(int bytes) { sizeLimit = bytes; return *this; }
         Options& offeringSmtpUtf8() { smtpUtf8 = true; return *this; }
+        Options& pausingData(int milliseconds) { pauseDataMs = milliseconds; return *this; }
     };
 
     struct Received {
@@ -53,6 +55,9 @@ public:
     // The MAIL, RCPT and DATA commands as the server was given them ("MAIL FROM:<a@b> SIZE=12"),
     // refused ones included.
     QStringList commands() const;
+    // Every command of every session in order ("EHLO [127.0.0.1]", "AUTH PLAIN", "QUIT"), and
+    // "(closed)" where a connection ended.
+    QStringList dialogue() const;
 
     // The test CA that signed the server's certificate (for IP:127.0.0.1).
     static QString caFile();

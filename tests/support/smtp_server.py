@@ -2,9 +2,9 @@
 """SMTP server for the delivery tests: aiosmtpd on 127.0.0.1 on a free port.
 
 Prints "PORT <n>" once it listens, writes every accepted message into the output folder as
-<n>.eml (the bytes as received) and <n>.json (envelope, login, TLS), logs the MAIL, RCPT and DATA commands it is given into
-commands.log, and stops when its
-standard input closes, so that it never outlives the test that started it.
+<n>.eml (the bytes as received) and <n>.json (envelope, login, TLS), logs the commands it is
+given into commands.log (AUTH by its mechanism alone) and "(closed)" when a connection ends, and
+stops when its standard input closes, so that it never outlives the test that started it.
 """
 import argparse
 import asyncio
@@ -62,15 +62,29 @@ class Recorder:
 
 
 class LoggingSMTP(SMTP):
-    """Writes every MAIL, RCPT and DATA command into commands.log as it arrives, refused or not."""
+    """Writes every command into commands.log as it arrives, refused or not."""
 
-    def __init__(self, *args, log_path, **kwargs):
+    def __init__(self, *args, log_path, pause_data, **kwargs):
         super().__init__(*args, **kwargs)
         self.log_path = log_path
+        self.pause_data = pause_data
 
     def log_command(self, name, arg):
         with open(self.log_path, 'a', encoding='utf-8', errors='surrogateescape') as log_file:
             log_file.write(name + (' ' + arg if arg else '') + '\n')
+
+    async def smtp_EHLO(self, arg):
+        self.log_command('EHLO', arg)
+        await super().smtp_EHLO(arg)
+
+    async def smtp_HELO(self, arg):
+        self.log_command('HELO', arg)
+        await super().smtp_HELO(arg)
+
+    async def smtp_AUTH(self, arg):
+        # The initial response holds the credentials.
+        self.log_command('AUTH', (arg or '').split(' ')[0])
+        await super().smtp_AUTH(arg)
 
     async def smtp_MAIL(self, arg):
         self.log_command('MAIL', arg)
@@ -82,7 +96,19 @@ class LoggingSMTP(SMTP):
 
     async def smtp_DATA(self, arg):
         self.log_command('DATA', arg)
+        if self.pause_data and self.envelope.rcpt_tos:
+            # The data waits in the socket, as behind a slow link, once 354 has gone out.
+            self.transport.pause_reading()
+            asyncio.get_running_loop().call_later(self.pause_data, self.transport.resume_reading)
         await super().smtp_DATA(arg)
+
+    async def smtp_QUIT(self, arg):
+        self.log_command('QUIT', arg)
+        await super().smtp_QUIT(arg)
+
+    def connection_lost(self, error):
+        self.log_command('(closed)', '')
+        super().connection_lost(error)
 
 
 def authenticator_for(user, password):
@@ -108,6 +134,7 @@ def main():
     parser.add_argument('--stall-data', action='store_true')
     parser.add_argument('--delay-data', type=int, default=0)
     parser.add_argument('--drop-data', action='store_true')
+    parser.add_argument('--pause-data', type=float, default=0)
     parser.add_argument('--size-limit', type=int)
     parser.add_argument('--smtputf8', action='store_true')
     args = parser.parse_args()
@@ -125,7 +152,7 @@ def main():
     # is not offered at all before TLS, as from a server without authentication.
     options = {'hostname': 'velmora-test', 'auth_require_tls': not args.user,
                'enable_SMTPUTF8': args.smtputf8,
-               'log_path': os.path.join(args.out, 'commands.log')}
+               'log_path': os.path.join(args.out, 'commands.log'), 'pause_data': args.pause_data}
     if args.size_limit is not None:
         options['data_size_limit'] = args.size_limit
     if args.user:

@@ -4,6 +4,7 @@
 #include "platform/mail/MessageSource.h"
 #include "platform/mail/SmtpTransport.h"
 #include "platform/mail/TransportSettings.h"
+#include "tests/platform/mail/BytesSource.h"
 #include "tests/platform/mail/TestAccount.h"
 #include "tests/support/ParsedMail.h"
 #include "tests/support/SilentListener.h"
@@ -14,6 +15,7 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -86,29 +88,27 @@ void expectNoLibraryText(const QString& description, const char* name)
     }
 }
 
+// The session ended with QUIT, as RFC 5321 asks, and EHLO named the client by a domain or an
+// address literal.
+void expectEndedProperly(const SmtpFixture& server, bool withQuit = true)
+{
+    // The server logs the end of the connection once it has seen it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.dialogue().contains(QStringLiteral("(closed)")); }, 10000));
+    const QStringList dialogue = server.dialogue();
+    EXPECT_EQ(dialogue.size() >= 2 && dialogue[dialogue.size() - 2] == QStringLiteral("QUIT"), withQuit)
+        << dialogue.join(u'|').toStdString();
+    const QStringList ehlo = dialogue.filter(QRegularExpression(QStringLiteral("^(EHLO|HELO)")));
+    ASSERT_FALSE(ehlo.isEmpty());
+    for (const QString& line : ehlo)
+        EXPECT_TRUE(namesTheClientProperly(line)) << line.toStdString();
+}
+
 Configuration trusting(Configuration configuration)
 {
     configuration.setCertificateAuthorityFile(SmtpFixture::caFile());
     return configuration;
 }
 
-class BytesSource : public velmora::mail::MessageSource {
-public:
-    explicit BytesSource(QByteArray bytes) : bytes_(std::move(bytes)) {}
-    qint64 read(char* buffer, qint64 size) override
-    {
-        const qint64 count = std::min(size, bytes_.size() - offset_);
-        std::memcpy(buffer, bytes_.constData() + offset_, static_cast<size_t>(count));
-        offset_ += count;
-        return count;
-    }
-    QString failure() const override { return {}; }
-    qint64 size() const override { return bytes_.size(); }
-
-private:
-    QByteArray bytes_;
-    qint64 offset_ = 0;
-};
 } // namespace
 
 TEST(Delivery, APlainSendArrivesWithEnvelopeAndHeaders)
@@ -132,6 +132,7 @@ TEST(Delivery, APlainSendArrivesWithEnvelopeAndHeaders)
     EXPECT_FALSE(mail.hasHeader("Bcc"));
     // The line that begins with a dot survives the SMTP data transparency.
     EXPECT_TRUE(mail.textOf(QStringLiteral("text/html")).contains(QStringLiteral("\n.linea que empieza por punto")));
+    expectEndedProperly(server);
 }
 
 TEST(Delivery, ALargeAttachmentArrivesByteForByte)
@@ -159,6 +160,7 @@ TEST(Delivery, StartTlsWithAuthentication)
     ASSERT_EQ(received.size(), 1);
     EXPECT_TRUE(received[0].tls);
     EXPECT_EQ(received[0].login, QStringLiteral("cuenta@ejemplo.com"));
+    expectEndedProperly(server);
 }
 
 TEST(Delivery, TlsFromTheFirstByte)
@@ -179,7 +181,7 @@ TEST(Delivery, TlsFromTheFirstByte)
     EXPECT_EQ(ParsedMail(received[0].data).subject(), QStringLiteral("directo"));
 }
 
-TEST(Delivery, FailuresAreDescribedAndNothingArrives)
+TEST(Delivery, FailuresAreDescribedNothingArrivesAndTheSessionEndsWithQuit)
 {
     const struct {
         const char* name;
@@ -188,12 +190,14 @@ TEST(Delivery, FailuresAreDescribedAndNothingArrives)
         const char* aut;
         const char* password;
         QStringList expected; // pieces of the description
+        bool quits = true;    // false where TLS failed, and nothing more can be said on the line
     } cases[] = {
         {"wrong password", Options().withLogin("cuenta@ejemplo.com", "secreta"), "0", "1", "otra-clave",
          {"rechazó el usuario o la contraseña", "535"}},
         {"no AUTH offered", Options(), "0", "1", "secreta", {"no ofrece autenticación"}},
         {"STARTTLS not offered", Options(), "1", "0", "secreta", {"no ofrece STARTTLS"}},
-        {"untrusted certificate", Options().secured(Security::StartTls), "1", "0", "secreta", {"no es de confianza"}},
+        {"untrusted certificate", Options().secured(Security::StartTls), "1", "0", "secreta", {"no es de confianza"},
+         false},
         {"recipient refused", Options().rejectingRecipient("jose@ejemplo.es"), "0", "0", "secreta",
          {"destinatario «jose@ejemplo.es»", "550", "mailbox unavailable"}},
         {"message refused", Options().rejectingData(), "0", "0", "secreta",
@@ -208,6 +212,8 @@ TEST(Delivery, FailuresAreDescribedAndNothingArrives)
         EXPECT_FALSE(failure.contains(QString::fromLatin1(c.password))) << c.name;
         expectNoLibraryText(failure, c.name);
         EXPECT_TRUE(server.received().isEmpty()) << c.name;
+        SCOPED_TRACE(c.name);
+        expectEndedProperly(server, c.quits);
     }
 }
 
@@ -262,10 +268,10 @@ TEST(Delivery, AMessageOverTheServersLimitIsRefusedBeforeItsData)
 
 TEST(Delivery, TheReplyToTheWholeMessageIsAwaitedLongerThanTheOthers)
 {
-    // Slow on purpose: the server takes 20 s over the message, longer than the 15 s of every
-    // other wait, as a server that scans a large message may.
-    SmtpFixture server(Options().answeringDataAfter(20));
-    auto message = simpleMessage(account(server.port()));
+    // The server takes longer over the message than every other wait lasts, as one that scans a
+    // large message may (20 s against 15 s with the account's own wait).
+    SmtpFixture server(Options().answeringDataAfter(2));
+    auto message = simpleMessage(withTimeouts(account(server.port()), 1, 600));
     ASSERT_EQ(sendFailure(*message), QString());
     EXPECT_EQ(server.received().size(), 1);
 }

@@ -69,13 +69,16 @@ TEST(SmtpConversation, TheLastEhloTellsTheExtensions)
     conversation.sent("STARTTLS\r\n");
     conversation.received("220 adelante\r\n");
     conversation.sent("EHLO equipo\r\n");
-    conversation.received("250-mail.ejemplo.com\r\n250-SIZE\r\n250 SMTPUTF8\r\n");
+    // Older servers announce AUTH with "=" as well.
+    conversation.received("250-mail.ejemplo.com\r\n250-SIZE\r\n250-AUTH=login\r\n250-AUTH PLAIN LOGIN\r\n250 SMTPUTF8\r\n");
     EXPECT_TRUE(conversation.offersSize());
     EXPECT_EQ(conversation.sizeLimit(), 0); // offered without a fixed limit
     EXPECT_TRUE(conversation.offersSmtpUtf8());
+    EXPECT_EQ(conversation.authMechanisms(), (QList<QByteArray>{"LOGIN", "PLAIN"}));
 
     conversation.sent("EHLO equipo\r\n");
     conversation.received("250 mail.ejemplo.com\r\n");
     EXPECT_FALSE(conversation.offersSize());
     EXPECT_FALSE(conversation.offersSmtpUtf8());
+    EXPECT_TRUE(conversation.authMechanisms().isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "platform/mail/FieldNames.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace field = velmora::mail::field;
 
@@ -46,4 +47,11 @@ QByteArray pngBytes()
 QByteArray pdfBytes()
 {
     return QByteArrayLiteral("%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n");
+}
+
+bool namesTheClientProperly(const QString& line)
+{
+    static const QRegularExpression proper(
+        QStringLiteral("^(EHLO|HELO) (\\[127\\.0\\.0\\.1\\]|[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+)$"));
+    return proper.match(line).hasMatch();
 }

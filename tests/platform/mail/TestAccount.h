@@ -18,3 +18,7 @@ QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteA
 QByteArray gifBytes();
 QByteArray pngBytes();
 QByteArray pdfBytes();
+
+// An EHLO or HELO line whose argument is a domain of two labels or more, or the address literal
+// of the loopback address the tests connect from.
+bool namesTheClientProperly(const QString& line);
