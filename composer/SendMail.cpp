@@ -87,6 +87,8 @@ void SendMail::begin()
     // The keyring may first ask the user to unlock it; the sheet stays up meanwhile.
     readFromKeyring(keyringEntry(account.usuario, account.servidor), this,
                     [this, account](std::optional<QString> password) mutable {
+                        if (m_ending) // "Cancelar" while the keyring was asked
+                            return;
                         if (!password) {
                             end(kKeyringSilent);
                             return;

@@ -4,6 +4,7 @@
 // secret-tool and from config.ini's bytes.
 #include "tests/composer/EndToEndWindow.h"
 
+#include "composer/FrmProgress.h"
 #include "platform/profile/Windows1252.h"
 #include "settings/FrmConfig.h"
 #include "settings/Keyring.h"
@@ -324,4 +325,24 @@ TEST_F(KeyringTest, TheDialogWaitsForTheKeyringAndGivesUpAtTheDeadline)
             keyring.resume();
         }
     }
+}
+
+TEST_F(KeyringTest, CancelarWhileTheKeyringIsAskedSendsNothing)
+{
+    SmtpFixture server(SmtpFixture::Options().withLogin(kUser, QStringLiteral("secreta")));
+    saveAccount(server, QStringLiteral("secreta"));
+    keyring.pause();
+    DialogsAnsweredOk dialogs;
+    window->clickMainToolbar(1);
+    auto* sheet = window->form().findChild<FrmProgress*>();
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(sheet->CmdCancelar(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.requests.isEmpty(); }, 10000));
+    EXPECT_EQ(dialogs.requests[0].text, QStringLiteral("No se envió el mensaje."));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->form().centralWidget()->isEnabled(); }, 10000));
+    keyring.resume();
+
+    // The keyring's late answer starts nothing: the next send is the only one the server sees.
+    EXPECT_EQ(window->send(server), QString());
+    EXPECT_EQ(server.received().size(), 1);
 }
