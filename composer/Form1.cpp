@@ -16,6 +16,8 @@
 #include "composer/Recovery.h"
 #include "composer/Skins.h"
 #include "composer/Spelling.h"
+#include "composer/AddressCompletion.h"
+#include "composer/MessageFiles.h"
 #include "composer/StatusStrip.h"
 #include "composer/ToolbarState.h"
 #include "menus/MenuDesign.h"
@@ -104,6 +106,8 @@ Form1::Form1(QWidget* parent)
     m_printing = new DocumentPrinter(m_webBrowser1, this);
     new MainToolbarActions(*this, *m_attachments, *m_printing);
     new FileMenuActions(*this, *m_printing);
+    m_messageFiles = new MessageFiles(*this);
+    new AddressCompletion(*this);
     new PriorityMenu(*this);
     // The editing commands: format toolbar and its mirror of the document, edit menu, background.
     new FormatToolbar(*this);

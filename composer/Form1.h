@@ -24,6 +24,7 @@ class HtmlDocument;
 class ListView;
 class StatusStrip;
 class MessageChanges;
+class MessageFiles;
 class MessageForm;
 class Recovery;
 class Toolbar;
@@ -52,6 +53,7 @@ public:
     DocumentPrinter* printing() const { return m_printing; }
     // The one reader and writer of the message the window shows.
     MessageForm* messageForm() const { return m_messageForm; }
+    MessageFiles* messageFiles() const { return m_messageFiles; }
     // Whether the message changed, the question before it is discarded, its recovery file.
     MessageChanges* changes() const { return m_changes; }
     DiscardQuestion* discardQuestion() const { return m_discardQuestion; }
@@ -141,6 +143,7 @@ private:
     Attachments* m_attachments = nullptr;
     DocumentPrinter* m_printing = nullptr;
     MessageForm* m_messageForm = nullptr;
+    MessageFiles* m_messageFiles = nullptr;
     MessageChanges* m_changes = nullptr;
     DiscardQuestion* m_discardQuestion = nullptr;
     Recovery* m_recovery = nullptr;

@@ -1,5 +1,7 @@
 #include "composer/Recovery.h"
 
+#include "composer/UserFolders.h"
+
 #include "composer/MessageChanges.h"
 #include "composer/MessageForm.h"
 #include "platform/dialogs/Dialogs.h"
@@ -22,13 +24,6 @@ namespace {
 
 constexpr auto kDefaultSavePeriod = std::chrono::seconds(30);
 const QString kFormat = QStringLiteral("velmora-recuperacion-1");
-
-QString stateFolder()
-{
-    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    const QString base = QDir::isAbsolutePath(state) ? state : QDir::homePath() + QStringLiteral("/.local/state");
-    return base + QStringLiteral("/velmora");
-}
 
 } // namespace
 
@@ -93,8 +88,8 @@ std::optional<mail::ComposedMessage> parseRecoveryFile(const QByteArray& text)
 bool writeRecoveryFile(const QByteArray& text)
 {
     // Only the user may read what is being written; the folder keeps others out of the file.
-    QDir().mkpath(stateFolder());
-    QFile::setPermissions(stateFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(userStateFolder());
+    QFile::setPermissions(userStateFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QSaveFile file(Recovery::filePath());
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -128,7 +123,7 @@ Recovery::Recovery(MessageForm& form, MessageChanges& changes, QWidget& window)
 
 QString Recovery::filePath()
 {
-    return stateFolder() + QStringLiteral("/mensaje.json");
+    return userStateFolder() + QStringLiteral("/mensaje.json");
 }
 
 std::chrono::milliseconds Recovery::savePeriod() const
@@ -196,7 +191,7 @@ bool Recovery::offerAtStart()
 
 void Recovery::setAside(const QString& reason)
 {
-    const QString aside = stateFolder() + QStringLiteral("/mensaje-dañado-%1.json")
+    const QString aside = userStateFolder() + QStringLiteral("/mensaje-dañado-%1.json")
                                               .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     const bool moved = QFile::rename(filePath(), aside);
     if (!moved)

@@ -1,5 +1,7 @@
 #include "composer/SendMail.h"
 
+#include "composer/SentCopy.h"
+
 #include "composer/Form1.h"
 #include "composer/FrmProgress.h"
 #include "composer/MessageForm.h"
@@ -113,6 +115,9 @@ void SendMail::configure(const AccountSettings& account)
         fields.setItem(field::kSmtpAuthenticate, account.aut);
         fields.Update();
         m_from = account.usuario;
+        m_sentCopy = std::make_unique<SentCopy>(account, account.password,
+                                                testConnectionTimeoutSeconds > 0 ? testConnectionTimeoutSeconds
+                                                                                 : kConnectionTimeoutSeconds);
     } catch (const MailError& error) {
         end(error.description());
         return;
@@ -157,12 +162,15 @@ void SendMail::send(const mail::ComposedMessage& message)
 void SendMail::transfer()
 {
     mail::Message* message = m_message.get();
-    m_worker = QThread::create([this, message] {
+    SentCopy* copy = m_sentCopy.get();
+    m_worker = QThread::create([this, message, copy] {
         try {
-            message->Send(&m_cancellation);
+            message->Send(&m_cancellation, copy->delivery());
         } catch (const MailError& error) {
             m_workerFailure = error.description();
+            return;
         }
+        m_copyFailure = copy->keep();
     });
     connect(m_worker, &QThread::finished, this, [this] {
         m_worker->wait();
@@ -197,8 +205,12 @@ void SendMail::finish(const QString& failure)
 {
     sendUnderWay = nullptr;
     m_message.reset();
+    m_sentCopy.reset();
     if (!failure.isEmpty())
         messageBox(m_form, failure, kMbOk);
+    else if (!m_copyFailure.isEmpty())
+        messageBox(m_form, QStringLiteral("El mensaje se envió, pero no se pudo guardar una copia.\n") + m_copyFailure,
+                   kMbOk | kMbIconWarning);
     if (m_form)
         setWindowEnabled(true);
     if (m_progress)

@@ -15,6 +15,7 @@ namespace velmora {
 
 class Form1;
 struct AccountSettings;
+class SentCopy;
 namespace mail {
 class Message;
 struct ComposedMessage;
@@ -71,6 +72,8 @@ private:
     QThread* m_worker = nullptr;
     mail::Cancellation m_cancellation;
     QString m_workerFailure;
+    std::unique_ptr<SentCopy> m_sentCopy;
+    QString m_copyFailure;   // what of the message could not be kept, after it was sent
     bool m_ending = false;   // a send ends once, however many ways report its end
 };
 

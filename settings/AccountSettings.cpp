@@ -16,6 +16,10 @@ AccountSettings readAccount(const clsIni& ini, const QString& path_ini)
         {kSectionDatos, kKeySsl, 0},
         {kSectionDatos, kKeyAut, 0},
         {kSectionVelmora, kKeyClave, QString()},
+        {kSectionVelmora, kKeyCopiaImap, 0},
+        {kSectionVelmora, kKeyServidorImap, QString()},
+        {kSectionVelmora, kKeyPuertoImap, 143},
+        {kSectionVelmora, kKeySslImap, 0},
         {kSectionVelmora, kKeyPasswordEnLlavero, QString()},
     });
     AccountSettings account;
@@ -26,7 +30,11 @@ AccountSettings readAccount(const clsIni& ini, const QString& path_ini)
     account.ssl = values[5];
     account.aut = values[6];
     account.cipherKey = values[7].isEmpty() ? kDefaultCipherKey : values[7];
-    account.passwordInKeyring = values[8].trimmed() == QLatin1String("1");
+    account.copiaImap = values[8].trimmed() == QLatin1String("1");
+    account.servidorImap = values[9];
+    account.puertoImap = values[10];
+    account.sslImap = values[11];
+    account.passwordInKeyring = values[12].trimmed() == QLatin1String("1");
     if (!account.passwordInKeyring)
         account.password = ini.Encriptar(account.cipherKey, values[3], 2);
     return account;

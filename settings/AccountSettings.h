@@ -23,6 +23,11 @@ struct AccountSettings {
     QString aut;
     QString cipherKey;
     bool passwordInKeyring = false;
+    // The copy of sent messages on the IMAP server, signed in to with the same user.
+    bool copiaImap = false;
+    QString servidorImap;
+    QString puertoImap;
+    QString sslImap;
 };
 
 // Reads the whole account from one read of the settings file, so that a send or the dialog

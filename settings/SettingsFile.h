@@ -25,6 +25,12 @@ inline const QString kKeyServidorGmail = QStringLiteral("servidor Gmail");
 inline const QString kKeyRevisarOrtografia = QStringLiteral("revisar ortografia"); // "1" on, "0" off
 // "1" when the account password is in the desktop's keyring and "password" is empty.
 inline const QString kKeyPasswordEnLlavero = QStringLiteral("password en llavero");
+// A copy of each sent message on the account's IMAP server: "1" on; its server, port and "ssl"
+// as in "datos" (1: TLS from the first byte on port 993, STARTTLS on any other port).
+inline const QString kKeyCopiaImap = QStringLiteral("copia IMAP");
+inline const QString kKeyServidorImap = QStringLiteral("servidor IMAP");
+inline const QString kKeyPuertoImap = QStringLiteral("puerto IMAP");
+inline const QString kKeySslImap = QStringLiteral("ssl IMAP");
 
 // config.ini in the program's folder when that folder holds one or takes new files; otherwise
 // velmora/config.ini in the user's configuration folder ($XDG_CONFIG_HOME, usually ~/.config),

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <unistd.h>
 
 namespace velmora::mail {
@@ -94,6 +96,31 @@ constexpr const char* kPriorityScale[] = {"non-urgent", "normal", "urgent"};
 constexpr const char* kImportanceScale[] = {"low", "normal", "high"};
 
 const QString kSenderField = QStringLiteral("remitente");
+
+// The bytes of a message as they are uploaded, also written into a copy kept of it. A copy that
+// cannot be written stops being written; the upload goes on.
+class CopiedSource : public MessageSource {
+public:
+    CopiedSource(MessageSource& source, Maildir::Delivery& copy)
+        : source_(source)
+        , copy_(copy)
+    {
+    }
+
+    qint64 read(char* buffer, qint64 size) override
+    {
+        const qint64 count = source_.read(buffer, size);
+        if (count > 0)
+            copy_.write(buffer, count);
+        return count;
+    }
+    QString failure() const override { return source_.failure(); }
+    qint64 size() const override { return source_.size(); }
+
+private:
+    MessageSource& source_;
+    Maildir::Delivery& copy_;
+};
 const QString kToField = QStringLiteral("Para");
 const QString kCcField = QStringLiteral("CC");
 const QString kBccField = QStringLiteral("CCO");
@@ -101,19 +128,22 @@ const QString kSubjectField = QStringLiteral("Asunto");
 } // namespace
 
 struct Message::Envelope {
-    Mailbox sender;
+    std::optional<Mailbox> sender;   // always there but in a draft
     QList<Mailbox> to;
     QList<Mailbox> cc;
     QList<Mailbox> bcc;
+    bool draft = false;
+    // A draft's lists that are not addresses yet, kept as typed.
+    std::map<GMimeAddressType, QString> typedAsIs;
 
     // Every address once, in the order To, CC, BCC, as SMTP carries them; with the first
     // address that needs SMTPUTF8.
     SmtpEnvelope onTheWire() const
     {
         SmtpEnvelope wire;
-        wire.sender = sender.wireAddress();
-        if (sender.hasInternationalLocalPart()) {
-            wire.internationalAddress = sender.address;
+        wire.sender = sender->wireAddress();
+        if (sender->hasInternationalLocalPart()) {
+            wire.internationalAddress = sender->address;
             wire.internationalField = kSenderField;
         }
         QStringList seen;
@@ -176,19 +206,53 @@ Message::Envelope Message::envelope() const
     return envelope;
 }
 
+Message::Envelope Message::draftEnvelope() const
+{
+    Envelope envelope;
+    envelope.draft = true;
+    try {
+        envelope.sender = AddressList::parseOne(from_, kSenderField);
+    } catch (const MailError&) {
+        // A draft may be saved before the account is set up.
+    }
+    const std::tuple<const QString*, QList<Mailbox>*, GMimeAddressType, const QString*> lists[] = {
+        {&to_, &envelope.to, GMIME_ADDRESS_TYPE_TO, &kToField},
+        {&cc_, &envelope.cc, GMIME_ADDRESS_TYPE_CC, &kCcField},
+        {&bcc_, &envelope.bcc, GMIME_ADDRESS_TYPE_BCC, &kBccField},
+    };
+    for (const auto& [typed, list, type, field] : lists) {
+        try {
+            *list = AddressList::parse(*typed, *field);
+        } catch (const MailError&) {
+            envelope.typedAsIs[type] = withoutLineBreaks(*typed);
+        }
+    }
+    return envelope;
+}
+
 MimeWriter Message::build(const Envelope& envelope) const
 {
     GObjectPtr<GMimeMessage> message(g_mime_message_new(TRUE));
     GMimeObject* headers = GMIME_OBJECT(message.get());
-    addMailboxes(message.get(), GMIME_ADDRESS_TYPE_FROM, {envelope.sender});
+    if (envelope.sender)
+        addMailboxes(message.get(), GMIME_ADDRESS_TYPE_FROM, {*envelope.sender});
     addMailboxes(message.get(), GMIME_ADDRESS_TYPE_TO, envelope.to);
     addMailboxes(message.get(), GMIME_ADDRESS_TYPE_CC, envelope.cc);
+    // BCC travels in the envelope only; a draft keeps it so that it comes back.
+    if (envelope.draft)
+        addMailboxes(message.get(), GMIME_ADDRESS_TYPE_BCC, envelope.bcc);
+    for (const auto& [type, typed] : envelope.typedAsIs) {
+        static const std::map<GMimeAddressType, const char*> names = {
+            {GMIME_ADDRESS_TYPE_TO, "To"}, {GMIME_ADDRESS_TYPE_CC, "Cc"}, {GMIME_ADDRESS_TYPE_BCC, "Bcc"}};
+        g_mime_object_set_header(headers, names.at(type), typed.toUtf8().constData(), "UTF-8");
+    }
     g_mime_message_set_subject(message.get(), withoutLineBreaks(subject_).toUtf8().constData(), "UTF-8");
 
     GDateTime* now = g_date_time_new_now_local();
     g_mime_message_set_date(message.get(), now);
     g_date_time_unref(now);
-    const QByteArray domain = envelope.sender.address.section(QLatin1Char('@'), -1).toUtf8();
+    const QByteArray domain = envelope.sender ? envelope.sender->address.section(QLatin1Char('@'), -1).toUtf8()
+                                              : QByteArrayLiteral("localhost");
     char* messageId = g_mime_utils_generate_message_id(domain.constData());
     g_mime_message_set_message_id(message.get(), messageId);
     g_free(messageId);
@@ -244,13 +308,25 @@ MimeWriter Message::build(const Envelope& envelope) const
     return MimeWriter(std::move(message), std::move(files));
 }
 
-void Message::Send(const Cancellation* cancellation)
+void Message::Send(const Cancellation* cancellation, Maildir::Delivery* copy)
 {
     const TransportSettings settings = TransportSettings::fromConfiguration(configuration_);
     const Envelope envelope = this->envelope();
     const MimeWriter writer = build(envelope);
     MessagePipe pipe([&writer](int fd) { return writer.writeTo(fd); }, static_cast<qint64>(writer.size()));
-    SmtpTransport(settings, cancellation).send(envelope.onTheWire(), pipe);
+    if (!copy) {
+        SmtpTransport(settings, cancellation).send(envelope.onTheWire(), pipe);
+        return;
+    }
+    CopiedSource copied(pipe, *copy);
+    SmtpTransport(settings, cancellation).send(envelope.onTheWire(), copied);
+}
+
+void Message::writeDraft(Maildir::Delivery& draft) const
+{
+    const QString failure = build(draftEnvelope()).writeTo(draft.descriptor());
+    if (!failure.isEmpty())
+        throw MailError(QStringLiteral("No se pudo guardar el borrador: %1.").arg(failure));
 }
 
 void Message::writeToFile(const QString& path) const

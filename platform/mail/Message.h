@@ -3,6 +3,7 @@
 #include "platform/mail/BodyPart.h"
 #include "platform/mail/Configuration.h"
 #include "platform/mail/Fields.h"
+#include "platform/mail/Maildir.h"
 
 #include <QString>
 #include <memory>
@@ -50,8 +51,14 @@ public:
     // Hands the message to the configured server and returns once it has accepted it. Blocks;
     // may run on another thread than the one that built the message, once building is done.
     // Throws MailError with the description of what failed. `cancellation`, when given, lets
-    // another thread stop the transfer.
-    void Send(const Cancellation* cancellation = nullptr);
+    // another thread stop the transfer. With a copy, the bytes uploaded are written into it as
+    // they go (before any escaping of the transfer); committing it is the caller's, once the
+    // send has succeeded.
+    void Send(const Cancellation* cancellation = nullptr, Maildir::Delivery* copy = nullptr);
+
+    // The message as a draft: BCC kept in the header, no sender or recipient required, address
+    // lists that do not parse kept as typed. Throws MailError.
+    void writeDraft(Maildir::Delivery& draft) const;
 
     // The message as it would be sent, CR LF line ends; throws MailError.
     void writeToFile(const QString& path) const;
@@ -59,6 +66,7 @@ public:
 private:
     struct Envelope;
     Envelope envelope() const;
+    Envelope draftEnvelope() const;
     MimeWriter build(const Envelope& envelope) const;
 
     Configuration configuration_;

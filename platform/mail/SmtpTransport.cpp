@@ -1,6 +1,7 @@
 #include "platform/mail/SmtpTransport.h"
 
 #include "platform/mail/Cancellation.h"
+#include "platform/mail/CurlHandle.h"
 #include "platform/mail/ClientName.h"
 #include "platform/mail/MailError.h"
 #include "platform/mail/MessageSource.h"
@@ -41,16 +42,6 @@ int onProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     const auto* cancellation = static_cast<const Cancellation*>(context);
     return cancellation && cancellation->cancelled() ? 1 : 0;
 }
-
-void ensureCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct CurlDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
 
 // Authentication, the envelope and the message on a connection that libcurl has set up.
 class Session {
@@ -250,8 +241,7 @@ SmtpTransport::SmtpTransport(TransportSettings settings, const Cancellation* can
 
 void SmtpTransport::send(const SmtpEnvelope& envelope, MessageSource& source)
 {
-    ensureCurl();
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    const CurlHandle curl = newCurlHandle();
     if (!curl)
         throw MailError(QStringLiteral("No se pudo iniciar el envío del mensaje."));
 

@@ -92,6 +92,12 @@ public:
         return texts.join(QLatin1Char('\n'));
     }
 
+    // The whole document, as the engine gives it back.
+    void setMarkup(const QString& markup)
+    {
+        ASSERT_TRUE(awaitAnswer<bool>([&](auto done) { m_form->HTML()->restoreMarkup(markup, done); }).value_or(false));
+    }
+
     QString bodyText()
     {
         return awaitAnswer<QString>([&](auto done) { m_form->HTML()->bodyInnerText(done); }).value_or(QStringLiteral("<no answer>"));

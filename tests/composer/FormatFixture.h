@@ -84,8 +84,21 @@ protected:
     {
         velmora::ToolbarWindow* buttons = toolbar()->toolbarWindow();
         if (whileOpen)
-            QTimer::singleShot(30, whileOpen);
+            onceThePickerShows(std::move(whileOpen));
         QTest::mouseClick(buttons, Qt::LeftButton, {}, buttons->mapFrom(toolbar(), toolbar()->buttonRect(index).center()));
+    }
+
+    // The click returns when the picker closes, so what is done meanwhile runs from its wait;
+    // a busy machine may take a while to show it, and a click before that would be lost.
+    static void onceThePickerShows(std::function<void()> action)
+    {
+        QTimer::singleShot(30, [action = std::move(action)]() mutable {
+            QWidget* window = velmora::MdlSuperMenu::picker().window();
+            if (window && window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed())
+                action();
+            else
+                onceThePickerShows(std::move(action));
+        });
     }
 
     // A click on the open picker at a point of its client area.

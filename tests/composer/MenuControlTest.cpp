@@ -97,7 +97,9 @@ TEST_F(MenuControlTest, EveryMenuControlHasItsMenuKey)
         for (int i = 0; i < count; ++i)
             expected.append(QStringLiteral("%1:%2").arg(QString::fromLatin1(name)).arg(i));
     };
-    array("SubMnuArchivo", 7);
+    // The items added after the design's stand where a user looks for them.
+    for (int i : {0, 10, 11, 1, 2, 3, 4, 12, 13, 5, 6})
+        expected.append(QStringLiteral("SubMnuArchivo:%1").arg(i));
     expected.append(QStringLiteral("MnuVer"));
     array("SubMnuVer", 2);
     expected.append(QStringLiteral("PopUpAdjunto"));
@@ -157,8 +159,9 @@ protected:
     QImage shown(QMenu* menu) { return shownMenu(form.get(), menu); }
     static ColorValue at(const QImage& image, int x, int y) { return fromQColor(image.pixelColor(x, y)); }
 
-    // The last column that the caption inks, drawn from x = 0 with the menus' font.
-    int inkRight(const QString& caption) const
+    // The last column that the text inks, drawn from x = 0 with the menus' font, at the left
+    // or, given a width, at the right of it.
+    int inkRight(const QString& text, int rightAlignedIn = 0) const
     {
         cMemDC reference;
         reference.Init(400, 40);
@@ -166,8 +169,9 @@ protected:
         reference.Font(*form->ctxHookMenu1()->Font());
         reference.ForeColor(0);
         reference.BackStyle(gdi::TRANSPARENT);
-        int left = 0, top = 0, right = 400, bottom = 40;
-        reference.DrawText(caption, left, top, right, bottom, gdi::DT_SINGLELINE | gdi::DT_VCENTER);
+        int left = 0, top = 0, right = rightAlignedIn > 0 ? rightAlignedIn : 400, bottom = 40;
+        reference.DrawText(text, left, top, right, bottom,
+                           gdi::DT_SINGLELINE | gdi::DT_VCENTER | (rightAlignedIn > 0 ? gdi::DT_RIGHT : 0));
         int last = -1;
         for (int x = 0; x < 400; ++x) {
             for (int y = 0; y < 40; ++y) {
@@ -198,14 +202,27 @@ TEST_F(ComposerMenuDrawingTest, EveryCaptionIsDrawnWholeInBothSkins)
                     continue;
                 const QRect place = menu->actionGeometry(item);
                 const int textLeft = place.left() + ih + 10;
-                int last = -1;
-                for (int x = textLeft; x < place.right() + 1 - ih; ++x) {
-                    for (int y = place.top() + 1; y < place.bottom(); ++y) {
-                        if (at(image, x, y) != background)
-                            last = x;
+                const int textRight = place.right() + 1 - ih;
+                const qsizetype tab = item->text().indexOf(QLatin1Char('\t'));
+                const auto lastInk = [&](int from, int to) {
+                    int last = -1;
+                    for (int x = from; x < to; ++x) {
+                        for (int y = place.top() + 1; y < place.bottom(); ++y) {
+                            if (at(image, x, y) != background)
+                                last = x;
+                        }
                     }
+                    return last;
+                };
+                const QString caption = item->text().left(tab);
+                const int captionEnd = textLeft + inkRight(caption);
+                // A shortcut stands at the right, apart from the caption.
+                EXPECT_EQ(lastInk(textLeft, tab < 0 ? textRight : captionEnd + 8), captionEnd)
+                    << skin << " " << item->text().toStdString();
+                if (tab >= 0) {
+                    EXPECT_EQ(lastInk(captionEnd + 8, textRight), textLeft + inkRight(item->text().mid(tab + 1), textRight - textLeft))
+                        << skin << " " << item->text().toStdString();
                 }
-                EXPECT_EQ(last, textLeft + inkRight(item->text())) << skin << " " << item->text().toStdString();
             }
         }
     }

@@ -116,7 +116,7 @@ TEST_F(MenuIconsEditorTest, ListsEveryMenuControlAndOffersAllButTheSeparators)
     EXPECT_TRUE(offered.contains(QStringLiteral("MnuArchivo (&Archivo)")));
     for (const QString& item : offered)
         EXPECT_FALSE(item.contains(QStringLiteral(" (-)"))) << item.toStdString();
-    EXPECT_EQ(offered.size(), list().count() - 7) << "the composer's seven separators are left out";
+    EXPECT_EQ(offered.size(), list().count() - 8) << "the composer's eight separators are left out";
 
     EXPECT_TRUE(page().chkDisabled()->isChecked());
     EXPECT_FALSE(page().chkSystemFont()->isChecked());

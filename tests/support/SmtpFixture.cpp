@@ -1,5 +1,7 @@
 #include "tests/support/SmtpFixture.h"
 
+#include "tests/support/LoopbackPort.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -9,11 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <memory>
 #include <vector>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -163,16 +162,10 @@ QString SmtpFixture::caFile()
 
 int SmtpFixture::unusedPort()
 {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), length);
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    const auto [socket, port] = bindLoopbackPort();
     // Bound, never listened on: connections to it are refused. It stays bound until the test
     // program ends, so that no other program can take the port meanwhile.
     static std::vector<int> held;
-    held.push_back(probe);
-    return ntohs(address.sin_port);
+    held.push_back(socket);
+    return port;
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+// Where the program keeps what is the user's: the state folder for what outlives a run but is
+// no document ($XDG_STATE_HOME/velmora, usually ~/.local/state/velmora), the data folder for the
+// user's mail ($XDG_DATA_HOME/velmora, usually ~/.local/share/velmora).
+QString userStateFolder();
+QString userDataFolder();
+
+// The Maildir folders of sent messages and of drafts, in the data folder.
+QString sentFolder();
+QString draftsFolder();
+
+// Where the pictures and attachments of opened messages are taken out to, in the state folder;
+// made private to the user when missing.
+QString openedMessagesFolder();
+
+} // namespace velmora
