@@ -15,6 +15,7 @@
 #include "composer/PriorityMenu.h"
 #include "composer/Recovery.h"
 #include "composer/Skins.h"
+#include "composer/SendQuestions.h"
 #include "composer/Spelling.h"
 #include "composer/AddressCompletion.h"
 #include "composer/MessageFiles.h"
@@ -104,6 +105,7 @@ Form1::Form1(QWidget* parent)
     });
     // The commands that are not editing: main toolbar, file menu, priority.
     m_printing = new DocumentPrinter(m_webBrowser1, this);
+    m_sendQuestions = new SendQuestions(*this);
     new MainToolbarActions(*this, *m_attachments, *m_printing);
     new FileMenuActions(*this, *m_printing);
     m_messageFiles = new MessageFiles(*this);

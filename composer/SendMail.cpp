@@ -3,15 +3,20 @@
 #include "composer/SentCopy.h"
 
 #include "composer/Form1.h"
+#include "composer/FetchedPictures.h"
 #include "composer/FrmProgress.h"
 #include "composer/MessageForm.h"
+#include "composer/SendQuestions.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/editing/HtmlDocument.h"
 #include "platform/editing/WebBrowser.h"
 #include "platform/mail/FieldNames.h"
 #include "platform/mail/MailError.h"
 #include "platform/mail/Message.h"
 #include "platform/mail/OutgoingMessage.h"
 #include "platform/mail/SmtpFailure.h"
+#include "platform/mail/WebPictures.h"
+#include "platform/net/PictureDownload.h"
 #include "settings/AccountSettings.h"
 #include "settings/Keyring.h"
 #include "settings/SettingsFile.h"
@@ -140,10 +145,61 @@ void SendMail::configure(const AccountSettings& account)
         if (!self)
             return;
         if (message)
-            self->send(*message);
+            self->check(*message);
         else
             self->end(kDocumentUnreadable);
     });
+}
+
+void SendMail::check(const mail::ComposedMessage& message)
+{
+    QPointer<SendMail> self(this);
+    m_form->HTML()->writtenText([self, message](const QString& text) {
+        if (!self || self->m_ending)
+            return;
+        const QList<QUrl> web = mail::webPictures(mail::bodyReferences(message.markup));
+        // Nothing is being sent while the user is asked whether to send.
+        if (self->m_progress)
+            self->m_progress->hide();
+        const SendQuestions::Answer answer = self->m_form->sendQuestions()->ask(message, text, int(web.size()));
+        if (self->m_progress && answer != SendQuestions::Answer::GoBack)
+            self->m_progress->show();
+        switch (answer) {
+        case SendQuestions::Answer::GoBack:
+            self->goBack();
+            break;
+        case SendQuestions::Answer::Send:
+            self->send(message);
+            break;
+        case SendQuestions::Answer::SendWithPictures:
+            self->fetchWebPictures(message, web);
+            break;
+        }
+    });
+}
+
+void SendMail::fetchWebPictures(const mail::ComposedMessage& message, const QList<QUrl>& urls)
+{
+    auto* download = new PictureDownload(urls, PictureDownload::Limits{}, this);
+    connect(download, &PictureDownload::finished, this, [this, download, message] {
+        download->deleteLater();
+        if (m_ending)
+            return;
+        m_fetchedPictures = std::make_unique<FetchedPictures>(download->results());
+        const QString failures = m_fetchedPictures->failures();
+        if (!failures.isEmpty())
+            messageBox(m_form, failures, kMbOk | kMbIconWarning);
+        mail::ComposedMessage withPictures = message;
+        withPictures.markup = mail::withLocalCopies(message.markup, m_fetchedPictures->files());
+        send(withPictures);
+    });
+    download->start();
+}
+
+void SendMail::goBack()
+{
+    m_wentBack = true;
+    end(mail::kNotSent);
 }
 
 void SendMail::send(const mail::ComposedMessage& message)
@@ -205,10 +261,12 @@ void SendMail::finish(const QString& failure)
 {
     sendUnderWay = nullptr;
     m_message.reset();
+    m_fetchedPictures.reset();
     m_sentCopy.reset();
-    if (!failure.isEmpty())
+    // Going back from a question is the user's own choice: nothing to tell.
+    if (!failure.isEmpty() && !m_wentBack)
         messageBox(m_form, failure, kMbOk);
-    else if (!m_copyFailure.isEmpty())
+    else if (failure.isEmpty() && !m_copyFailure.isEmpty())
         messageBox(m_form, QStringLiteral("El mensaje se envió, pero no se pudo guardar una copia.\n") + m_copyFailure,
                    kMbOk | kMbIconWarning);
     if (m_form)

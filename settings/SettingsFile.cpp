@@ -52,9 +52,14 @@ QString gmailSmtpHost(const clsIni& ini, const QString& path_ini)
     return optionOrDefault(ini, path_ini, kKeyServidorGmail, QStringLiteral("smtp.gmail.com"));
 }
 
+bool optionOn(const clsIni& ini, const QString& path_ini, const QString& key)
+{
+    return optionOrDefault(ini, path_ini, key, QStringLiteral("1")).trimmed() != QLatin1String("0");
+}
+
 bool spellCheckingOption(const clsIni& ini, const QString& path_ini)
 {
-    return optionOrDefault(ini, path_ini, kKeyRevisarOrtografia, QStringLiteral("1")).trimmed() != QLatin1String("0");
+    return optionOn(ini, path_ini, kKeyRevisarOrtografia);
 }
 
 } // namespace velmora

@@ -25,6 +25,10 @@ inline const QString kKeyServidorGmail = QStringLiteral("servidor Gmail");
 inline const QString kKeyRevisarOrtografia = QStringLiteral("revisar ortografia"); // "1" on, "0" off
 // "1" when the account password is in the desktop's keyring and "password" is empty.
 inline const QString kKeyPasswordEnLlavero = QStringLiteral("password en llavero");
+// The questions asked before a message leaves, "1" on, "0" off.
+inline const QString kKeyAvisarAdjuntos = QStringLiteral("avisar adjuntos");
+inline const QString kKeyAvisarAsunto = QStringLiteral("avisar asunto");
+inline const QString kKeyPreguntarImagenes = QStringLiteral("preguntar imagenes");
 // A copy of each sent message on the account's IMAP server: "1" on; its server, port and "ssl"
 // as in "datos" (1: TLS from the first byte on port 993, STARTTLS on any other port).
 inline const QString kKeyCopiaImap = QStringLiteral("copia IMAP");
@@ -41,7 +45,8 @@ QString settingsFilePath();
 // "smtp.mail.yahoo.com", "smtp.gmail.com". (The cipher key is read with the account.)
 QString yahooSmtpHost(const clsIni& ini, const QString& path_ini);
 QString gmailSmtpHost(const clsIni& ini, const QString& path_ini);
-// Spelling is checked unless the option says "0".
+// An option of section "velmora" that is on unless it says "0".
+bool optionOn(const clsIni& ini, const QString& path_ini, const QString& key);
 bool spellCheckingOption(const clsIni& ini, const QString& path_ini);
 
 } // namespace velmora

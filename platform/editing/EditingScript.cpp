@@ -434,6 +434,39 @@ QString editingScript()
             var b = body();
             return b ? b.innerText : '';
         },
+        // What the user wrote in the body, for telling what the message speaks of: quotations
+        // and links are not the user's words. Blocks and line breaks part words, inline
+        // formatting does not.
+        writtenText: function () {
+            var skipped = {blockquote: 1, q: 1, cite: 1, a: 1, script: 1, style: 1, template: 1};
+            var parts = [];
+            function walk(node) {
+                for (var child = node.firstChild; child; child = child.nextSibling) {
+                    if (child.nodeType === 3) {
+                        parts.push(child.data);
+                        continue;
+                    }
+                    if (child.nodeType !== 1)
+                        continue;
+                    var name = child.localName;
+                    if (skipped[name]) {
+                        parts.push(' ');
+                        continue;
+                    }
+                    var display = getComputedStyle(child).display;
+                    var partsWords = name === 'br' || name === 'img' || display.indexOf('inline') !== 0;
+                    if (partsWords)
+                        parts.push(' ');
+                    walk(child);
+                    if (partsWords)
+                        parts.push(' ');
+                }
+            }
+            var b = body();
+            if (b)
+                walk(b);
+            return parts.join('');
+        },
         markUnchanged: function () {
             changed = false;
             return true;

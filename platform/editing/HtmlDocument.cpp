@@ -302,6 +302,11 @@ void HtmlDocument::bodyInnerText(Callback<QString> answer)
     call("bodyText", {}, [answer](const QVariant& v) { answer(toStringOrEmpty(v)); });
 }
 
+void HtmlDocument::writtenText(Callback<QString> answer)
+{
+    call("writtenText", {}, [answer](const QVariant& v) { answer(toStringOrEmpty(v)); });
+}
+
 void HtmlDocument::markUnchanged(Callback<bool> done)
 {
     call("markUnchanged", {}, boolAnswer(done));

@@ -67,6 +67,9 @@ public:
     // background, and those copied or cut from it.
     void ownPictures(Callback<QStringList> answer);
     void bodyInnerText(Callback<QString> answer);
+    // The body's text without what the user did not write there: quotations (blockquote, q,
+    // cite) and links, text and address.
+    void writtenText(Callback<QString> answer);
     // From now on the document counts as unchanged, until its next change (onchange).
     void markUnchanged(Callback<bool> done = {});
     // Selects the next match after the selection (before it, backwards); false past the last

@@ -9,10 +9,13 @@ namespace velmora {
 bool holdsPicture(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    return file.open(QIODevice::ReadOnly) && holdsPicture(file);
+}
+
+bool holdsPicture(QIODevice& device)
+{
     static const QByteArrayList shown = {"gif", "jpeg", "png", "bmp", "webp"};
-    return shown.contains(QImageReader::imageFormat(&file));
+    return shown.contains(QImageReader::imageFormat(&device));
 }
 
 QString localFileOf(const QString& location)

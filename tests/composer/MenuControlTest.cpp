@@ -110,8 +110,10 @@ TEST_F(MenuControlTest, EveryMenuControlHasItsMenuKey)
     array("SubMnuFondo", 2);
     expected << QStringLiteral("MnuOpciones") << QStringLiteral("SubMnuOpciones:0");
     array("SubMnuSkin", 2);
-    // The third item is the spelling option, which comes after the read receipt.
-    expected << QStringLiteral("SubMnuOpciones:1") << QStringLiteral("SubMnuOpciones:2") << QStringLiteral("MnuPrioridad");
+    // After the read receipt: the spelling option, a separator and the questions before a send.
+    for (int i = 1; i <= 6; ++i)
+        expected << QStringLiteral("SubMnuOpciones:%1").arg(i);
+    expected << QStringLiteral("MnuPrioridad");
     array("SubMnuPrioridad", 3);
     EXPECT_EQ(keys, expected);
 }

@@ -107,12 +107,14 @@ protected:
     }
 
     // Runs a send to its end and gives its failure ("" when sent); the message box it shows is
-    // answered and recorded.
+    // answered and recorded. Web pictures are left as links, as they were written.
     QString send()
     {
         boxes.clear();
         ScopedDialogResponder answers([this](const DialogRequest& request) {
             boxes.push_back(request);
+            if ((request.style & 0xF) == kMbYesNoCancel)
+                return DialogAnswer{kIdNo};
             return okAnswer();
         });
         SendMail* sending = SendMail::run(*form);

@@ -14,10 +14,12 @@ PythonEmail::PythonEmail(const QByteArray& message)
         return;
     const QJsonObject read = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
     headers_ = read.value(QStringLiteral("headers")).toObject();
+    structure_ = read.value(QStringLiteral("structure")).toString();
     for (const QJsonValue& value : read.value(QStringLiteral("parts")).toArray()) {
         const QJsonObject part = value.toObject();
         parts_ << Part{part.value(QStringLiteral("type")).toString(), part.value(QStringLiteral("filename")).toString(),
                        part.value(QStringLiteral("name")).toString(), part.value(QStringLiteral("disposition")).toString(),
+                       part.value(QStringLiteral("content_id")).toString(), part.value(QStringLiteral("charset")).toString(),
                        QByteArray::fromBase64(part.value(QStringLiteral("content")).toString().toLatin1())};
     }
     valid_ = true;

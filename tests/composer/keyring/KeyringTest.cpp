@@ -40,6 +40,7 @@ protected:
         keyring.clearVelmora();
         window = std::make_unique<EndToEndWindow>();
         QTest::keyClicks(window->form().TxtPara(), QStringLiteral("jose@ejemplo.es"));
+        QTest::keyClicks(window->form().TxtAsunto(), QStringLiteral("Informe"));
     }
 
     void TearDown() override
