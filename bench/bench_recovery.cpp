@@ -82,10 +82,11 @@ void BM_RecoveryText(benchmark::State& state, const velmora::mail::ComposedMessa
 void BM_RecoveryWrite(benchmark::State& state, const velmora::mail::ComposedMessage& message)
 {
     const QByteArray text = velmora::recoveryFileText(message);
+    const QString path = velmora::Recovery::folder() + QStringLiteral("/recuperacion-bench.json");
     std::vector<double> wall;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (!velmora::writeRecoveryFile(text))
+        if (!velmora::writeRecoveryFile(path, text))
             state.SkipWithError("the recovery file could not be written");
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         wall.push_back(seconds);

@@ -9,6 +9,7 @@
 #include "composer/FileMenuActions.h"
 #include "composer/FontBoxes.h"
 #include "composer/FormatToolbar.h"
+#include "composer/KeyboardNavigation.h"
 #include "composer/MainToolbarActions.h"
 #include "composer/MessageChanges.h"
 #include "composer/MessageForm.h"
@@ -67,6 +68,11 @@ constexpr double kSurfaceOverlap = 30;     // hides the surface's own three-dime
 
 constexpr ColorValue kDesignBackColor = 0xF8E4D8;
 
+// Below this the format toolbar's font boxes, or the body under every header row shown, would
+// be cut away.
+constexpr double kMinimumInnerWidth = 9855;
+constexpr double kMinimumBodyHeight = 1500;
+
 // A twips rectangle on the pixel grid; sizes never go below zero, however small the window.
 void placeTwips(QWidget* widget, double left, double top, double width, double height)
 {
@@ -100,7 +106,7 @@ Form1::Form1(QWidget* parent)
     m_recovery = new Recovery(*m_messageForm, *m_changes, *this);
     connect(m_discardQuestion, &DiscardQuestion::discarded, m_recovery, &Recovery::remove);
     connect(this, &Form1::messageSent, this, [this] {
-        m_changes->markUnchanged();
+        m_changes->markSent();
         m_recovery->remove();
     });
     // The commands that are not editing: main toolbar, file menu, priority.
@@ -119,13 +125,14 @@ Form1::Form1(QWidget* parent)
     new Spelling(*this);
     new EditMenu(*this);
     new BackgroundMenu(*this);
+    new KeyboardNavigation(*this);
     buildMenuControl();
     resize(twipsToPixels(kFormWidth), twipsToPixels(kFormHeight));
 }
 
 Form1::~Form1() = default;
 
-QWidget* Form1::Picture1() const
+StatusStrip* Form1::Picture1() const
 {
     return m_picture1;
 }
@@ -136,6 +143,9 @@ void Form1::buildControls()
     setBackColor(m_inner, kDesignBackColor);
     setCentralWidget(m_inner);
     m_inner->installEventFilter(this);
+    m_inner->setMinimumSize(twipsToPixels(kMinimumInnerWidth),
+                            twipsToPixels(kToolbar2Height + 4 * kRowHeight + kAttachmentsHeight + kToolbar1Height
+                                          + kMinimumBodyHeight + kStatusStripHeight));
 
     // First, so that it lies beneath its neighbours where it overlaps them.
     m_webBrowser1 = new WebBrowser(m_inner);
@@ -304,6 +314,8 @@ void Form1::Form_Load()
     m_fontSize->setText(QStringLiteral("3"));
     m_priority = 1;
     m_changes->markUnchanged();
+    // A new message is begun by its recipients.
+    m_txtPara->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::loadTemplate()

@@ -88,7 +88,7 @@ public:
     CoolComboBox* CoolComboBox1() const { return m_fontName; }
     CoolComboBox* CoolComboBox2() const { return m_fontSize; }
     WebBrowser* WebBrowser1() const { return m_webBrowser1; }
-    QWidget* Picture1() const;
+    StatusStrip* Picture1() const;
     ImageList& ImageList1() { return m_imageList1; }
     ImageList& ImageList2() { return m_imageList2; }
     ImageList& ImageListSmyles() { return m_imageListSmyles; }

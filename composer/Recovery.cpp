@@ -4,8 +4,10 @@
 
 #include "composer/MessageChanges.h"
 #include "composer/MessageForm.h"
+#include "composer/OtherWindow.h"
 #include "platform/dialogs/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QPointer>
 #include <QSaveFile>
 #include <unistd.h>
@@ -24,6 +27,34 @@ namespace {
 
 constexpr auto kDefaultSavePeriod = std::chrono::seconds(30);
 const QString kFormat = QStringLiteral("velmora-recuperacion-1");
+
+// One file a window: "recuperacion-" and the window's own name. Runs of before kept one file,
+// "mensaje.json", which is offered all the same.
+const QString kOwnFilePrefix = QStringLiteral("recuperacion-");
+const QString kEarlierFileName = QStringLiteral("mensaje.json");
+
+// Only the user may read what is written there; the folder keeps others out of the files.
+void makePrivateStateFolder()
+{
+    QDir().mkpath(userStateFolder());
+    QFile::setPermissions(userStateFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString lockPathOf(const QString& file)
+{
+    return file + QStringLiteral(".lock");
+}
+
+// A name no other window, in this program or another, is using.
+QString newOwnFilePath()
+{
+    static int windows = 0;
+    return userStateFolder() + u'/' + kOwnFilePrefix
+        + QStringLiteral("%1-%2-%3.json")
+              .arg(QCoreApplication::applicationPid())
+              .arg(QDateTime::currentMSecsSinceEpoch(), 0, 36)
+              .arg(++windows);
+}
 
 } // namespace
 
@@ -85,12 +116,10 @@ std::optional<mail::ComposedMessage> parseRecoveryFile(const QByteArray& text)
     return m;
 }
 
-bool writeRecoveryFile(const QByteArray& text)
+bool writeRecoveryFile(const QString& path, const QByteArray& text)
 {
-    // Only the user may read what is being written; the folder keeps others out of the file.
-    QDir().mkpath(userStateFolder());
-    QFile::setPermissions(userStateFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QSaveFile file(Recovery::filePath());
+    makePrivateStateFolder();
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -106,6 +135,7 @@ Recovery::Recovery(MessageForm& form, MessageChanges& changes, QWidget& window)
     , m_window(window)
     , m_changes(changes)
 {
+    takeFile(newOwnFilePath());
     m_writer.setMaxThreadCount(1);
     m_timer.setInterval(kDefaultSavePeriod);
     connect(&m_timer, &QTimer::timeout, this, &Recovery::saveNow);
@@ -121,9 +151,42 @@ Recovery::Recovery(MessageForm& form, MessageChanges& changes, QWidget& window)
     });
 }
 
-QString Recovery::filePath()
+Recovery::~Recovery()
 {
-    return userStateFolder() + QStringLiteral("/mensaje.json");
+    m_writer.waitForDone();
+}
+
+QString Recovery::folder()
+{
+    return userStateFolder();
+}
+
+void Recovery::takeFile(const QString& path)
+{
+    makePrivateStateFolder();
+    auto lock = std::make_unique<QLockFile>(lockPathOf(path));
+    // Held while the window runs, so that another start sees the file is no orphan; a window
+    // that crashed leaves a lock whose process is gone, which counts as none.
+    lock->setStaleLockTime(0);
+    lock->tryLock(0);
+    m_lock = std::move(lock);
+    m_path = path;
+}
+
+QStringList Recovery::orphanFiles() const
+{
+    QFileInfoList found = QDir(userStateFolder()).entryInfoList({kOwnFilePrefix + u'*' + QStringLiteral(".json"), kEarlierFileName},
+                                                            QDir::Files, QDir::Time);
+    QStringList orphans;
+    for (const QFileInfo& file : found) {
+        if (file.absoluteFilePath() == m_path)
+            continue;
+        QLockFile probe(lockPathOf(file.absoluteFilePath()));
+        probe.setStaleLockTime(0);
+        if (probe.tryLock(0))
+            orphans.append(file.absoluteFilePath());
+    }
+    return orphans;
 }
 
 std::chrono::milliseconds Recovery::savePeriod() const
@@ -151,8 +214,8 @@ void Recovery::saveNow()
         // The writer is waited for when the object goes, so it outlives every write; a queued
         // signal to an object gone is dropped.
         Recovery* recovery = self;
-        recovery->m_writer.start([recovery, text = recoveryFileText(*message)] {
-            writeRecoveryFile(text);
+        recovery->m_writer.start([recovery, path = recovery->m_path, text = recoveryFileText(*message)] {
+            writeRecoveryFile(path, text);
             QMetaObject::invokeMethod(recovery, [recovery] { Q_EMIT recovery->saved(); }, Qt::QueuedConnection);
         });
     });
@@ -162,40 +225,75 @@ void Recovery::remove()
 {
     ++m_generation;
     m_writer.waitForDone();
-    QFile::remove(filePath());
+    QFile::remove(m_path);
+}
+
+void Recovery::sweepLeftLocks() const
+{
+    // A window killed before its message was kept leaves a lock and nothing else: taken, the
+    // lock of a process gone goes with it.
+    for (const QFileInfo& lockFile : QDir(userStateFolder()).entryInfoList({kOwnFilePrefix + QStringLiteral("*.json.lock")}, QDir::Files)) {
+        const QString file = lockFile.absoluteFilePath().chopped(QStringLiteral(".lock").size());
+        if (QFileInfo::exists(file) || file == m_path)
+            continue;
+        QLockFile probe(lockFile.absoluteFilePath());
+        probe.setStaleLockTime(0);
+        probe.tryLock(0);
+    }
 }
 
 bool Recovery::offerAtStart()
 {
-    QFile file(filePath());
-    if (!file.exists())
-        return false;
-    if (messageBox(&m_window, QStringLiteral("Se encontró un mensaje sin enviar. ¿Recuperarlo?"), kMbYesNo | kMbIconQuestion)
-        != kIdYes) {
-        remove();
-        return false;
+    const QStringList orphans = orphanFiles();
+    for (qsizetype i = 0; i < orphans.size(); ++i) {
+        const QString& orphan = orphans[i];
+        QLockFile asking(lockPathOf(orphan));
+        asking.setStaleLockTime(0);
+        // Another window starting at the same time has taken it.
+        if (!asking.tryLock(0))
+            continue;
+        if (messageBox(&m_window, QStringLiteral("Se encontró un mensaje sin enviar. ¿Recuperarlo?"),
+                       kMbYesNo | kMbIconQuestion)
+            != kIdYes) {
+            QFile::remove(orphan);
+            continue;
+        }
+        QFile file(orphan);
+        if (!file.open(QIODevice::ReadOnly)) {
+            setAside(orphan, file.errorString());
+            continue;
+        }
+        const std::optional<mail::ComposedMessage> message = parseRecoveryFile(file.readAll());
+        file.close();
+        if (!message) {
+            setAside(orphan, QStringLiteral("su contenido no es el de un mensaje"));
+            continue;
+        }
+        // The message is this window's now, and so is its file.
+        asking.unlock();
+        QFile::remove(m_path);
+        const QString own = m_path;
+        m_lock.reset();
+        QFile::rename(orphan, own);
+        takeFile(own);
+        restore(*message);
+        // The others left are offered each in a window of its own.
+        if (i + 1 < orphans.size())
+            openOtherWindow({});
+        sweepLeftLocks();
+        return true;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        setAside(file.errorString());
-        return false;
-    }
-    const std::optional<mail::ComposedMessage> message = parseRecoveryFile(file.readAll());
-    file.close();
-    if (!message) {
-        setAside(QStringLiteral("su contenido no es el de un mensaje"));
-        return false;
-    }
-    restore(*message);
-    return true;
+    sweepLeftLocks();
+    return false;
 }
 
-void Recovery::setAside(const QString& reason)
+void Recovery::setAside(const QString& orphan, const QString& reason)
 {
     const QString aside = userStateFolder() + QStringLiteral("/mensaje-dañado-%1.json")
                                               .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    const bool moved = QFile::rename(filePath(), aside);
+    const bool moved = QFile::rename(orphan, aside);
     if (!moved)
-        remove();
+        QFile::remove(orphan);
     messageBox(&m_window,
                QStringLiteral("No se pudo recuperar el mensaje sin enviar: %1.").arg(reason)
                    + (moved ? QStringLiteral("\nEl archivo se guardó aparte como %1.").arg(aside) : QString()),

@@ -7,8 +7,10 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <chrono>
+#include <memory>
 #include <optional>
 
+class QLockFile;
 class QWidget;
 
 namespace velmora {
@@ -20,14 +22,15 @@ class MessageForm;
 // Attachments are kept by their paths, and measured again when they are listed again.
 QByteArray recoveryFileText(const mail::ComposedMessage& message);
 std::optional<mail::ComposedMessage> parseRecoveryFile(const QByteArray& text);
-// Replaces the recovery file with the text, on disk before it takes the old one's place.
-bool writeRecoveryFile(const QByteArray& text);
+// Replaces the recovery file at path with the text, on disk before it takes the old one's place.
+bool writeRecoveryFile(const QString& path, const QByteArray& text);
 
-// Keeps a changed message in one file of the user's state folder ($XDG_STATE_HOME/velmora,
-// usually ~/.local/state/velmora), readable by the user alone and replaced whole at every save,
+// Keeps a changed message in a file of the user's state folder ($XDG_STATE_HOME/velmora,
+// usually ~/.local/state/velmora), one file a window, locked while the window runs, so that two
+// windows never take or remove each other's; readable by the user alone and replaced whole at every save,
 // so that a crash loses at most the last moments of typing. Saved every savePeriod() and on
 // every change of the attachments; removed when the message is sent or discarded. At start
-// the user is offered what a previous run left there. The window's thread reads the message
+// the user is offered every file that no running window holds. The window's thread reads the message
 // and makes the file's text; the write and its wait for the disk run on a thread of their own,
 // one save after the other, so that typing never waits for the disk. A save still reading the
 // message when the file is removed writes nothing.
@@ -36,8 +39,11 @@ class Recovery : public QObject {
 public:
     // Questions and reports are owned by the window.
     Recovery(MessageForm& form, MessageChanges& changes, QWidget& window);
+    ~Recovery() override;
 
-    static QString filePath();
+    // The folder of the files, and this window's own.
+    static QString folder();
+    QString filePath() const { return m_path; }
 
     std::chrono::milliseconds savePeriod() const;
     void setSavePeriod(std::chrono::milliseconds period);
@@ -48,10 +54,11 @@ public:
     // Removes the file once the saves under way are done, so that none brings it back.
     void remove();
 
-    // When a file is there: asks "Se encontró un mensaje sin enviar. ¿Recuperarlo?"; "Sí" puts
-    // the message back into the window (restored() once the document holds it), "No" removes
-    // the file. A file that cannot be read is reported and moved aside. false when nothing was
-    // put back.
+    // For each file no running window holds, newest first, asks "Se encontró un mensaje sin
+    // enviar. ¿Recuperarlo?"; "No" removes it and goes on to the next; "Sí" puts the message
+    // back into this window (restored() once the document holds it), makes its file this
+    // window's and leaves the files not yet asked about to a window of their own. A file that
+    // cannot be read is reported and moved aside. false when nothing was put back.
     bool offerAtStart();
 
 Q_SIGNALS:
@@ -60,11 +67,16 @@ Q_SIGNALS:
 
 private:
     void restore(const mail::ComposedMessage& message);
-    void setAside(const QString& reason);
+    void setAside(const QString& orphan, const QString& reason);
+    void takeFile(const QString& path);
+    QStringList orphanFiles() const;
+    void sweepLeftLocks() const;
 
     MessageForm& m_form;
     QWidget& m_window;
     MessageChanges& m_changes;
+    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
     QTimer m_timer;
     QThreadPool m_writer;
     bool m_restoring = false;

@@ -10,6 +10,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/editing/HtmlDocument.h"
 #include "platform/editing/WebBrowser.h"
+#include "platform/mail/AddressList.h"
 #include "platform/mail/FieldNames.h"
 #include "platform/mail/MailError.h"
 #include "platform/mail/Message.h"
@@ -42,6 +43,28 @@ const QString kDocumentUnreadable = QStringLiteral("No se pudo leer el documento
 const QString kKeyringSilent = QStringLiteral(
     "No se ha enviado el mensaje: el llavero del escritorio no ha dado la contraseña de la cuenta; "
     "desbloquéelo, o escriba de nuevo la contraseña en «Configurar».");
+
+// The sender as the account dialog shows it: its name, and its address or the one the user name
+// makes. What is wrong with it is said with the dialog's field names.
+QString senderText(const AccountSettings& account)
+{
+    const QString address = senderAddress(account);
+    // Without any account the missing server is what to tell, as the transfer does.
+    if (account.servidor.trimmed().isEmpty())
+        return address;
+    if (address.isEmpty())
+        throw MailError(QStringLiteral("No se ha enviado el mensaje: falta la dirección del remitente. Escríbala en "
+                                       "«Dirección», en «Configurar»."));
+    mail::Mailbox sender;
+    try {
+        sender = mail::AddressList::parseOne(address, QStringLiteral("Dirección"));
+    } catch (const MailError& error) {
+        throw MailError(error.description() + QStringLiteral(" Corríjala en «Dirección», en «Configurar»."));
+    }
+    if (!account.nombre.trimmed().isEmpty())
+        sender.name = account.nombre;
+    return mail::AddressList::text(sender);
+}
 } // namespace
 
 SendMail* SendMail::run(Form1& form)
@@ -119,7 +142,7 @@ void SendMail::configure(const AccountSettings& account)
                        testConnectionTimeoutSeconds > 0 ? testConnectionTimeoutSeconds : kConnectionTimeoutSeconds);
         fields.setItem(field::kSmtpAuthenticate, account.aut);
         fields.Update();
-        m_from = account.usuario;
+        m_from = senderText(account);
         m_sentCopy = std::make_unique<SentCopy>(account, account.password,
                                                 testConnectionTimeoutSeconds > 0 ? testConnectionTimeoutSeconds
                                                                                  : kConnectionTimeoutSeconds);
@@ -222,6 +245,7 @@ void SendMail::transfer()
     m_worker = QThread::create([this, message, copy] {
         try {
             message->Send(&m_cancellation, copy->delivery());
+            m_recipientCount = message->recipientCount();
         } catch (const MailError& error) {
             m_workerFailure = error.description();
             return;

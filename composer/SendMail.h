@@ -47,6 +47,8 @@ public:
 
     // The progress sheet while it is up.
     FrmProgress* progress() const { return m_progress; }
+    // How many addresses the server accepted the message for, once it has.
+    int recipientCount() const { return m_recipientCount; }
 
 Q_SIGNALS:
     // After the window is enabled again and the failure, if any, has been shown; empty when the
@@ -83,6 +85,7 @@ private:
     QThread* m_worker = nullptr;
     mail::Cancellation m_cancellation;
     QString m_workerFailure;
+    int m_recipientCount = 0;
     std::unique_ptr<FetchedPictures> m_fetchedPictures;
     std::unique_ptr<SentCopy> m_sentCopy;
     QString m_copyFailure;   // what of the message could not be kept, after it was sent

@@ -75,7 +75,8 @@ FrmConfig::FrmConfig(QWidget* owner)
                          | Qt::MSWindowsFixedSizeDialogHint)
 {
     setWindowTitle(QStringLiteral("Datos de la cuenta de correo"));
-    setFixedSize(twipsToPixels(7575), twipsToPixels(3750));
+    // Two rows taller than the design, for the sender's name and address.
+    setFixedSize(twipsToPixels(7575), twipsToPixels(4950));
     const QFont font = verdana();
 
     addLabel(4, QStringLiteral("Servidor SMTP"), 240, 550);
@@ -98,7 +99,8 @@ FrmConfig::FrmConfig(QWidget* owner)
     addLabel(5, QStringLiteral("Puerto"), 4680, 1080);
     txtPort = new QLineEdit(QStringLiteral("25"), this);
     txtPort->setObjectName(QStringLiteral("txtPort"));
-    place(txtPort, 5520, 1080, 495, 285);
+    // Wide enough for five digits whole.
+    place(txtPort, 5520, 1080, 855, 285);
 
     addLabel(7, QStringLiteral("Password"), 240, 1720);
     txtPassword = new QLineEdit(this);
@@ -107,13 +109,24 @@ FrmConfig::FrmConfig(QWidget* owner)
     txtPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     place(txtPassword, 1800, 1680, 2535, 285);
 
+    // Who the mail is from, as its readers see it.
+    addLabel(10, QStringLiteral("Nombre"), 240, 2320);
+    txtNombre = new QLineEdit(this);
+    txtNombre->setObjectName(QStringLiteral("txtNombre"));
+    place(txtNombre, 1800, 2280, 5415, 285);
+
+    addLabel(11, QStringLiteral("Dirección"), 240, 2920);
+    txtDireccion = new QLineEdit(this);
+    txtDireccion->setObjectName(QStringLiteral("txtDireccion"));
+    place(txtDireccion, 1800, 2880, 5415, 285);
+
     chkAut = new QCheckBox(QStringLiteral("Esta cuenta requiere autentificación."), this);
     chkAut->setObjectName(QStringLiteral("chkAut"));
-    place(chkAut, 240, 2280, 5655, 255);
+    place(chkAut, 240, 3480, 5655, 255);
 
     chkSSL = new QCheckBox(QStringLiteral("Usar SSL - Algunos servidores requieren esta opción"), this);
     chkSSL->setObjectName(QStringLiteral("chkSSL"));
-    place(chkSSL, 240, 2640, 6375, 255);
+    place(chkSSL, 240, 3840, 6375, 255);
 
     // Beside the password, where it is kept when that is not the keyring.
     lblLlavero = new QLabel(this);
@@ -122,25 +135,28 @@ FrmConfig::FrmConfig(QWidget* owner)
     lblLlavero->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(lblLlavero, 4680, 1680, 2535, 570);
 
-    const QList<QWidget*> inVerdana = {txtServer, txtUser, txtPort, txtPassword, chkAut, chkSSL, lblLlavero};
+    const QList<QWidget*> inVerdana = {txtServer, txtUser, txtPort, txtPassword, txtNombre,
+                                       txtDireccion, chkAut, chkSSL, lblLlavero};
     for (QWidget* widget : inVerdana)
         widget->setFont(font);
 
     CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
     CmdAceptar->setDefault(true);
-    place(CmdAceptar, 3720, 3240, 1695, 375);
+    place(CmdAceptar, 3720, 4440, 1695, 375);
 
     // Esc and the close box reject the dialog as this button does.
     CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
     CmdCancelar->setAutoDefault(false);
-    place(CmdCancelar, 5640, 3240, 1575, 375);
+    place(CmdCancelar, 5640, 4440, 1575, 375);
 
     // Only a pick by the user applies a preset; selecting the stored entry while loading does not.
     connect(cboServ, &QComboBox::activated, this, &FrmConfig::cboServClick);
     connect(CmdAceptar, &QPushButton::clicked, this, &FrmConfig::cmdAceptarClick);
     connect(CmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    // The address follows the user name until it is typed by hand.
+    connect(txtUser, &QLineEdit::textEdited, this, &FrmConfig::followUser);
 
     load();
     // Whatever comes into the field after loading, typed or from a preset, is the password now.
@@ -199,6 +215,18 @@ void FrmConfig::load()
 
     chkSSL->setChecked(integerOf(account.ssl) == 1);
     chkAut->setChecked(integerOf(account.aut) == 1);
+
+    txtNombre->setText(account.nombre);
+    m_userAddress = addressOfUser(account.usuario, account.servicioMail);
+    txtDireccion->setText(senderAddress(account));
+}
+
+void FrmConfig::followUser()
+{
+    const QString address = addressOfUser(txtUser->text(), QString::number(cboServ->currentIndex()));
+    if (txtDireccion->text().trimmed() == m_userAddress)
+        txtDireccion->setText(address);
+    m_userAddress = address;
 }
 
 void FrmConfig::cboServClick(int index)
@@ -214,6 +242,7 @@ void FrmConfig::cboServClick(int index)
             txtUser->setText(account);
             messageBox(this, kYahooNotice, kMbIconInformation);
         }
+        followUser();
         break;
     }
     case kGmail: {
@@ -224,6 +253,7 @@ void FrmConfig::cboServClick(int index)
         const QString account = inputBox(this, kGmailPrompt);
         if (!account.isEmpty())
             txtUser->setText(account);
+        followUser();
         break;
     }
     case kOtro:
@@ -233,6 +263,7 @@ void FrmConfig::cboServClick(int index)
         txtPort->setText(QStringLiteral("25"));
         txtPassword->clear();
         txtUser->clear();
+        followUser();
         break;
     }
 }
@@ -271,21 +302,25 @@ void FrmConfig::cmdAceptarClick()
 
 void FrmConfig::save(bool passwordInKeyring, const QString& entry)
 {
-    QList<clsIni::Setting> values = {
-        {kSectionDatos, kKeyServicioMail, cboServ->currentIndex()},
-        {kSectionDatos, kKeyServidor, txtServer->text()},
-        {kSectionDatos, kKeyUsuario, txtUser->text()},
+    const QList<clsIni::Entry> values = {
+        {kKeyServicioMail, cboServ->currentIndex()},
+        {kKeyServidor, txtServer->text()},
+        {kKeyUsuario, txtUser->text()},
         // A line edit holds at most 32,767 characters, so the cipher's length limit is never hit.
-        {kSectionDatos, kKeyPassword, passwordInKeyring ? QString() : m_ini->Encriptar(m_cipherKey, txtPassword->text(), 1)},
-        {kSectionDatos, kKeyPuerto, txtPort->text()},
-        {kSectionDatos, kKeySsl, chkSSL->isChecked() ? 1 : 0},
-        {kSectionDatos, kKeyAut, chkAut->isChecked() ? 1 : 0},
+        {kKeyPassword, passwordInKeyring ? QString() : m_ini->Encriptar(m_cipherKey, txtPassword->text(), 1)},
+        {kKeyPuerto, txtPort->text()},
+        {kKeySsl, chkSSL->isChecked() ? 1 : 0},
+        {kKeyAut, chkAut->isChecked() ? 1 : 0},
+    };
+    QList<clsIni::Entry> velmora = {
+        {kKeyNombre, txtNombre->text().trimmed()},
+        {kKeyDireccion, txtDireccion->text().trimmed()},
     };
     // A file that never had its password in the keyring stays as earlier versions wrote it.
     if (passwordInKeyring || m_loadedInKeyring)
-        values.append({kSectionVelmora, kKeyPasswordEnLlavero, passwordInKeyring ? 1 : 0});
+        velmora.append({kKeyPasswordEnLlavero, passwordInKeyring ? 1 : 0});
     // writeValues has told the user why; staying open keeps what was typed.
-    if (!m_ini->writeValues(m_pathIni, values))
+    if (!m_ini->writeValues(m_pathIni, {{kSectionDatos, values}, {kSectionVelmora, velmora}}))
         return;
     // Nothing would read the entry the account was loaded with any more.
     if (m_loadedInKeyring && (!passwordInKeyring || entry != m_loadedEntry))
@@ -297,7 +332,8 @@ void FrmConfig::setStoring(bool storing)
 {
     m_storing = storing;
     // Nothing changes under the account while the keyring takes its password.
-    const QList<QWidget*> controls = {txtServer, cboServ, txtUser, txtPort, txtPassword, chkAut, chkSSL, CmdAceptar, CmdCancelar};
+    const QList<QWidget*> controls = {txtServer, cboServ, txtUser, txtPort, txtPassword, txtNombre,
+                                      txtDireccion, chkAut, chkSSL, CmdAceptar, CmdCancelar};
     for (QWidget* control : controls)
         control->setEnabled(!storing);
 }

@@ -35,6 +35,8 @@ inline const QString kKeyCopiaImap = QStringLiteral("copia IMAP");
 inline const QString kKeyServidorImap = QStringLiteral("servidor IMAP");
 inline const QString kKeyPuertoImap = QStringLiteral("puerto IMAP");
 inline const QString kKeySslImap = QStringLiteral("ssl IMAP");
+inline const QString kKeyNombre = QStringLiteral("nombre");       // the sender's name, may be empty
+inline const QString kKeyDireccion = QStringLiteral("direccion"); // the sender's address
 
 // config.ini in the program's folder when that folder holds one or takes new files; otherwise
 // velmora/config.ini in the user's configuration folder ($XDG_CONFIG_HOME, usually ~/.config),

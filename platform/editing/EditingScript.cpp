@@ -57,6 +57,54 @@ QString editingScript()
     document.addEventListener('keydown', function (e) {
         notify('notifyKeyDown', [e.keyCode, modifiers(e)]);
     }, true);
+    // Tab belongs to the text, as in a word processor: in a table it goes to the next cell, after
+    // the last one to a new row; elsewhere it puts in a tab.
+    function enclosingCell(node) {
+        var element = elementOf(node);
+        while (element && element.tagName !== 'TD' && element.tagName !== 'TH')
+            element = element.parentElement;
+        return element;
+    }
+    function nextCell(cell) {
+        var table = cell.parentElement;
+        while (table && table.tagName !== 'TABLE')
+            table = table.parentElement;
+        if (!table)
+            return null;
+        var cells = [];
+        Array.prototype.forEach.call(table.rows, function (row) {
+            Array.prototype.forEach.call(row.cells, function (c) { cells.push(c); });
+        });
+        var next = cells[cells.indexOf(cell) + 1];
+        if (next)
+            return next;
+        var last = cell.parentElement;
+        var row = table.insertRow(-1);
+        Array.prototype.forEach.call(last.cells, function (model) {
+            var added = row.insertCell(-1);
+            if (model.hasAttribute('width'))
+                added.setAttribute('width', model.getAttribute('width'));
+            added.innerHTML = '&nbsp;';
+        });
+        return row.cells[0];
+    }
+    document.addEventListener('keydown', function (e) {
+        if (e.key !== 'Tab' || e.shiftKey || e.ctrlKey || e.altKey || e.metaKey)
+            return;
+        e.preventDefault();
+        var range = selectionRange();
+        var cell = range ? enclosingCell(range.startContainer) : null;
+        var next = cell ? nextCell(cell) : null;
+        if (!next) {
+            document.execCommand('insertText', false, '\t');
+            return;
+        }
+        var inside = document.createRange();
+        inside.selectNodeContents(next);
+        var selection = getSelection();
+        selection.removeAllRanges();
+        selection.addRange(inside);
+    }, true);
     document.addEventListener('click', function (e) {
         selectPictureAt(e.target);
         notify('notifyClick', [tagOf(e.target)]);

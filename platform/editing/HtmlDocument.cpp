@@ -178,7 +178,7 @@ void HtmlDocument::linkDialog(Callback<bool> done)
         if (!self)
             return;
         const QVariant link = v.toMap().value(QStringLiteral("link"));
-        LinkDialog dialog(self->dialogOwner(), link.isNull() ? QStringLiteral("http://") : link.toString());
+        LinkDialog dialog(self->dialogOwner(), link.toString());
         if (dialog.exec() != QDialog::Accepted || !self) {
             if (done)
                 done(false);

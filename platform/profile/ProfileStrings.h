@@ -47,13 +47,12 @@ ProfileWriteResult writePrivateProfileString(const QByteArray& section, const QB
 ProfileWriteResult writePrivateProfileStrings(const QByteArray& section, std::span<const ProfileEntry> entries,
                                               const QString& path);
 
-struct ProfileSetting {
+struct ProfileSection {
     QByteArray section;
-    QByteArray key;
-    QByteArray value;
+    std::span<const ProfileEntry> entries;
 };
 
-// As writePrivateProfileStrings, for keys of several sections in the one replacement.
-ProfileWriteResult writePrivateProfileSettings(std::span<const ProfileSetting> settings, const QString& path);
+// The same for entries of several sections, all in one replacement of the file.
+ProfileWriteResult writePrivateProfileSections(std::span<const ProfileSection> sections, const QString& path);
 
 } // namespace velmora

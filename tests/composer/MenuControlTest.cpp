@@ -98,7 +98,7 @@ TEST_F(MenuControlTest, EveryMenuControlHasItsMenuKey)
             expected.append(QStringLiteral("%1:%2").arg(QString::fromLatin1(name)).arg(i));
     };
     // The items added after the design's stand where a user looks for them.
-    for (int i : {0, 10, 11, 1, 2, 3, 4, 12, 13, 5, 6})
+    for (int i : {0, 10, 11, 7, 1, 2, 3, 4, 12, 13, 5, 6})
         expected.append(QStringLiteral("SubMnuArchivo:%1").arg(i));
     expected.append(QStringLiteral("MnuVer"));
     array("SubMnuVer", 2);

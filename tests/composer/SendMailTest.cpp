@@ -10,15 +10,23 @@
 #include "platform/editing/HtmlDocument.h"
 #include "platform/editing/WebBrowser.h"
 #include "platform/mail/MailError.h"
+#include "settings/FrmConfig.h"
 #include "settings/SettingsFile.h"
 #include "settings/clsIni.h"
 #include "tests/platform/editing/Await.h"
 #include "tests/support/ParsedMail.h"
+#include "tests/support/PythonEmail.h"
 #include "tests/support/SilentListener.h"
 #include "tests/support/SmtpFixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -345,6 +353,95 @@ TEST_F(SendMailTest, HeadersFromTheComposersFieldsAndOptions)
     // Nothing is cleared after a send.
     EXPECT_EQ(form->ListView1()->count(), 1);
     EXPECT_EQ(form->TxtCC()->text(), QStringLiteral("Copia <copia@ejemplo.es>"));
+}
+
+TEST_F(SendMailTest, TheSenderIsTheAccountsNameAndAddress)
+{
+    SmtpFixture server;
+    const struct {
+        const char* name;
+        QString servicio, usuario, nombre, direccion;
+        QString envelope, from; // From as Python's email reads it
+    } cases[] = {
+        {"gmail user without the domain", "1", "ana.garcia", "Ana García", "", "ana.garcia@gmail.com",
+         "Ana García <ana.garcia@gmail.com>"},
+        {"yahoo user without the domain", "0", "ana", "", "", "ana@yahoo.com", "ana@yahoo.com"},
+        {"a file of before the sender fields", "-1", "cuenta@ejemplo.com", "", "", "cuenta@ejemplo.com",
+         "cuenta@ejemplo.com"},
+        {"an address of its own, a name to quote", "2", "login", "Ana \"la jefa\", O'Brien", "ana@empresa.es",
+         "ana@empresa.es", "\"Ana \\\"la jefa\\\", O'Brien\" <ana@empresa.es>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAccount(server.port());
+        const clsIni ini;
+        ASSERT_TRUE(ini.writeValues(settingsFilePath(), {{kSectionDatos, {{kKeyServicioMail, c.servicio}, {kKeyUsuario, c.usuario}}},
+                                                         {kSectionVelmora, {{kKeyNombre, c.nombre}, {kKeyDireccion, c.direccion}}}}));
+        ASSERT_EQ(send(), QString());
+        const SmtpFixture::Received message = server.received().last();
+        EXPECT_EQ(message.sender, c.envelope);
+        const PythonEmail mail(message.data);
+        ASSERT_TRUE(mail.isValid());
+        EXPECT_EQ(mail.header(QStringLiteral("From")), c.from);
+        // Non-ASCII names travel encoded, never as raw bytes in the header.
+        const QByteArray fromLine = message.data.mid(message.data.indexOf("\nFrom:"), 80);
+        EXPECT_FALSE(fromLine.contains("Garc\xC3\xAD" "a")) << fromLine.constData();
+    }
+
+    // An address the server cannot take is named by the field the account dialog shows.
+    const QString expected[][2] = {{QStringLiteral("ana.garcia"), QStringLiteral("La dirección «ana.garcia» del campo «Dirección» no es válida")},
+                                   {QString(), QStringLiteral("falta la dirección del remitente")}};
+    for (const auto& [usuario, text] : expected) {
+        const clsIni ini;
+        ASSERT_TRUE(ini.writeValues(settingsFilePath(), {{kSectionDatos, {{kKeyServicioMail, 2}, {kKeyUsuario, usuario}}},
+                                                         {kSectionVelmora, {{kKeyDireccion, QString()}}}}));
+        const QString failure = send();
+        EXPECT_TRUE(failure.contains(text)) << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QStringLiteral("«Configurar»"))) << failure.toStdString();
+    }
+}
+
+// The account as a new user enters it: "Configurar", the Gmail preset answered with the part
+// before the "@", a name; then the server changed to the test's, and "Enviar".
+TEST_F(SendMailTest, TheGmailPresetWithTheUserAloneSendsFromTheFullAddress)
+{
+    SmtpFixture server;
+    bool filled = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<FrmConfig*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        const auto edit = [dialog](const char* name) { return dialog->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+        ScopedDialogResponder account([](const DialogRequest& request) {
+            DialogAnswer answer = okAnswer();
+            if (request.kind == DialogKind::InputBox)
+                answer.text = QStringLiteral("ana.garcia");
+            return answer;
+        });
+        auto* services = dialog->findChild<QComboBox*>(QStringLiteral("cboServ"));
+        services->showPopup();
+        QAbstractItemView* list = services->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+        // Key by key with the character as the key's text, which also carries "í".
+        for (QChar character : QStringLiteral("Ana García"))
+            QTest::sendKeyEvent(QTest::Click, edit("txtNombre"), Qt::Key_unknown, QString(character), Qt::NoModifier);
+        edit("txtServer")->selectAll();
+        QTest::keyClicks(edit("txtServer"), QStringLiteral("127.0.0.1"));
+        edit("txtPort")->selectAll();
+        QTest::keyClicks(edit("txtPort"), QString::number(server.port()));
+        dialog->findChild<QCheckBox*>(QStringLiteral("chkSSL"))->setChecked(false);
+        dialog->findChild<QCheckBox*>(QStringLiteral("chkAut"))->setChecked(false);
+        filled = edit("txtDireccion")->text() == QStringLiteral("ana.garcia@gmail.com");
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
+    });
+    FrmConfig::showModal(form.get());
+    EXPECT_TRUE(filled);
+
+    ASSERT_EQ(send(), QString());
+    const SmtpFixture::Received message = server.received().last();
+    EXPECT_EQ(message.sender, QStringLiteral("ana.garcia@gmail.com"));
+    const PythonEmail mail(message.data);
+    EXPECT_EQ(mail.header(QStringLiteral("From")), QStringLiteral("Ana García <ana.garcia@gmail.com>"));
 }
 
 TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)

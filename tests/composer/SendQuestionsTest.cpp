@@ -75,8 +75,14 @@ protected:
     {
         QList<Asked> asked;
         ScopedDialogResponder responder([&](const DialogRequest& request) {
-            asked.append({request.text, request.style, server.received().size(), web.requests().size()});
             DialogAnswer given;
+            // The same message is sent again and again here: "Sí", and not one of the questions
+            // looked at.
+            if (request.text == QStringLiteral("Este mensaje ya se envió. ¿Enviarlo otra vez?")) {
+                given.result = kIdYes;
+                return given;
+            }
+            asked.append({request.text, request.style, server.received().size(), web.requests().size()});
             given.result = answer(request);
             return given;
         });

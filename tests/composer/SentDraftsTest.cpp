@@ -125,6 +125,8 @@ TEST_F(SentDrafts, WithTheImapOptionTheSameBytesGoToTheServersSentFolder)
     // Without the server the message still leaves, and the user hears of the copy.
     imap.stop();
     const qsizetype kept = sentMessages().size();
+    // Another message, so that "Enviar" asks nothing before sending it.
+    window.form().TxtAsunto()->setText(window.form().TxtAsunto()->text() + QStringLiteral(" (2)"));
     const QString told = window.send(server);
     EXPECT_EQ(server.received().size(), 2);
     EXPECT_TRUE(told.startsWith(QStringLiteral("El mensaje se envió, pero no se pudo guardar una copia.\n"

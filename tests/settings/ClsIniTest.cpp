@@ -143,10 +143,10 @@ TEST_F(ClsIni, SeveralValuesAreReadAndWrittenTogether)
     EXPECT_EQ(ini.getValue(iniPath(), "datos", "servidor", QString()), QStringLiteral("s"));
     EXPECT_EQ(requests.size(), 1);
 
-    // Keys of several sections go in the one replacement too, or none of them.
-    EXPECT_TRUE(ini.writeValues(iniPath(), {{"datos", "servidor", QStringLiteral("u")}, {"velmora", "clave", QStringLiteral("k")}}));
+    // Entries of several sections go in the one replacement too, or none of them.
+    EXPECT_TRUE(ini.writeValues(iniPath(), {{"datos", {{"servidor", QStringLiteral("u")}}}, {"velmora", {{"clave", QStringLiteral("k")}}}}));
     EXPECT_EQ(iniBytes(), "[datos]\r\nservidor=u\r\nssl=1\r\nusuario=Pe\xF1""a\r\n[velmora]\r\nclave=k\r\n");
-    EXPECT_FALSE(ini.writeValues(iniPath(), {{"datos", "servidor", QStringLiteral("v")}, {"velmora", "clave", QStringLiteral("ł")}}));
+    EXPECT_FALSE(ini.writeValues(iniPath(), {{"datos", {{"servidor", QStringLiteral("v")}}}, {"velmora", {{"clave", QStringLiteral("ł")}}}}));
     EXPECT_EQ(ini.getValue(iniPath(), "datos", "servidor", QString()), QStringLiteral("u"));
     EXPECT_EQ(requests.size(), 2);
 }

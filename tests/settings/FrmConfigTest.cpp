@@ -102,7 +102,7 @@ TEST_F(FrmConfigTest, WindowAndControlsAsDesigned)
 {
     FrmConfig& form = open();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Datos de la cuenta de correo"));
-    EXPECT_EQ(form.size(), QSize(505, 250));
+    EXPECT_EQ(form.size(), QSize(505, 330));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_FALSE(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
@@ -117,12 +117,14 @@ TEST_F(FrmConfigTest, WindowAndControlsAsDesigned)
         {"txtServer", "", {120, 32, 169, 19}, true},
         {"cboServ", "", {368, 32, 113, 21}, false},
         {"txtUser", "", {120, 72, 169, 19}, true},
-        {"txtPort", "", {368, 72, 33, 19}, true},
+        {"txtPort", "", {368, 72, 57, 19}, true},
         {"txtPassword", "", {120, 112, 169, 19}, true},
-        {"chkAut", QStringLiteral("Esta cuenta requiere autentificación."), {16, 152, 377, 17}, true},
-        {"chkSSL", QStringLiteral("Usar SSL - Algunos servidores requieren esta opción"), {16, 176, 425, 17}, true},
-        {"CmdAceptar", QStringLiteral("&Aceptar"), {248, 216, 113, 25}, false},
-        {"CmdCancelar", QStringLiteral("&Cancelar"), {376, 216, 105, 25}, false},
+        {"txtNombre", "", {120, 152, 361, 19}, true},
+        {"txtDireccion", "", {120, 192, 361, 19}, true},
+        {"chkAut", QStringLiteral("Esta cuenta requiere autentificación."), {16, 232, 377, 17}, true},
+        {"chkSSL", QStringLiteral("Usar SSL - Algunos servidores requieren esta opción"), {16, 256, 425, 17}, true},
+        {"CmdAceptar", QStringLiteral("&Aceptar"), {248, 296, 113, 25}, false},
+        {"CmdCancelar", QStringLiteral("&Cancelar"), {376, 296, 105, 25}, false},
         {"lblLlavero", "", {312, 112, 169, 38}, true},
     };
     for (const Case& c : cases) {
@@ -145,7 +147,8 @@ TEST_F(FrmConfigTest, WindowAndControlsAsDesigned)
     const LabelCase labels[] = {
         {4, QStringLiteral("Servidor SMTP"), {16, 37}}, {9, QStringLiteral("Servicio:"), {312, 37}},
         {6, QStringLiteral("Usuario"), {16, 75}},       {5, QStringLiteral("Puerto"), {312, 72}},
-        {7, QStringLiteral("Password"), {16, 115}},
+        {7, QStringLiteral("Password"), {16, 115}},     {10, QStringLiteral("Nombre"), {16, 155}},
+        {11, QStringLiteral("Dirección"), {16, 195}},
     };
     for (const LabelCase& l : labels) {
         auto* label = control<QLabel>(QStringLiteral("Label4(%1)").arg(l.index));
@@ -163,6 +166,38 @@ TEST_F(FrmConfigTest, WindowAndControlsAsDesigned)
     EXPECT_FALSE(services()->isEditable());
     EXPECT_TRUE(button("CmdAceptar")->isDefault());
     EXPECT_FALSE(button("CmdCancelar")->isDefault());
+}
+
+// The field is drawn as the user sees it, then again made wide: a port cut short inks fewer
+// columns.
+TEST_F(FrmConfigTest, AFiveDigitPortIsDrawnWhole)
+{
+    open();
+    QLineEdit* port = edit("txtPort");
+    typeInto("txtPort", QStringLiteral("65535"));
+    port->setCursorPosition(0);
+    const auto inkedColumns = [port] {
+        const QImage image = port->grab().toImage();
+        const QColor text = port->palette().color(QPalette::Text);
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 3; y < image.height() - 3; ++y) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (qAbs(pixel.red() - text.red()) + qAbs(pixel.green() - text.green()) + qAbs(pixel.blue() - text.blue()) < 200) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            }
+        }
+        return std::pair{first, last};
+    };
+    const auto [first, last] = inkedColumns();
+    EXPECT_LT(last, port->width() - 3) << "ink up to the frame";
+    const QSize designed = port->size();
+    port->resize(designed.width() * 3, designed.height());
+    const auto [wideFirst, wideLast] = inkedColumns();
+    EXPECT_EQ(last - first, wideLast - wideFirst);
+    port->resize(designed);
 }
 
 TEST_F(FrmConfigTest, ThePasswordShowsOnlyStars)
@@ -280,7 +315,8 @@ TEST_F(FrmConfigTest, AceptarWritesEveryKeyInOrderIntoAFreshFile)
     EXPECT_FALSE(m_form->isVisible());
     EXPECT_EQ(m_form->result(), QDialog::Accepted);
     EXPECT_EQ(iniBytes(), "[datos]\r\nservicio Mail=1\r\nservidor=smtp.gmail.com\r\nusuario=ana@gmail.com\r\npassword="
-                              + enciphered(QStringLiteral("contraseña")) + "\r\npuerto=465\r\nssl=1\r\nAut=1\r\n");
+                              + enciphered(QStringLiteral("contraseña")) + "\r\npuerto=465\r\nssl=1\r\nAut=1\r\n"
+                              "[velmora]\r\nnombre=\r\ndireccion=ana@gmail.com\r\n");
 
     open();
     EXPECT_EQ(fields(), QStringLiteral("servicio=1 servidor=smtp.gmail.com puerto=465 usuario=ana@gmail.com password=contraseña ssl=1 aut=1"));
@@ -294,7 +330,41 @@ TEST_F(FrmConfigTest, ALaterSaveReplacesInPlaceAndKeepsTheRest)
     // Enter in a text box presses the default button.
     QTest::keyClick(edit("txtServer"), Qt::Key_Return);
     EXPECT_EQ(iniBytes(), "; mi cuenta\r\n[datos]\r\nservidor=nuevo\r\nAut=0\r\nservicio Mail=-1\r\nusuario=\r\npassword=\r\n"
-                          "puerto=\r\nssl=0\r\n\r\n[velmora]\r\nclave=KorvTund\r\n");
+                          "puerto=\r\nssl=0\r\n\r\n[velmora]\r\nclave=KorvTund\r\nnombre=\r\ndireccion=\r\n");
+}
+
+TEST_F(FrmConfigTest, TheSenderAddressFollowsTheUserUntilTypedByHand)
+{
+    // Files of before the sender fields show the address the user name makes.
+    const struct {
+        QByteArray ini;
+        QString address;
+    } stored[] = {
+        {"[datos]\r\nservicio Mail=1\r\nusuario=ana.garcia\r\n", QStringLiteral("ana.garcia@gmail.com")},
+        {"[datos]\r\nservicio Mail=0\r\nusuario=ana\r\n", QStringLiteral("ana@yahoo.com")},
+        {"[datos]\r\nservicio Mail=2\r\nusuario=ana\r\n", QStringLiteral("ana")},
+        {"[datos]\r\nservicio Mail=1\r\nusuario=ana@otro.es\r\n", QStringLiteral("ana@otro.es")},
+        {"[datos]\r\nservicio Mail=1\r\nusuario=ana\r\n[velmora]\r\nnombre=Ana\r\ndireccion=a@b.es\r\n", QStringLiteral("a@b.es")},
+    };
+    for (const auto& [ini, address] : stored) {
+        writeIni(ini);
+        open();
+        EXPECT_EQ(edit("txtDireccion")->text(), address) << ini.constData();
+    }
+
+    QFile::remove(iniPath());
+    open();
+    answers << answer(1, QStringLiteral("ana.garcia"));
+    pickService(1);
+    EXPECT_EQ(edit("txtDireccion")->text(), QStringLiteral("ana.garcia@gmail.com"));
+    typeInto("txtUser", QStringLiteral("ana.g"));
+    EXPECT_EQ(edit("txtDireccion")->text(), QStringLiteral("ana.g@gmail.com"));
+    typeInto("txtDireccion", QStringLiteral("ana@empresa.es"));
+    typeInto("txtUser", QStringLiteral("otra"));
+    EXPECT_EQ(edit("txtDireccion")->text(), QStringLiteral("ana@empresa.es"));
+    typeInto("txtNombre", QStringLiteral("Ana García"));
+    clickAceptar();
+    EXPECT_TRUE(iniBytes().endsWith("[velmora]\r\nnombre=Ana Garc\xED" "a\r\ndireccion=ana@empresa.es\r\n")) << iniBytes().constData();
 }
 
 TEST_F(FrmConfigTest, AnEmptyPasswordIsStoredEmptyAndReopensEmpty)
@@ -480,9 +550,9 @@ TEST_F(FrmConfigTest, WithoutAKeyringThePasswordStaysEncipheredInTheFileAndTheDi
         const QByteArray saved = iniBytes();
         EXPECT_TRUE(saved.contains("\r\npassword=" + c.password + "\r\n")) << saved.constData();
         if (c.marker.isEmpty())
-            EXPECT_FALSE(saved.contains("[velmora]")) << saved.constData();
+            EXPECT_FALSE(saved.contains("password en llavero")) << saved.constData();
         else
-            EXPECT_TRUE(saved.contains("[velmora]\r\n" + c.marker + "\r\n")) << saved.constData();
+            EXPECT_TRUE(saved.contains("\r\n" + c.marker + "\r\n")) << saved.constData();
         EXPECT_TRUE(requests.isEmpty());
     }
 }

@@ -40,7 +40,6 @@ protected:
         keyring.clearVelmora();
         window = std::make_unique<EndToEndWindow>();
         QTest::keyClicks(window->form().TxtPara(), QStringLiteral("jose@ejemplo.es"));
-        QTest::keyClicks(window->form().TxtAsunto(), QStringLiteral("Informe"));
     }
 
     void TearDown() override
@@ -113,6 +112,14 @@ protected:
                    + QByteArray::number(server.port()) + "\r\nssl=0\r\nAut=1\r\n");
     }
 
+    // "Enviar" pressed on a message not sent before (each gets a subject of its own), as
+    // EndToEndWindow::send tells it.
+    QString send(const SmtpFixture& server)
+    {
+        window->form().TxtAsunto()->setText(QStringLiteral("Informe %1").arg(++m_sends));
+        return window->send(server);
+    }
+
     bool entryGone(const QString& entry) const
     {
         return QTest::qWaitFor([&] { return !keyring.lookup(entry); }, 10000);
@@ -121,6 +128,9 @@ protected:
     KeyringSession& keyring = KeyringSession::instance();
     std::unique_ptr<EndToEndWindow> window;
     std::unique_ptr<FrmConfig> dialog;
+
+private:
+    int m_sends = 0;
 };
 
 // Every form in which a password could sit in config.ini.
@@ -145,7 +155,7 @@ TEST_F(KeyringTest, AceptarKeepsThePasswordInTheKeyringOnlyAndASendLogsInWithIt)
 
         const QByteArray ini = iniBytes();
         EXPECT_TRUE(ini.contains("\r\npassword=\r\n")) << ini.constData();
-        EXPECT_TRUE(ini.contains("[velmora]\r\npassword en llavero=1\r\n")) << ini.constData();
+        EXPECT_TRUE(ini.contains("\r\npassword en llavero=1\r\n")) << ini.constData();
         for (const QByteArray& form : storedForms(password))
             EXPECT_FALSE(ini.contains(form));
         EXPECT_EQ(keyring.lookup(kEntry).value_or("<none>"), password.toUtf8());
@@ -156,7 +166,7 @@ TEST_F(KeyringTest, AceptarKeepsThePasswordInTheKeyringOnlyAndASendLogsInWithIt)
         EXPECT_EQ(control<QLabel>("lblLlavero")->text(), QString());
         dialog->reject();
 
-        EXPECT_EQ(window->send(server), QString());
+        EXPECT_EQ(send(server), QString());
         ASSERT_EQ(server.received().size(), 1);
         EXPECT_EQ(server.received()[0].login, kUser);
     }
@@ -166,7 +176,7 @@ TEST_F(KeyringTest, AnEarlierFileStillSendsAndItsPasswordMovesToTheKeyringAtTheN
 {
     SmtpFixture server(SmtpFixture::Options().withLogin(kUser, QStringLiteral("vieja-clave")));
     writeEarlierFile(server, QStringLiteral("vieja-clave"));
-    EXPECT_EQ(window->send(server), QString());
+    EXPECT_EQ(send(server), QString());
     EXPECT_FALSE(keyring.lookup(kEntry));
 
     openDialog();
@@ -174,10 +184,10 @@ TEST_F(KeyringTest, AnEarlierFileStillSendsAndItsPasswordMovesToTheKeyringAtTheN
     ASSERT_TRUE(accept());
     const QByteArray ini = iniBytes();
     EXPECT_TRUE(ini.contains("\r\npassword=\r\n")) << ini.constData();
-    EXPECT_TRUE(ini.contains("[velmora]\r\npassword en llavero=1\r\n")) << ini.constData();
+    EXPECT_TRUE(ini.contains("\r\npassword en llavero=1\r\n")) << ini.constData();
     EXPECT_EQ(keyring.lookup(kEntry).value_or("<none>"), QByteArray("vieja-clave"));
 
-    EXPECT_EQ(window->send(server), QString());
+    EXPECT_EQ(send(server), QString());
     ASSERT_EQ(server.received().size(), 2);
     EXPECT_EQ(server.received()[1].login, kUser);
 }
@@ -197,7 +207,7 @@ TEST_F(KeyringTest, WithoutThePasswordFromTheKeyringNothingIsSent)
         SmtpFixture server(SmtpFixture::Options().withLogin(kUser, QStringLiteral("secreta")));
         saveAccount(server, QStringLiteral("secreta"));
         c.prepare();
-        EXPECT_EQ(window->send(server), kNotSent);
+        EXPECT_EQ(send(server), kNotSent);
         EXPECT_TRUE(server.received().isEmpty());
         keyring.resume();
         setKeyringDeadlineForTests(0);
@@ -232,7 +242,7 @@ TEST_F(KeyringTest, ALockedKeyringKeepsTheStoredPasswordUnlessAnotherIsTyped)
     EXPECT_EQ(iniBytes(), saved);
     ASSERT_TRUE(keyring.unlock());
     EXPECT_EQ(keyring.lookup(kEntry).value_or("<none>"), QByteArray("secreta"));
-    EXPECT_EQ(window->send(server), QString());
+    EXPECT_EQ(send(server), QString());
 }
 
 TEST_F(KeyringTest, AceptarWithTheKeyringLockedSavesNothing)
@@ -283,7 +293,7 @@ TEST_F(KeyringTest, TheEntryFollowsTheAccount)
 
         const QByteArray ini = iniBytes();
         EXPECT_TRUE(ini.contains("\r\npassword=\r\n")) << ini.constData();
-        EXPECT_TRUE(ini.contains("[velmora]\r\n" + c.marker + "\r\n")) << ini.constData();
+        EXPECT_TRUE(ini.contains("\r\n" + c.marker + "\r\n")) << ini.constData();
         EXPECT_TRUE(entryGone(kEntry));
         if (!c.newEntry.isEmpty())
             EXPECT_EQ(keyring.lookup(c.newEntry).value_or("<none>"), c.password.toUtf8());
@@ -315,7 +325,7 @@ TEST_F(KeyringTest, TheDialogWaitsForTheKeyringAndGivesUpAtTheDeadline)
         if (answers) {
             keyring.resume();
             ASSERT_TRUE(QTest::qWaitFor([this] { return !dialog->isVisible(); }, 15000));
-            EXPECT_TRUE(iniBytes().contains("[velmora]\r\npassword en llavero=1\r\n"));
+            EXPECT_TRUE(iniBytes().contains("\r\npassword en llavero=1\r\n"));
             EXPECT_TRUE(boxes.requests.isEmpty());
         } else {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.requests.isEmpty(); }, 15000));
@@ -344,6 +354,6 @@ TEST_F(KeyringTest, CancelarWhileTheKeyringIsAskedSendsNothing)
     keyring.resume();
 
     // The keyring's late answer starts nothing: the next send is the only one the server sees.
-    EXPECT_EQ(window->send(server), QString());
+    EXPECT_EQ(send(server), QString());
     EXPECT_EQ(server.received().size(), 1);
 }
