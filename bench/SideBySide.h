@@ -103,6 +103,7 @@ inline void report(benchmark::State& state, const std::string& floorName, const 
     state.counters["ratio_min"] = ratio.min;
     state.counters["ratio_median"] = ratio.median;
     state.counters["ratio_max"] = ratio.max;
+    state.counters["rounds"] = static_cast<double>(ratios.size());
     state.SetLabel("floor: " + floorName + (note.empty() ? "" : "; " + note));
 }
 

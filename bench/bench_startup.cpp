@@ -78,7 +78,9 @@ void BM_StartupToDesignMode(benchmark::State& state)
         rounds.floor.push_back(floor * 1000);
         velmoraFirst = !velmoraFirst;
     }
-    velmora::bench::report(state, "the bare WebEngine program on the same template", rounds);
+    velmora::bench::report(state, "the bare WebEngine program on the same template", rounds,
+                           "the figure is the composer's window up to design mode, offscreen, without the "
+                           "program's icon, translations, dictionaries and start message, and nothing painted yet");
 }
 
 } // namespace

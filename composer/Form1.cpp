@@ -104,7 +104,11 @@ Form1::Form1(QWidget* parent)
     m_changes = new MessageChanges(*m_messageForm);
     m_discardQuestion = new DiscardQuestion(*this, *m_changes);
     m_recovery = new Recovery(*m_messageForm, *m_changes, *this);
-    connect(m_discardQuestion, &DiscardQuestion::discarded, m_recovery, &Recovery::remove);
+    connect(m_discardQuestion, &DiscardQuestion::discarded, m_recovery, &Recovery::discard);
+    // Pictures pasted into the message are kept with it, and a failed save is told in the strip.
+    m_webBrowser1->setPastedPictureFolder(m_recovery->picturesFolder());
+    connect(m_recovery, &Recovery::picturesFolderChanged, m_webBrowser1, &WebBrowser::setPastedPictureFolder);
+    connect(m_recovery, &Recovery::failureChanged, m_picture1, &StatusStrip::setText);
     connect(this, &Form1::messageSent, this, [this] {
         m_changes->markSent();
         m_recovery->remove();

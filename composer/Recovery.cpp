@@ -6,6 +6,9 @@
 #include "composer/MessageForm.h"
 #include "composer/OtherWindow.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/editing/PastedHtml.h"
+#include "platform/profile/PrivateFileReplacement.h"
+#include "platform/shell/PictureContent.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -17,8 +20,6 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QPointer>
-#include <QSaveFile>
-#include <unistd.h>
 #include <utility>
 
 namespace velmora {
@@ -34,10 +35,26 @@ const QString kOwnFilePrefix = QStringLiteral("recuperacion-");
 const QString kEarlierFileName = QStringLiteral("mensaje.json");
 
 // Only the user may read what is written there; the folder keeps others out of the files.
-void makePrivateStateFolder()
+std::optional<QString> makePrivateStateFolder()
 {
-    QDir().mkpath(userStateFolder());
-    QFile::setPermissions(userStateFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return makePrivateFolder(userStateFolder());
+}
+
+// The folder of a recovery file's pasted pictures, beside it.
+QString picturesFolderOf(const QString& file)
+{
+    const QFileInfo info(file);
+    return info.path() + u'/' + info.completeBaseName() + QStringLiteral("-imagenes");
+}
+
+// What a recovered message may show of local files: pictures, and files gone since (which show
+// nothing and are not sent). Anything else the file names goes, as in a paste.
+bool isRecoveredPicture(const std::string& source)
+{
+    const QString location = QString::fromStdString(source);
+    const QString file = localFileOf(location);
+    const bool local = file != location || QDir::isAbsolutePath(file);
+    return local && (!QFileInfo::exists(file) || holdsPicture(file));
 }
 
 QString lockPathOf(const QString& file)
@@ -116,17 +133,14 @@ std::optional<mail::ComposedMessage> parseRecoveryFile(const QByteArray& text)
     return m;
 }
 
-bool writeRecoveryFile(const QString& path, const QByteArray& text)
+std::optional<QString> writeRecoveryFile(const QString& path, const QByteArray& text)
 {
-    makePrivateStateFolder();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.write(text);
+    if (std::optional<QString> refused = makePrivateStateFolder())
+        return refused;
+    if (std::optional<QString> refused = whyNotReplaceable(path))
+        return refused;
     // On disk before it replaces the previous copy, so that even a system crash leaves one whole.
-    file.flush();
-    return ::fsync(file.handle()) == 0 && file.commit();
+    return replacePrivateFile(path, std::string_view(text.constData(), size_t(text.size())), std::nullopt);
 }
 
 Recovery::Recovery(MessageForm& form, MessageChanges& changes, QWidget& window)
@@ -171,6 +185,8 @@ void Recovery::takeFile(const QString& path)
     lock->tryLock(0);
     m_lock = std::move(lock);
     m_path = path;
+    if (m_pictures.isEmpty())
+        m_pictures = picturesFolderOf(path);
 }
 
 QStringList Recovery::orphanFiles() const
@@ -215,10 +231,22 @@ void Recovery::saveNow()
         // signal to an object gone is dropped.
         Recovery* recovery = self;
         recovery->m_writer.start([recovery, path = recovery->m_path, text = recoveryFileText(*message)] {
-            writeRecoveryFile(path, text);
-            QMetaObject::invokeMethod(recovery, [recovery] { Q_EMIT recovery->saved(); }, Qt::QueuedConnection);
+            const std::optional<QString> failure = writeRecoveryFile(path, text);
+            QMetaObject::invokeMethod(recovery, [recovery, failure] { recovery->written(failure); }, Qt::QueuedConnection);
         });
     });
+}
+
+void Recovery::written(const std::optional<QString>& failure)
+{
+    if (failure) {
+        if (!std::exchange(m_failing, true))
+            Q_EMIT failureChanged(QStringLiteral("No se pudo guardar la copia de recuperación del mensaje: %1.").arg(*failure));
+        return;
+    }
+    if (std::exchange(m_failing, false))
+        Q_EMIT failureChanged(QString());
+    Q_EMIT saved();
 }
 
 void Recovery::remove()
@@ -226,6 +254,12 @@ void Recovery::remove()
     ++m_generation;
     m_writer.waitForDone();
     QFile::remove(m_path);
+}
+
+void Recovery::discard()
+{
+    remove();
+    QDir(m_pictures).removeRecursively();
 }
 
 void Recovery::sweepLeftLocks() const
@@ -256,15 +290,16 @@ bool Recovery::offerAtStart()
                        kMbYesNo | kMbIconQuestion)
             != kIdYes) {
             QFile::remove(orphan);
+            QDir(picturesFolderOf(orphan)).removeRecursively();
             continue;
         }
-        QFile file(orphan);
-        if (!file.open(QIODevice::ReadOnly)) {
-            setAside(orphan, file.errorString());
+        // Read as it would be written: never through a link.
+        const ReplacementSource file = readForReplacement(orphan);
+        if (!file.readable) {
+            setAside(orphan, file.error);
             continue;
         }
-        const std::optional<mail::ComposedMessage> message = parseRecoveryFile(file.readAll());
-        file.close();
+        const std::optional<mail::ComposedMessage> message = parseRecoveryFile(QByteArray::fromStdString(file.bytes));
         if (!message) {
             setAside(orphan, QStringLiteral("su contenido no es el de un mensaje"));
             continue;
@@ -275,7 +310,10 @@ bool Recovery::offerAtStart()
         const QString own = m_path;
         m_lock.reset();
         QFile::rename(orphan, own);
+        // Its pictures stay where its markup names them, and are this window's now.
+        m_pictures = picturesFolderOf(orphan);
         takeFile(own);
+        Q_EMIT picturesFolderChanged(m_pictures);
         restore(*message);
         // The others left are offered each in a window of its own.
         if (i + 1 < orphans.size())
@@ -300,8 +338,11 @@ void Recovery::setAside(const QString& orphan, const QString& reason)
                kMbOk | kMbIconWarning);
 }
 
-void Recovery::restore(const mail::ComposedMessage& m)
+void Recovery::restore(const mail::ComposedMessage& recovered)
 {
+    // The file could have been written by anything: its markup is taken as a paste is.
+    mail::ComposedMessage m = recovered;
+    m.markup = QString::fromStdString(cleanDocumentHtml(recovered.markup.toStdString(), isRecoveredPicture));
     m_restoring = true;
     QPointer<Recovery> self(this);
     const QStringList missing = m_form.show(m, [self](bool) {

@@ -45,6 +45,21 @@ const QString kKeyringRefused = QStringLiteral(
 const QString kRetypePassword = QStringLiteral(
     "Escriba de nuevo la contraseña: el llavero del escritorio no la ha dado, y sin ella no se puede "
     "guardar para otro usuario u otro servidor.");
+const QString kImapServerMissing = QStringLiteral(
+    "Escriba el servidor IMAP en el que guardar la copia, o desmarque «Guardar una copia en el servidor (IMAP)».");
+const QString kImapPortInvalid = QStringLiteral("El puerto del servidor IMAP debe ser un número entre 1 y 65535.");
+
+const QString kReadablePassword = QStringLiteral(
+    "Sin SSL, la contraseña de la cuenta viajará legible por la red hasta «%1», y cualquiera que vea la "
+    "conexión podrá leerla.");
+
+// A server on this machine: what it is sent never crosses a network.
+bool isThisMachine(const QString& server)
+{
+    const QString host = server.trimmed().toLower();
+    return host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost")) || host.startsWith(QLatin1String("127."))
+        || host == QLatin1String("::1") || host == QLatin1String("[::1]");
+}
 
 enum Service { kYahoo = 0, kGmail = 1, kOtro = 2 };
 
@@ -75,8 +90,8 @@ FrmConfig::FrmConfig(QWidget* owner)
                          | Qt::MSWindowsFixedSizeDialogHint)
 {
     setWindowTitle(QStringLiteral("Datos de la cuenta de correo"));
-    // Two rows taller than the design, for the sender's name and address.
-    setFixedSize(twipsToPixels(7575), twipsToPixels(4950));
+    // Taller than the design, for the sender's name and address and the copy on the server.
+    setFixedSize(twipsToPixels(7575), twipsToPixels(6210));
     const QFont font = verdana();
 
     addLabel(4, QStringLiteral("Servidor SMTP"), 240, 550);
@@ -128,6 +143,26 @@ FrmConfig::FrmConfig(QWidget* owner)
     chkSSL->setObjectName(QStringLiteral("chkSSL"));
     place(chkSSL, 240, 3840, 6375, 255);
 
+    // A copy of each sent message in the account's folder of sent mail, signed in to with the
+    // same user and password.
+    chkCopiaImap = new QCheckBox(QStringLiteral("Guardar una copia en el servidor (IMAP)"), this);
+    chkCopiaImap->setObjectName(QStringLiteral("chkCopiaImap"));
+    place(chkCopiaImap, 240, 4260, 6375, 255);
+
+    addLabel(12, QStringLiteral("Servidor IMAP"), 240, 4700);
+    txtServerImap = new QLineEdit(this);
+    txtServerImap->setObjectName(QStringLiteral("txtServerImap"));
+    place(txtServerImap, 1800, 4640, 2535, 285);
+
+    addLabel(13, QStringLiteral("Puerto"), 4680, 4700);
+    txtPortImap = new QLineEdit(QStringLiteral("143"), this);
+    txtPortImap->setObjectName(QStringLiteral("txtPortImap"));
+    place(txtPortImap, 5520, 4640, 855, 285);
+
+    chkSSLImap = new QCheckBox(QStringLiteral("Usar SSL en el servidor IMAP"), this);
+    chkSSLImap->setObjectName(QStringLiteral("chkSSLImap"));
+    place(chkSSLImap, 240, 5100, 6375, 255);
+
     // Beside the password, where it is kept when that is not the keyring.
     lblLlavero = new QLabel(this);
     lblLlavero->setObjectName(QStringLiteral("lblLlavero"));
@@ -135,21 +170,21 @@ FrmConfig::FrmConfig(QWidget* owner)
     lblLlavero->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(lblLlavero, 4680, 1680, 2535, 570);
 
-    const QList<QWidget*> inVerdana = {txtServer, txtUser, txtPort, txtPassword, txtNombre,
-                                       txtDireccion, chkAut, chkSSL, lblLlavero};
+    const QList<QWidget*> inVerdana = {txtServer, txtUser, txtPort, txtPassword, txtNombre, txtDireccion, chkAut, chkSSL,
+                                       chkCopiaImap, txtServerImap, txtPortImap, chkSSLImap, lblLlavero};
     for (QWidget* widget : inVerdana)
         widget->setFont(font);
 
     CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
     CmdAceptar->setDefault(true);
-    place(CmdAceptar, 3720, 4440, 1695, 375);
+    place(CmdAceptar, 3720, 5700, 1695, 375);
 
     // Esc and the close box reject the dialog as this button does.
     CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
     CmdCancelar->setAutoDefault(false);
-    place(CmdCancelar, 5640, 4440, 1575, 375);
+    place(CmdCancelar, 5640, 5700, 1575, 375);
 
     // Only a pick by the user applies a preset; selecting the stored entry while loading does not.
     connect(cboServ, &QComboBox::activated, this, &FrmConfig::cboServClick);
@@ -157,6 +192,7 @@ FrmConfig::FrmConfig(QWidget* owner)
     connect(CmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     // The address follows the user name until it is typed by hand.
     connect(txtUser, &QLineEdit::textEdited, this, &FrmConfig::followUser);
+    connect(chkCopiaImap, &QCheckBox::toggled, this, &FrmConfig::showImapFields);
 
     load();
     // Whatever comes into the field after loading, typed or from a preset, is the password now.
@@ -219,6 +255,19 @@ void FrmConfig::load()
     txtNombre->setText(account.nombre);
     m_userAddress = addressOfUser(account.usuario, account.servicioMail);
     txtDireccion->setText(senderAddress(account));
+
+    chkCopiaImap->setChecked(account.copiaImap);
+    txtServerImap->setText(account.servidorImap);
+    txtPortImap->setText(account.puertoImap);
+    chkSSLImap->setChecked(integerOf(account.sslImap) == 1);
+    showImapFields(account.copiaImap);
+}
+
+void FrmConfig::showImapFields(bool copied)
+{
+    for (QWidget* field : {static_cast<QWidget*>(txtServerImap), static_cast<QWidget*>(txtPortImap),
+                           static_cast<QWidget*>(chkSSLImap)})
+        field->setEnabled(copied);
 }
 
 void FrmConfig::followUser()
@@ -272,32 +321,51 @@ void FrmConfig::cmdAceptarClick()
 {
     const QString password = txtPassword->text();
     const QString entry = keyringEntry(txtUser->text(), txtServer->text());
-    if (m_storedPasswordUnknown) {
-        if (entry != m_loadedEntry) {
-            messageBox(this, kRetypePassword, kMbIconWarning);
-            return;
-        }
-        save(true, entry);
+    if (m_storedPasswordUnknown && entry != m_loadedEntry) {
+        messageBox(this, kRetypePassword, kMbIconWarning);
         return;
     }
-    if (!password.isEmpty() && m_keyringAvailable) {
-        setStoring(true);
-        writeToKeyring(entry, password, this, [this, entry](bool kept) {
-            setStoring(false);
-            if (kept)
-                save(true, entry);
-            else
-                messageBox(this, kKeyringRefused, kMbIconWarning);
-        });
-        return;
-    }
-    // Refused before anything is written: stored, such a password would come back different.
-    const QStringList unstorable = m_ini->unstorableCharacters(m_cipherKey, password);
+    const bool toKeyring = !m_storedPasswordUnknown && !password.isEmpty() && m_keyringAvailable;
+    // Refused before anything is written: stored in the file, such a password would come back
+    // different.
+    const QStringList unstorable = toKeyring ? QStringList() : m_ini->unstorableCharacters(m_cipherKey, password);
     if (!unstorable.isEmpty()) {
         messageBox(this, kUnstorablePassword.arg(unstorable.join(QStringLiteral("», «"))), kMbIconWarning);
         return;
     }
-    save(false, entry);
+    const std::optional<int> imapPort = integerOf(txtPortImap->text());
+    if (chkCopiaImap->isChecked() && txtServerImap->text().trimmed().isEmpty()) {
+        messageBox(this, kImapServerMissing, kMbIconWarning);
+        return;
+    }
+    if (chkCopiaImap->isChecked() && (!imapPort || *imapPort < 1 || *imapPort > 65535)) {
+        messageBox(this, kImapPortInvalid, kMbIconWarning);
+        return;
+    }
+    // The user may have reasons (a server that offers nothing else); they are told, not stopped.
+    // The copy on the IMAP server signs in with the same password.
+    QStringList readableAt;
+    if (chkAut->isChecked() && !chkSSL->isChecked())
+        readableAt << txtServer->text().trimmed();
+    if (chkCopiaImap->isChecked() && !chkSSLImap->isChecked())
+        readableAt << txtServerImap->text().trimmed();
+    readableAt.removeDuplicates();
+    for (const QString& server : std::as_const(readableAt)) {
+        if (!server.isEmpty() && !isThisMachine(server))
+            messageBox(this, kReadablePassword.arg(server), kMbIconWarning);
+    }
+    if (!toKeyring) {
+        save(m_storedPasswordUnknown, entry);
+        return;
+    }
+    setStoring(true);
+    writeToKeyring(entry, password, this, [this, entry](bool kept) {
+        setStoring(false);
+        if (kept)
+            save(true, entry);
+        else
+            messageBox(this, kKeyringRefused, kMbIconWarning);
+    });
 }
 
 void FrmConfig::save(bool passwordInKeyring, const QString& entry)
@@ -315,6 +383,10 @@ void FrmConfig::save(bool passwordInKeyring, const QString& entry)
     QList<clsIni::Entry> velmora = {
         {kKeyNombre, txtNombre->text().trimmed()},
         {kKeyDireccion, txtDireccion->text().trimmed()},
+        {kKeyCopiaImap, chkCopiaImap->isChecked() ? 1 : 0},
+        {kKeyServidorImap, txtServerImap->text().trimmed()},
+        {kKeyPuertoImap, txtPortImap->text().trimmed()},
+        {kKeySslImap, chkSSLImap->isChecked() ? 1 : 0},
     };
     // A file that never had its password in the keyring stays as earlier versions wrote it.
     if (passwordInKeyring || m_loadedInKeyring)
@@ -332,8 +404,8 @@ void FrmConfig::setStoring(bool storing)
 {
     m_storing = storing;
     // Nothing changes under the account while the keyring takes its password.
-    const QList<QWidget*> controls = {txtServer, cboServ, txtUser, txtPort, txtPassword, txtNombre,
-                                      txtDireccion, chkAut, chkSSL, CmdAceptar, CmdCancelar};
+    const QList<QWidget*> controls = {txtServer, cboServ, txtUser, txtPort, txtPassword, txtNombre, txtDireccion, chkAut,
+                                      chkSSL, chkCopiaImap, txtServerImap, txtPortImap, chkSSLImap, CmdAceptar, CmdCancelar};
     for (QWidget* control : controls)
         control->setEnabled(!storing);
 }

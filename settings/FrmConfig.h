@@ -39,6 +39,7 @@ private:
     void followUser();
     void save(bool passwordInKeyring, const QString& entry);
     void setStoring(bool storing);
+    void showImapFields(bool copied);
     void addLabel(int index, const QString& caption, int left, int top);
 
     std::unique_ptr<clsIni> m_ini;
@@ -61,6 +62,10 @@ private:
     QLineEdit* txtDireccion = nullptr;
     QCheckBox* chkAut = nullptr;
     QCheckBox* chkSSL = nullptr;
+    QCheckBox* chkCopiaImap = nullptr;
+    QLineEdit* txtServerImap = nullptr;
+    QLineEdit* txtPortImap = nullptr;
+    QCheckBox* chkSSLImap = nullptr;
     QPushButton* CmdAceptar = nullptr;
     QPushButton* CmdCancelar = nullptr;
     QLabel* lblLlavero = nullptr;

@@ -38,7 +38,8 @@ inline const QString kKeySslImap = QStringLiteral("ssl IMAP");
 inline const QString kKeyNombre = QStringLiteral("nombre");       // the sender's name, may be empty
 inline const QString kKeyDireccion = QStringLiteral("direccion"); // the sender's address
 
-// config.ini in the program's folder when that folder holds one or takes new files; otherwise
+// config.ini in the program's folder when that folder holds one that is the user's, or takes new
+// files, and neither the file nor the folder can be changed by anyone else; otherwise
 // velmora/config.ini in the user's configuration folder ($XDG_CONFIG_HOME, usually ~/.config),
 // which is created when missing.
 QString settingsFilePath();

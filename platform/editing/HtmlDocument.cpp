@@ -333,9 +333,9 @@ void HtmlDocument::notifyClick(const QString& tagName)
     Q_EMIT onclick(tagName);
 }
 
-void HtmlDocument::notifyPaste(const QStringList& ownPictures)
+void HtmlDocument::notifyPaste(const QStringList& ownPictures, bool fromSelection)
 {
-    Q_EMIT onpaste(ownPictures);
+    Q_EMIT onpaste(ownPictures, fromSelection);
 }
 
 void HtmlDocument::notifyChanged()

@@ -83,7 +83,7 @@ public:
     Q_INVOKABLE void notifyContextMenu(const QString& tagName, int clientX, int clientY);
     Q_INVOKABLE void notifyKeyDown(int keyCode, int modifiers);
     Q_INVOKABLE void notifyClick(const QString& tagName);
-    Q_INVOKABLE void notifyPaste(const QStringList& ownPictures);
+    Q_INVOKABLE void notifyPaste(const QStringList& ownPictures, bool fromSelection);
     Q_INVOKABLE void notifyChanged();
 
 Q_SIGNALS:
@@ -91,8 +91,9 @@ Q_SIGNALS:
     void oncontextmenu(const QString& tagName, const QPoint& pos);
     void onkeydown(int keyCode, int modifiers);
     void onclick(const QString& tagName);
-    // The user pasted; the document inserted nothing itself.
-    void onpaste(const QStringList& ownPictures);
+    // The user pasted, from the clipboard or (a middle click) from the primary selection; the
+    // document inserted nothing itself.
+    void onpaste(const QStringList& ownPictures, bool fromSelection);
     // The first change of the document's content since it loaded or was marked unchanged.
     void onchange();
 

@@ -6,7 +6,6 @@
 #include "platform/mail/MailError.h"
 #include "platform/mail/UserText.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUrl>
@@ -42,12 +41,9 @@ BodyPart::BodyPart(Kind kind, const QString& location)
     ensureGMime();
     if (path_.isEmpty())
         throw MailError(QStringLiteral("No se ha indicado el archivo que se quiere incluir en el mensaje."));
-    const ContentFile file(path_);
-    stamp_ = file.stamp();
+    content_ = std::make_shared<const ContentFile>(path_);
     // The type comes from what the file holds, not from its name.
-    QFile content;
-    content.open(file.descriptor(), QIODevice::ReadOnly);
-    mimeType_ = QMimeDatabase().mimeTypeForData(&content).name();
+    mimeType_ = QMimeDatabase().mimeTypeForData(content_->firstBytes()).name();
 }
 
 QString BodyPart::fileName() const

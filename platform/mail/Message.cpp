@@ -283,7 +283,7 @@ MimeWriter Message::build(const Envelope& envelope) const
     const auto addFile = [&files](const GObjectPtr<GMimeObject>& container, const BodyPart& part) {
         const GObjectPtr<GMimeObject> mime = part.mimePart();
         add(container, mime);
-        files.emplace(mime.get(), MimeWriter::File{part.path(), part.stamp()});
+        files.emplace(mime.get(), part.content());
     };
 
     GObjectPtr<GMimeObject> body = multipart("alternative");

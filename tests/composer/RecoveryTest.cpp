@@ -3,18 +3,26 @@
 #include "tests/composer/EndToEndWindow.h"
 #include "tests/composer/ScratchFiles.h"
 
+#include "composer/FrmProgress.h"
 #include "composer/MessageChanges.h"
 #include "composer/MessageForm.h"
 #include "composer/Recovery.h"
+#include "composer/StatusStrip.h"
+#include "composer/UserWords.h"
 #include "composer/StartMessage.h"
 #include "composer/OtherWindow.h"
 #include "platform/controls/ListView.h"
+#include "platform/editing/HtmlDocument.h"
+#include "platform/editing/WebBrowser.h"
 #include "platform/mail/BodyMarkup.h"
 #include "tests/platform/editing/Await.h"
 #include "tests/support/TestPaths.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,6 +46,26 @@ DialogAnswer answer(int result)
     a.result = result;
     return a;
 }
+
+const QByteArray kPng = QByteArray::fromBase64(
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+
+// Calls a function when a watched object is about to close.
+class OnClose : public QObject {
+public:
+    explicit OnClose(std::function<void()> act) : m_act(std::move(act)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            m_act();
+        return false;
+    }
+
+private:
+    std::function<void()> m_act;
+};
 
 // The recovery file of the program running as process pid, named by its process.
 QString runningFile(qint64 pid)
@@ -514,6 +542,142 @@ TEST_F(RecoveryTest, ALinkGivenWhileAMessageIsTakenBackOpensItsOwnWindow)
     if (otherProcess > 0)
         ::kill(pid_t(otherProcess), SIGKILL);
     EXPECT_TRUE(opened);
+}
+
+TEST_F(RecoveryTest, ASaveBegunAsTheSendEndsWritesNothing)
+{
+    // The save begins as the send ends: the progress sheet closes just before the window hears
+    // that the message was sent, in the same turn of the event loop, while the document's
+    // answer to the save is still on its way.
+    SmtpFixture server;
+    window->writeAccount(server.port());
+    form().TxtPara()->setText(QStringLiteral("ana@example.com"));
+    form().TxtAsunto()->setText(QStringLiteral("Acta"));
+    OnClose saveFirst([this] { recovery().saveNow(); });
+    DialogsAnsweredOk dialogs;
+    window->clickMainToolbar(1);
+    FrmProgress* sheet = form().findChild<FrmProgress*>();
+    ASSERT_TRUE(sheet);
+    sheet->installEventFilter(&saveFirst);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().centralWidget()->isEnabled(); }, 60000));
+    ASSERT_EQ(server.received().size(), 1);
+    // The document answers in order: once a later question is answered, the save's has been too.
+    window->eval(QStringLiteral("true"));
+    const QString own = recovery().filePath();
+    window.reset(); // waits for the writer
+    EXPECT_FALSE(QFileInfo::exists(own));
+}
+
+TEST_F(RecoveryTest, StateFilesThatAreLinksAreNeitherWrittenThroughNorRead)
+{
+    // What a link points at keeps what it held, however often the program saves.
+    const QByteArray foreign = recoveryFileText([] {
+        mail::ComposedMessage planted;
+        planted.subject = QStringLiteral("Ajeno");
+        return planted;
+    }());
+    const QString target = files.write(QStringLiteral("ajeno.json"), foreign);
+    ASSERT_TRUE(QDir().mkpath(stateFolder()));
+    const QString own = recovery().filePath();
+    ASSERT_TRUE(QFile::link(target, own));
+
+    QStringList dialogs;
+    {
+        ScopedDialogResponder record([&](const DialogRequest& r) {
+            dialogs << r.text;
+            return answer(kIdOk);
+        });
+        form().TxtAsunto()->setText(QStringLiteral("Mío"));
+        for (int save = 0; save < 2; ++save) {
+            recovery().saveNow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !form().Picture1()->text().isEmpty(); }, 5000));
+        }
+    }
+    EXPECT_TRUE(form().Picture1()->text().startsWith(QStringLiteral("No se pudo guardar la copia de recuperación del mensaje: "
+                                                                         "es un enlace simbólico")))
+        << form().Picture1()->text().toStdString();
+    EXPECT_EQ(dialogs, QStringList()) << "told in the strip, not in a box at every save";
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), foreign);
+    EXPECT_TRUE(QFileInfo(own).isSymLink());
+
+    // Offered at the next start, the link is set aside unread.
+    QStringList asked;
+    EXPECT_FALSE(startAgainAnswering(kIdYes, &asked));
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].contains(QStringLiteral("enlace simbólico"))) << asked[1].toStdString();
+    EXPECT_NE(form().TxtAsunto()->text(), QStringLiteral("Ajeno"));
+
+    // The word list likewise.
+    const QString words = files.write(QStringLiteral("otras.txt"), "ajena\n");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(UserWords::filePath()).path()));
+    QFile::remove(UserWords::filePath());
+    ASSERT_TRUE(QFile::link(words, UserWords::filePath()));
+    EXPECT_FALSE(UserWords::add(QStringLiteral("Velmorita")));
+    QFile list(words);
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), "ajena\n");
+    ASSERT_TRUE(QFile::remove(UserWords::filePath()));
+}
+
+TEST_F(RecoveryTest, APastedPictureComesBackWithTheMessageAndGoesWithIt)
+{
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("image/png"), kPng);
+    QGuiApplication::clipboard()->setMimeData(data);
+    QSignalSpy inserted(form().WebBrowser1(), &WebBrowser::contentInserted);
+    form().HTML()->execCommand(QStringLiteral("Paste"), false);
+    ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
+    const QString source = window->eval(QStringLiteral("document.images[0] && document.images[0].src")).toString();
+    const QString picture = QUrl(source).toLocalFile();
+    const QString pictures = recovery().picturesFolder();
+    EXPECT_EQ(QFileInfo(picture).path(), pictures);
+    EXPECT_EQ(modeOf(pictures), 0700);
+    EXPECT_EQ(modeOf(picture), 0600);
+    ASSERT_NO_FATAL_FAILURE(saveAndWait());
+
+    // The window goes as in a crash; the picture stays with the message.
+    ASSERT_TRUE(startAgainAnswering(kIdYes));
+    EXPECT_EQ(window->eval(QStringLiteral("document.images[0].src")).toString(), source);
+    EXPECT_EQ(recovery().picturesFolder(), pictures) << "the recovered message's pictures are this window's";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->eval(QStringLiteral("document.images[0].naturalWidth")).toInt() == 1; }, 5000));
+
+    ScopedDialogResponder yes([](const DialogRequest&) { return answer(kIdYes); });
+    form().SubMnuArchivo(0)->trigger();
+    EXPECT_FALSE(QFileInfo::exists(picture));
+    EXPECT_FALSE(QFileInfo::exists(pictures));
+}
+
+TEST_F(RecoveryTest, ARecoveredMessageIsCleanedAsAPasteIs)
+{
+    const QString picture = files.write(QStringLiteral("foto.gif"), ScratchFiles::gif());
+    const QString text = files.write(QStringLiteral("notas.txt"), "privado\n");
+    mail::ComposedMessage planted;
+    planted.subject = QStringLiteral("Recuperado");
+    planted.markup = QStringLiteral("<html><head><base href=\"file:///etc/\"><meta http-equiv=\"refresh\" content=\"0\">"
+                                    "<link rel=\"stylesheet\" href=\"file://%2\"></head>"
+                                    "<body background=\"%2\" onload=\"x()\"><p>Hola</p><img src=\"%1\"><img src=\"%3\">"
+                                    "<iframe src=\"%3\"></iframe><object data=\"%3\"></object><script>x()</script>"
+                                    "<a href=\"%3\" ping=\"https://rastreo.example/\">notas</a></body></html>")
+                         .arg(QUrl::fromLocalFile(picture).toString(), text, QUrl::fromLocalFile(text).toString());
+    ASSERT_TRUE(QDir().mkpath(stateFolder()));
+    {
+        QFile file(Recovery::folder() + QStringLiteral("/mensaje.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(recoveryFileText(planted));
+    }
+    ASSERT_TRUE(startAgainAnswering(kIdYes));
+    EXPECT_EQ(form().TxtAsunto()->text(), QStringLiteral("Recuperado"));
+    const QString restored = markup();
+    EXPECT_FALSE(restored.contains(QStringLiteral("notas.txt"))) << restored.toStdString();
+    EXPECT_FALSE(restored.contains(QStringLiteral("/etc/"))) << restored.toStdString();
+    EXPECT_FALSE(restored.contains(QStringLiteral("rastreo"))) << restored.toStdString();
+    EXPECT_EQ(window->eval(QStringLiteral("document.querySelectorAll('iframe, object, script, base, link, meta[http-equiv=refresh], "
+                                          "[onload], [background]').length")),
+              QVariant(0));
+    EXPECT_EQ(window->eval(QStringLiteral("document.images[0].getAttribute('src')")).toString(), QUrl::fromLocalFile(picture).toString());
+    EXPECT_TRUE(window->bodyText().contains(QStringLiteral("Hola")));
 }
 
 } // namespace

@@ -25,12 +25,11 @@ int main(int argc, char** argv)
     if (!velmora::installSpanishTranslations())
         std::cerr << "Qt's Spanish translations are missing (Debian package qt6-translations-l10n); "
                      "Qt's dialogs stay in English and the tests that read them fail.\n";
-    // The program keeps a recovery file, a word list and its own copies of the menu icons per
-    // user: the tests' go elsewhere.
+    // The program keeps a recovery file, a word list, settings and its own copies of the menu
+    // icons per user: the tests' go elsewhere, and so does whatever the libraries keep.
     QTemporaryDir userFolders;
-    qputenv("XDG_STATE_HOME", userFolders.filePath(QStringLiteral("state")).toUtf8());
-    qputenv("XDG_DATA_HOME", userFolders.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", userFolders.filePath(QStringLiteral("config")).toUtf8());
+    for (const char* folder : {"STATE", "DATA", "CONFIG", "CACHE"})
+        qputenv(QByteArray("XDG_") + folder + "_HOME", userFolders.filePath(QString::fromLatin1(folder).toLower()).toUtf8());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
