@@ -19,6 +19,7 @@
 #include "platform/mail/WebPictures.h"
 #include "platform/net/PictureDownload.h"
 #include "settings/AccountSettings.h"
+#include "settings/Keyring.h"
 #include "settings/SettingsFile.h"
 #include "settings/clsIni.h"
 
@@ -39,6 +40,9 @@ int testConnectionTimeoutSeconds = 0;
 // The send under way: a second click, menu choice or key while it runs must not send again.
 SendMail* sendUnderWay = nullptr;
 const QString kDocumentUnreadable = QStringLiteral("No se pudo leer el documento del mensaje.");
+const QString kKeyringSilent = QStringLiteral(
+    "No se ha enviado el mensaje: el llavero del escritorio no ha dado la contraseña de la cuenta; "
+    "desbloquéelo, o escriba de nuevo la contraseña en «Configurar».");
 
 // The sender as the account dialog shows it: its name, and its address or the one the user name
 // makes. What is wrong with it is said with the dialog's field names.
@@ -103,10 +107,30 @@ void SendMail::begin()
     m_progress->show();
     QCoreApplication::processEvents();
 
+    const clsIni standalone;
+    // One read of the settings file for the whole send.
+    AccountSettings account = readAccount(m_form->settings() ? *m_form->settings() : standalone, m_settingsPath);
+    if (!account.passwordInKeyring) {
+        configure(account);
+        return;
+    }
+    // The keyring may first ask the user to unlock it; the sheet stays up meanwhile.
+    readFromKeyring(keyringEntry(account.usuario, account.servidor), this,
+                    [this, account](std::optional<QString> password) mutable {
+                        if (m_ending) // "Cancelar" while the keyring was asked
+                            return;
+                        if (!password) {
+                            end(kKeyringSilent);
+                            return;
+                        }
+                        account.password = *password;
+                        configure(account);
+                    });
+}
+
+void SendMail::configure(const AccountSettings& account)
+{
     try {
-        const clsIni standalone;
-        // One read of the settings file for the whole send.
-        const AccountSettings account = readAccount(m_form->settings() ? *m_form->settings() : standalone, m_settingsPath);
         mail::Fields& fields = m_configuration.fields();
         fields.setItem(field::kSmtpServer, account.servidor);
         fields.setItem(field::kSmtpServerPort, account.puerto);

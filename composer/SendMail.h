@@ -17,13 +17,15 @@ namespace velmora {
 
 class FetchedPictures;
 class Form1;
+struct AccountSettings;
 class SentCopy;
 namespace mail {
 class Message;
 struct ComposedMessage;
 }
 
-// Sends the message the composer window shows through the account of the settings file. The
+// Sends the message the composer window shows through the account of the settings file, its
+// password read first from the desktop's keyring when the file says it is there. The
 // window's contents and menus are disabled and the progress sheet is up until the send ends, on
 // every way out; a failure is shown in a message box. The message is read once, as a value, and
 // the e-mail is built from that value (outgoingMessage), so the document shown never changes.
@@ -61,6 +63,7 @@ private:
     explicit SendMail(Form1& form);
 
     void begin();
+    void configure(const AccountSettings& account);
     // What the user is asked before the message goes; then it goes, with or without its web
     // pictures fetched, or the user goes back to it.
     void check(const mail::ComposedMessage& message);

@@ -22,6 +22,7 @@ AccountSettings readAccount(const clsIni& ini, const QString& path_ini)
         {kSectionVelmora, kKeySslImap, 0},
         {kSectionVelmora, kKeyNombre, QString()},
         {kSectionVelmora, kKeyDireccion, QString()},
+        {kSectionVelmora, kKeyPasswordEnLlavero, QString()},
     });
     AccountSettings account;
     account.servicioMail = values[0];
@@ -31,13 +32,15 @@ AccountSettings readAccount(const clsIni& ini, const QString& path_ini)
     account.ssl = values[5];
     account.aut = values[6];
     account.cipherKey = values[7].isEmpty() ? kDefaultCipherKey : values[7];
-    account.password = ini.Encriptar(account.cipherKey, values[3], 2);
     account.copiaImap = values[8].trimmed() == QLatin1String("1");
     account.servidorImap = values[9];
     account.puertoImap = values[10];
     account.sslImap = values[11];
     account.nombre = values[12];
     account.direccion = values[13];
+    account.passwordInKeyring = values[14].trimmed() == QLatin1String("1");
+    if (!account.passwordInKeyring)
+        account.password = ini.Encriptar(account.cipherKey, values[3], 2);
     return account;
 }
 

@@ -10,8 +10,9 @@ class clsIni;
 inline const QString kDefaultCipherKey = QStringLiteral("KorvTund");
 
 // The account of section "datos" as stored, with the password deciphered, the cipher key it
-// was stored with and the sender of section "velmora". Missing keys give "-1" for the service,
-// "0" for "ssl" and "Aut", and empty texts for the rest.
+// was stored with, the sender of section "velmora", and whether the password is in the desktop's
+// keyring instead (then the password here is empty: it is read from there). Missing keys give
+// "-1" for the service, "0" for "ssl" and "Aut", and empty texts for the rest.
 struct AccountSettings {
     QString servicioMail;
     QString servidor;
@@ -21,6 +22,7 @@ struct AccountSettings {
     QString ssl;
     QString aut;
     QString cipherKey;
+    bool passwordInKeyring = false;
     // The copy of sent messages on the IMAP server, signed in to with the same user.
     bool copiaImap = false;
     QString servidorImap;

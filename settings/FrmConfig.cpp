@@ -3,6 +3,7 @@
 #include "platform/core/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "settings/AccountSettings.h"
+#include "settings/Keyring.h"
 #include "settings/SettingsFile.h"
 #include "settings/clsIni.h"
 
@@ -34,6 +35,16 @@ const QString kUnstorablePassword = QStringLiteral(
     "La contraseña no se puede guardar: contiene caracteres que el archivo de configuración no admite "
     "en el lugar en que están: «%1». Escriba una contraseña sin ellos.");
 
+const QString kNoKeyring = QStringLiteral(
+    "No hay llavero del escritorio: la contraseña se guarda cifrada en config.ini.");
+const QString kKeyringSilent = QStringLiteral(
+    "El llavero no ha dado la contraseña guardada; se conserva si no escribe otra.");
+const QString kKeyringRefused = QStringLiteral(
+    "No se ha guardado la cuenta: el llavero del escritorio no ha aceptado la contraseña (puede estar "
+    "bloqueado); desbloquéelo y pulse de nuevo «Aceptar», o pulse «Cancelar».");
+const QString kRetypePassword = QStringLiteral(
+    "Escriba de nuevo la contraseña: el llavero del escritorio no la ha dado, y sin ella no se puede "
+    "guardar para otro usuario u otro servidor.");
 const QString kImapServerMissing = QStringLiteral(
     "Escriba el servidor IMAP en el que guardar la copia, o desmarque «Guardar una copia en el servidor (IMAP)».");
 const QString kImapPortInvalid = QStringLiteral("El puerto del servidor IMAP debe ser un número entre 1 y 65535.");
@@ -152,8 +163,15 @@ FrmConfig::FrmConfig(QWidget* owner)
     chkSSLImap->setObjectName(QStringLiteral("chkSSLImap"));
     place(chkSSLImap, 240, 5100, 6375, 255);
 
+    // Beside the password, where it is kept when that is not the keyring.
+    lblLlavero = new QLabel(this);
+    lblLlavero->setObjectName(QStringLiteral("lblLlavero"));
+    lblLlavero->setWordWrap(true);
+    lblLlavero->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(lblLlavero, 4680, 1680, 2535, 570);
+
     const QList<QWidget*> inVerdana = {txtServer, txtUser, txtPort, txtPassword, txtNombre, txtDireccion, chkAut, chkSSL,
-                                       chkCopiaImap, txtServerImap, txtPortImap, chkSSLImap};
+                                       chkCopiaImap, txtServerImap, txtPortImap, chkSSLImap, lblLlavero};
     for (QWidget* widget : inVerdana)
         widget->setFont(font);
 
@@ -177,6 +195,8 @@ FrmConfig::FrmConfig(QWidget* owner)
     connect(chkCopiaImap, &QCheckBox::toggled, this, &FrmConfig::showImapFields);
 
     load();
+    // Whatever comes into the field after loading, typed or from a preset, is the password now.
+    connect(txtPassword, &QLineEdit::textChanged, this, [this] { m_storedPasswordUnknown = false; });
 }
 
 FrmConfig::~FrmConfig() = default;
@@ -210,7 +230,24 @@ void FrmConfig::load()
     txtUser->setText(account.usuario);
 
     m_cipherKey = account.cipherKey;
-    txtPassword->setText(account.password);
+    m_keyringAvailable = keyringAvailable();
+    if (!m_keyringAvailable)
+        lblLlavero->setText(kNoKeyring);
+    m_loadedInKeyring = account.passwordInKeyring;
+    m_loadedEntry = keyringEntry(account.usuario, account.servidor);
+    if (m_loadedInKeyring) {
+        m_storedPasswordUnknown = true;
+        readFromKeyring(m_loadedEntry, this, [this](std::optional<QString> password) {
+            if (!m_storedPasswordUnknown)
+                return;
+            if (password)
+                txtPassword->setText(*password);
+            else
+                lblLlavero->setText(kKeyringSilent);
+        });
+    } else {
+        txtPassword->setText(account.password);
+    }
 
     chkSSL->setChecked(integerOf(account.ssl) == 1);
     chkAut->setChecked(integerOf(account.aut) == 1);
@@ -282,8 +319,16 @@ void FrmConfig::cboServClick(int index)
 
 void FrmConfig::cmdAceptarClick()
 {
-    // Refused before anything is written: stored, such a password would come back different.
-    const QStringList unstorable = m_ini->unstorableCharacters(m_cipherKey, txtPassword->text());
+    const QString password = txtPassword->text();
+    const QString entry = keyringEntry(txtUser->text(), txtServer->text());
+    if (m_storedPasswordUnknown && entry != m_loadedEntry) {
+        messageBox(this, kRetypePassword, kMbIconWarning);
+        return;
+    }
+    const bool toKeyring = !m_storedPasswordUnknown && !password.isEmpty() && m_keyringAvailable;
+    // Refused before anything is written: stored in the file, such a password would come back
+    // different.
+    const QStringList unstorable = toKeyring ? QStringList() : m_ini->unstorableCharacters(m_cipherKey, password);
     if (!unstorable.isEmpty()) {
         messageBox(this, kUnstorablePassword.arg(unstorable.join(QStringLiteral("», «"))), kMbIconWarning);
         return;
@@ -309,17 +354,33 @@ void FrmConfig::cmdAceptarClick()
         if (!server.isEmpty() && !isThisMachine(server))
             messageBox(this, kReadablePassword.arg(server), kMbIconWarning);
     }
+    if (!toKeyring) {
+        save(m_storedPasswordUnknown, entry);
+        return;
+    }
+    setStoring(true);
+    writeToKeyring(entry, password, this, [this, entry](bool kept) {
+        setStoring(false);
+        if (kept)
+            save(true, entry);
+        else
+            messageBox(this, kKeyringRefused, kMbIconWarning);
+    });
+}
+
+void FrmConfig::save(bool passwordInKeyring, const QString& entry)
+{
     const QList<clsIni::Entry> values = {
         {kKeyServicioMail, cboServ->currentIndex()},
         {kKeyServidor, txtServer->text()},
         {kKeyUsuario, txtUser->text()},
         // A line edit holds at most 32,767 characters, so the cipher's length limit is never hit.
-        {kKeyPassword, m_ini->Encriptar(m_cipherKey, txtPassword->text(), 1)},
+        {kKeyPassword, passwordInKeyring ? QString() : m_ini->Encriptar(m_cipherKey, txtPassword->text(), 1)},
         {kKeyPuerto, txtPort->text()},
         {kKeySsl, chkSSL->isChecked() ? 1 : 0},
         {kKeyAut, chkAut->isChecked() ? 1 : 0},
     };
-    const QList<clsIni::Entry> sender = {
+    QList<clsIni::Entry> velmora = {
         {kKeyNombre, txtNombre->text().trimmed()},
         {kKeyDireccion, txtDireccion->text().trimmed()},
         {kKeyCopiaImap, chkCopiaImap->isChecked() ? 1 : 0},
@@ -327,9 +388,32 @@ void FrmConfig::cmdAceptarClick()
         {kKeyPuertoImap, txtPortImap->text().trimmed()},
         {kKeySslImap, chkSSLImap->isChecked() ? 1 : 0},
     };
+    // A file that never had its password in the keyring stays as earlier versions wrote it.
+    if (passwordInKeyring || m_loadedInKeyring)
+        velmora.append({kKeyPasswordEnLlavero, passwordInKeyring ? 1 : 0});
     // writeValues has told the user why; staying open keeps what was typed.
-    if (m_ini->writeValues(m_pathIni, {{kSectionDatos, values}, {kSectionVelmora, sender}}))
-        accept();
+    if (!m_ini->writeValues(m_pathIni, {{kSectionDatos, values}, {kSectionVelmora, velmora}}))
+        return;
+    // Nothing would read the entry the account was loaded with any more.
+    if (m_loadedInKeyring && (!passwordInKeyring || entry != m_loadedEntry))
+        removeFromKeyring(m_loadedEntry);
+    accept();
+}
+
+void FrmConfig::setStoring(bool storing)
+{
+    m_storing = storing;
+    // Nothing changes under the account while the keyring takes its password.
+    const QList<QWidget*> controls = {txtServer, cboServ, txtUser, txtPort, txtPassword, txtNombre, txtDireccion, chkAut,
+                                      chkSSL, chkCopiaImap, txtServerImap, txtPortImap, chkSSLImap, CmdAceptar, CmdCancelar};
+    for (QWidget* control : controls)
+        control->setEnabled(!storing);
+}
+
+void FrmConfig::reject()
+{
+    if (!m_storing)
+        QDialog::reject();
 }
 
 } // namespace velmora

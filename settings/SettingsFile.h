@@ -23,6 +23,8 @@ inline const QString kKeyClave = QStringLiteral("clave");               // the p
 inline const QString kKeyServidorYahoo = QStringLiteral("servidor Yahoo"); // the presets' hosts
 inline const QString kKeyServidorGmail = QStringLiteral("servidor Gmail");
 inline const QString kKeyRevisarOrtografia = QStringLiteral("revisar ortografia"); // "1" on, "0" off
+// "1" when the account password is in the desktop's keyring and "password" is empty.
+inline const QString kKeyPasswordEnLlavero = QStringLiteral("password en llavero");
 // The questions asked before a message leaves, "1" on, "0" off.
 inline const QString kKeyAvisarAdjuntos = QStringLiteral("avisar adjuntos");
 inline const QString kKeyAvisarAsunto = QStringLiteral("avisar asunto");

@@ -480,6 +480,11 @@ TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
         {"text file as the background", SmtpFixture::Options(), "0", "0", "secreta",
          [this] { setBody(" background=\"" + file("passwd", "root:x:0:0::/root:/bin/sh\n") + "\"", "<p>Hola</p>"); },
          "passwd» no es una imagen"},
+        // These tests have no session bus, so no keyring.
+        {"password in a keyring the session lacks", SmtpFixture::Options().withLogin("cuenta@ejemplo.com", "secreta"), "0",
+         "1", "secreta",
+         [] { ASSERT_TRUE(clsIni().writeValue(settingsFilePath(), kSectionVelmora, kKeyPasswordEnLlavero, 1)); },
+         "No se ha enviado el mensaje: el llavero del escritorio no ha dado la contraseña de la cuenta"},
         {"bad escape", SmtpFixture::Options(), "0", "0", "secreta",
          [this] { setBody(QString(), "<img src=\"" + url("x.gif").replace("x.gif", "mal%zz.gif") + "\">"); },
          "mal%zz.gif"},
@@ -489,6 +494,7 @@ TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
         form->ListView1()->clear();
         setBody(QString(), QStringLiteral("<p>cuerpo</p>"));
         SmtpFixture server(c.server);
+        QFile::remove(settingsFilePath()); // nothing left of the case before
         writeAccount(server.port(), QString::fromLatin1(c.ssl), QString::fromLatin1(c.aut), QString::fromLatin1(c.password));
         if (c.prepare)
             c.prepare();

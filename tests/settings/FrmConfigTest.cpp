@@ -129,6 +129,7 @@ TEST_F(FrmConfigTest, WindowAndControlsAsDesigned)
         {"chkSSLImap", QStringLiteral("Usar SSL en el servidor IMAP"), {16, 340, 425, 17}, true},
         {"CmdAceptar", QStringLiteral("&Aceptar"), {248, 380, 113, 25}, false},
         {"CmdCancelar", QStringLiteral("&Cancelar"), {376, 380, 105, 25}, false},
+        {"lblLlavero", "", {312, 112, 169, 38}, true},
     };
     for (const Case& c : cases) {
         QWidget* widget = control<QWidget>(QString::fromLatin1(c.name));
@@ -565,6 +566,48 @@ TEST_F(FrmConfigTest, ASaveThatCannotReplaceTheFileLeavesItAndTheDialogAsTheyWer
                                   QStringLiteral("demasiado grande")};
         EXPECT_TRUE(requests[0].text.contains(reason[obstacle])) << requests[0].text.toStdString();
         m_form.reset();
+    }
+}
+
+TEST_F(FrmConfigTest, WithoutAKeyringThePasswordStaysEncipheredInTheFileAndTheDialogSaysSo)
+{
+    // These tests have no session bus, so no keyring.
+    const QString noKeyring = QStringLiteral("No hay llavero del escritorio: la contraseña se guarda cifrada en config.ini.");
+    const QString silent =
+        QStringLiteral("El llavero no ha dado la contraseña guardada; se conserva si no escribe otra.");
+    const QByteArray inKeyring = "[datos]\r\nservidor=s\r\nusuario=ana\r\npassword=\r\n[velmora]\r\npassword en llavero=1\r\n";
+    const struct {
+        const char* name;
+        QByteArray file;
+        QString typed; // empty: the password field is left alone
+        QString note;
+        QByteArray password; // as saved
+        QByteArray marker;   // as saved; empty: none
+    } cases[] = {
+        {"no file", QByteArray(), QStringLiteral("clave"), noKeyring, enciphered("clave"), QByteArray()},
+        {"in the keyring, kept", inKeyring, QString(), silent, QByteArray(), "password en llavero=1"},
+        {"in the keyring, replaced", inKeyring, QStringLiteral("nueva"), silent, enciphered("nueva"), "password en llavero=0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(iniPath());
+        if (!c.file.isEmpty())
+            writeIni(c.file);
+        open();
+        QLabel* note = control<QLabel>(QStringLiteral("lblLlavero"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return note->text() == c.note; }, 10000)) << note->text().toStdString();
+        EXPECT_TRUE(note->isVisible());
+        if (!c.typed.isEmpty())
+            typeInto("txtPassword", c.typed);
+        clickAceptar();
+        EXPECT_FALSE(m_form->isVisible());
+        const QByteArray saved = iniBytes();
+        EXPECT_TRUE(saved.contains("\r\npassword=" + c.password + "\r\n")) << saved.constData();
+        if (c.marker.isEmpty())
+            EXPECT_FALSE(saved.contains("password en llavero")) << saved.constData();
+        else
+            EXPECT_TRUE(saved.contains("\r\n" + c.marker + "\r\n")) << saved.constData();
+        EXPECT_TRUE(requests.isEmpty());
     }
 }
 

@@ -15,6 +15,9 @@ int main(int argc, char** argv)
     // The renderer sandbox refuses to start as root; ordinary users keep it.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Never the desktop's own session bus: the account dialog would keep the tests' passwords in
+    // the user's keyring. The keyring tests start a bus and a keyring of their own.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velmora-tests-have-no-session-bus");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // As the program starts: text in the faces the program uses, Qt's own dialogs in Spanish.
