@@ -280,6 +280,15 @@ TEST_F(SentDrafts, AddressesOfSentMessagesAreOfferedAfterTwoLetters)
     QTest::keyClick(completer->popup(), Qt::Key_Down);
     QTest::keyClick(completer->popup(), Qt::Key_Return);
     EXPECT_EQ(to->text(), QStringLiteral("ana@ejemplo.es, María López <maria@ejemplo.org>"));
+
+    // An address typed whole has nothing left to offer; leaving the field closes its list, which
+    // would otherwise take the next click.
+    QTest::keyClicks(to, QStringLiteral(", maria@ejemplo.org"));
+    EXPECT_FALSE(completer->popup()->isVisible());
+    QTest::keyClicks(to, QStringLiteral(", ma"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completer->popup()->isVisible(); }, 5000));
+    window.form().TxtAsunto()->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !completer->popup()->isVisible(); }, 5000));
 }
 
 } // namespace
