@@ -9,6 +9,44 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QWindow>
+
+#include <functional>
+
+namespace {
+
+// Runs an action once, from the event loop, after the window is first exposed.
+class WhenExposed : public QObject {
+public:
+    WhenExposed(QWindow* window, std::function<void()> action)
+        : m_action(std::move(action))
+    {
+        if (window->isExposed())
+            runSoon();
+        else
+            window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            runSoon();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void runSoon()
+    {
+        QMetaObject::invokeMethod(this, [this] { m_action(); }, Qt::QueuedConnection);
+    }
+
+    std::function<void()> m_action;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -25,10 +63,10 @@ int main(int argc, char** argv)
     velmora::Form1 window;
     window.Form_Load();
     window.show();
-    // Once the window is up: a message left by a crash, or the one the command line asks for
-    // (a "mailto:" link, files to attach).
+    // Once the window is on the screen, where the window manager put it, so that a question
+    // opens over it: a message left by a crash, or the one the command line asks for (a
+    // "mailto:" link, files to attach).
     const QStringList arguments = QApplication::arguments().mid(1);
-    QMetaObject::invokeMethod(
-        &window, [&window, arguments] { velmora::startMessage(window, arguments); }, Qt::QueuedConnection);
+    WhenExposed start(window.windowHandle(), [&window, arguments] { velmora::startMessage(window, arguments); });
     return app.exec();
 }

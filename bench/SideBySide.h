@@ -80,6 +80,31 @@ Rounds alternate(benchmark::State& state, int block, Clock clock, Figure&& figur
     return rounds;
 }
 
+// Rounds of one call a side, for work that is long on its own (starting a program, opening a
+// menu on the screen): each call returns its milliseconds, negative when it failed. False when
+// one failed, the rounds so far kept.
+template <class Figure, class Floor>
+bool alternateSingleCalls(benchmark::State& state, Rounds& rounds, Figure&& figure, Floor&& floor)
+{
+    bool figureFirst = true;
+    for (auto _ : state) {
+        double figureTime = 0;
+        double floorTime = 0;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == figureFirst)
+                figureTime = figure();
+            else
+                floorTime = floor();
+        }
+        if (figureTime < 0 || floorTime < 0)
+            return false;
+        rounds.figure.push_back(figureTime * 1000);
+        rounds.floor.push_back(floorTime * 1000);
+        figureFirst = !figureFirst;
+    }
+    return true;
+}
+
 // Puts the spread of both sides and of their ratio (round by round) into the counters, and
 // names the floor in the label; `note` adds what the reader must know of the floor (whether it
 // is a lower bound, how far its pixels are from the figure's).
@@ -103,6 +128,7 @@ inline void report(benchmark::State& state, const std::string& floorName, const 
     state.counters["ratio_min"] = ratio.min;
     state.counters["ratio_median"] = ratio.median;
     state.counters["ratio_max"] = ratio.max;
+    state.counters["rounds"] = static_cast<double>(ratios.size());
     state.SetLabel("floor: " + floorName + (note.empty() ? "" : "; " + note));
 }
 

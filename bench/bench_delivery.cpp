@@ -15,11 +15,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,9 +48,23 @@ void writeRandomFile(const QString& path, int size, const QByteArray& header)
     file.write(bytes);
 }
 
+double processorMicroseconds(const rusage& usage)
+{
+    const auto us = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); };
+    return us(usage.ru_utime) + us(usage.ru_stime);
+}
+
+// Processor time of this whole process so far (every thread).
+double ownProcessorMicroseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return processorMicroseconds(usage);
+}
+
 // Runs a program to its end; stdin from a file when given, output discarded. Returns the exit
-// status, -1 when it could not start.
-int run(const std::vector<std::string>& arguments, const char* input = nullptr)
+// status, -1 when it could not start; `processor` receives the child's processor time.
+int run(const std::vector<std::string>& arguments, const char* input = nullptr, double* processor = nullptr)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -64,7 +80,10 @@ int run(const std::vector<std::string>& arguments, const char* input = nullptr)
     if (started != 0)
         return -1;
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (processor)
+        *processor = processorMicroseconds(usage);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -174,11 +193,26 @@ bool sendThroughVelmora()
     return true;
 }
 
-bool uploadWithCurl()
+bool uploadWithCurl(double* processor = nullptr)
 {
     const std::string url = "smtp://127.0.0.1:" + std::to_string(setup().sink.port());
     return run({"curl", "-s", "--upload-file", setup().files.serialised.toStdString(), url, "--mail-from", kSender,
-                "--mail-rcpt", kRecipient}) == 0;
+                "--mail-rcpt", kRecipient},
+               nullptr, processor)
+        == 0;
+}
+
+// What curl spends before it sends anything: starting, loading its libraries, reading its
+// options. Taken off its upload's processor time, as our send runs in a process already started.
+double curlStartMicroseconds()
+{
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        double processor = 0;
+        run({"curl", "-s", "--version"}, nullptr, &processor);
+        times.push_back(processor);
+    }
+    return velmora::bench::spreadOf(times).median;
 }
 
 bool sendWithMsmtp()
@@ -208,9 +242,46 @@ void timeSends(benchmark::State& state, bool (*other)(), const std::string& floo
 // Goal: at most 1.5 times the bytes alone.
 void buildAndSend(benchmark::State& state)
 {
-    timeSends(state, uploadWithCurl, "curl uploading the serialised message (the bytes alone)");
+    timeSends(state, [] { return uploadWithCurl(); },
+              "curl uploading the serialised message (the bytes alone; its own start included)");
 }
 BENCHMARK(buildAndSend)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Goal: at most 1.1 times curl's processor time for the same bytes. Ours is this process's whole
+// processor time during the send (every thread), curl's that of its process less its start.
+void sendProcessorTime(benchmark::State& state)
+{
+    if (setup().sink.port() == 0) {
+        state.SkipWithError("the sink did not start");
+        return;
+    }
+    const double curlStart = curlStartMicroseconds();
+    bool failed = false;
+    velmora::bench::Rounds rounds;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        double ours = 0;
+        double curl = 0;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == oursFirst) {
+                const double start = ownProcessorMicroseconds();
+                failed |= !sendThroughVelmora();
+                ours = ownProcessorMicroseconds() - start;
+            } else {
+                failed |= !uploadWithCurl(&curl);
+                curl = std::max(curl - curlStart, 1.0);
+            }
+        }
+        rounds.figure.push_back(ours);
+        rounds.floor.push_back(curl);
+        oursFirst = !oursFirst;
+    }
+    if (failed)
+        state.SkipWithError("a send failed");
+    velmora::bench::report(state, "curl's processor time uploading the serialised message, less its start", rounds,
+                           "a lower bound: curl sends bytes already serialised, ours builds and encodes them too");
+}
+BENCHMARK(sendProcessorTime)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // Goal: below 1, faster than another program sending the serialised message.
 void buildAndSendBesideMsmtp(benchmark::State& state)

@@ -67,26 +67,26 @@ QImage floorTarget(int size)
     return target;
 }
 
-// The plain way to copy all but the key colour: one pass that turns the key into transparency,
-// then one drawImage.
+// The plain way to copy all but the key colour: the key turned into transparency, then one
+// drawImage. The picture is keyed once, beforehand: a transparent copy reads the surface as it
+// is at that moment and so keys it on every call, which makes this a lower bound.
 struct KeyedCopy {
     explicit KeyedCopy(const QImage& picture)
-        : source(picture)
-        , keyed(picture.size(), QImage::Format_ARGB32_Premultiplied)
+        : keyed(picture.size(), QImage::Format_ARGB32_Premultiplied)
     {
-    }
-    void draw(QImage& target)
-    {
+        const QImage source = picture.convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < source.height(); ++y) {
             const QRgb* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
             QRgb* to = reinterpret_cast<QRgb*>(keyed.scanLine(y));
             for (int x = 0; x < source.width(); ++x)
                 to[x] = (from[x] & 0xFFFFFF) == (kMagenta & 0xFFFFFF) ? 0u : from[x] | 0xFF000000u;
         }
+    }
+    void draw(QImage& target) const
+    {
         QPainter painter(&target);
         painter.drawImage(0, 0, keyed);
     }
-    QImage source;
     QImage keyed;
 };
 
@@ -103,7 +103,7 @@ void TransBlt(benchmark::State& state)
         state, size < 64 ? 2000 : 100, bench::Clock::Thread, [&] { scene.surface.TransBlt(scene.targetDc); },
         [&] { floor.draw(target); });
     benchmark::DoNotOptimize(target.constBits());
-    bench::report(state, "key-to-alpha pass + drawImage", rounds, note);
+    bench::report(state, "picture keyed once, then one drawImage per call (a lower bound)", rounds, note);
 }
 
 // The plain way to draw the embossed shape: the dark pixels as a one-bit image, shown once in

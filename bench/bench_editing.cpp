@@ -1,8 +1,9 @@
 // The toolbar's mirror of the document: one RefreshToolbarState, from the call to the toolbar
-// showing the answers, beside the engine's own eleven queries in one call, on bodies of 1,000
-// and 10,000 paragraphs with and without a face of their own in every paragraph, with the caret
+// showing the answers, beside the engine's own eleven queries in one call, on bodies of 1,000,
+// 10,000 and 50,000 paragraphs with and without a face of their own in every paragraph, with the caret
 // in the middle and with the whole body selected (where faces and sizes are checked all
 // through). A refresh must stay one script round trip.
+#include "PrivateUserFolders.h"
 #include "SideBySide.h"
 #include "composer/Form1.h"
 #include "composer/ToolbarState.h"
@@ -22,6 +23,23 @@
 namespace {
 
 velmora::Form1* g_form = nullptr;
+// Once the page's process has ended (out of memory with a long body, say), no answer comes:
+// the waits end and the benchmarks left say so instead of waiting for ever.
+bool g_pageGone = false;
+
+// Runs the loop until it is quit or the page's process ends.
+void execUnlessPageGone(QEventLoop& loop)
+{
+    if (g_pageGone)
+        return;
+    const auto connection = QObject::connect(g_form->WebBrowser1()->page(), &QWebEnginePage::renderProcessTerminated,
+                                             &loop, [&loop] {
+                                                 g_pageGone = true;
+                                                 loop.quit();
+                                             });
+    loop.exec();
+    QObject::disconnect(connection);
+}
 
 QVariant runScript(const QString& script)
 {
@@ -31,7 +49,7 @@ QVariant runScript(const QString& script)
         result = value;
         loop.quit();
     });
-    loop.exec();
+    execUnlessPageGone(loop);
     return result;
 }
 
@@ -74,7 +92,7 @@ void BM_RefreshToolbarState(benchmark::State& state, Body body, const char* sele
         const int before = document->roundTrips();
         toolbarState->RefreshToolbarState();
         roundTrips = std::max(roundTrips, document->roundTrips() - before);
-        loop.exec();
+        execUnlessPageGone(loop);
         QObject::disconnect(connection);
     };
     const auto engine = [&] { benchmark::DoNotOptimize(runScript(kEngineQueries)); };
@@ -83,7 +101,9 @@ void BM_RefreshToolbarState(benchmark::State& state, Body body, const char* sele
     engine();
     const velmora::bench::Rounds rounds =
         velmora::bench::alternate(state, 1, velmora::bench::Clock::Wall, refresh, engine);
-    if (roundTrips != 1)
+    if (g_pageGone)
+        state.SkipWithError("the page's process ended");
+    else if (roundTrips != 1)
         state.SkipWithError("a refresh took more than one round trip");
     velmora::bench::report(state, "the engine's eleven queries in one script call", rounds);
 }
@@ -111,8 +131,16 @@ void BM_FaceAndSizeCheck(benchmark::State& state, Body body)
         rounds.figure.push_back(times.value(0).toDouble() * 1000);
         rounds.floor.push_back(times.value(1).toDouble() * 1000);
     }
+    if (g_pageGone)
+        state.SkipWithError("the page's process ended");
     velmora::bench::report(state, "the engine's eleven queries, in the same script (the refresh is about 1 + this)",
                            rounds);
+}
+
+// Fewer rounds for the long bodies: one refresh of the whole of 50,000 paragraphs takes seconds.
+int rounds(const Body& body)
+{
+    return body.paragraphs > 10000 ? 3 : body.paragraphs > 1000 ? 5 : 11;
 }
 
 } // namespace
@@ -121,6 +149,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window saves the message it holds for recovery.
+    const velmora::bench::PrivateUserFolders folders;
     velmora::prepareEngineProcess();
     QApplication app(argc, argv);
 
@@ -130,7 +160,8 @@ int main(int argc, char** argv)
     g_form = &form;
 
     static const Body bodies[] = {
-        {"1000_fonts", 1000, true}, {"1000_plain", 1000, false}, {"10000_fonts", 10000, true}, {"10000_plain", 10000, false}};
+        {"1000_fonts", 1000, true}, {"1000_plain", 1000, false}, {"10000_fonts", 10000, true}, {"10000_plain", 10000, false},
+        {"50000_fonts", 50000, true}};
     static const struct {
         const char* name;
         const char* script;
@@ -143,14 +174,14 @@ int main(int argc, char** argv)
     };
     for (const Body& body : bodies) {
         benchmark::RegisterBenchmark((std::string("BM_FaceAndSizeCheck/") + body.name).c_str(), BM_FaceAndSizeCheck, body)
-            ->Iterations(body.paragraphs > 1000 ? 5 : 11)
+            ->Iterations(rounds(body))
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
         for (const auto& selection : selections) {
             benchmark::RegisterBenchmark(
                 (std::string("BM_RefreshToolbarState/") + body.name + "/" + selection.name).c_str(),
                 BM_RefreshToolbarState, body, selection.script)
-                ->Iterations(body.paragraphs > 1000 ? 5 : 11)
+                ->Iterations(rounds(body))
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
         }

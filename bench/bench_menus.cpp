@@ -2,9 +2,10 @@
 // composer's stored menu control, beside a floor: the same items measured with QFontMetrics and
 // painted directly with one QPainter (frame, gradient icon column, icons as the menu shows them,
 // captions laid out once as the menu keeps its glyphs, separators, one selection box) — a lower
-// bound, since it skips the menu's own layout and the window's shadow. "vs_floor" is the menu's
-// time over the floor's, both in processor time of this thread, compared block by block. Both
-// are kept out of line so that a profiler can count each alone (valgrind --toggle-collect).
+// bound, since it skips the menu's own layout and the window's shadow. Both are timed in
+// processor time of this thread, in alternating rounds, and both are kept out of line so that a profiler can count each alone (valgrind --toggle-collect).
+#include "PixelDifference.h"
+#include "SideBySide.h"
 #include "menus/ctxHookMenu.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/MenuBar.h"
@@ -26,7 +27,6 @@
 #include <QStaticText>
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -38,19 +38,6 @@ const char* const kCaptions[] = {"Cortar",   "Copiar", "Pegar", "Eliminar", "-",
                                  "Deshacer", "Rehacer", "-",    "Buscar",   "-",      "Propiedades"};
 constexpr int kItems = 13;
 constexpr int kSelected = 2; // "Pegar", under the pointer
-
-double cpuNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
-}
-
-double median(std::vector<double> values)
-{
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
 
 // A window with the composer's menu control and its "Edición" menu, open.
 struct EditMenuWindow {
@@ -200,7 +187,6 @@ std::vector<QStaticText> floorCaptions(const QFont& font)
 
 void BM_EdicionPopup(benchmark::State& state)
 {
-    constexpr int kBlock = 16;
     setLogicalDpiForTests(96);
     EditMenuWindow window;
     QImage target(window.menu->size(), QImage::Format_RGB32);
@@ -211,34 +197,27 @@ void BM_EdicionPopup(benchmark::State& state)
     const std::vector<QStaticText> captions = floorCaptions(font);
     const int ih = window.control->look().itemHeight();
 
-    std::vector<double> menus;
-    std::vector<double> floors;
-    std::vector<double> ratios;
-    int inBlock = 0;
-    double blockStart = cpuNanoseconds();
-    for (auto _ : state) {
-        measureAndDraw(window, target);
-        if (++inBlock < kBlock)
-            continue;
-        const double menu = (cpuNanoseconds() - blockStart) / kBlock;
-        state.PauseTiming();
-        const double floorStart = cpuNanoseconds();
-        for (int i = 0; i < kBlock; ++i)
-            floorDraw(floorTarget, font, icons, captions, ih);
-        const double floor = (cpuNanoseconds() - floorStart) / kBlock;
-        state.ResumeTiming();
-        menus.push_back(menu);
-        floors.push_back(floor);
-        ratios.push_back(menu / floor);
-        inBlock = 0;
-        blockStart = cpuNanoseconds();
+    target.fill(Qt::white);
+    floorTarget.fill(Qt::white);
+    measureAndDraw(window, target);
+    floorDraw(floorTarget, font, icons, captions, ih);
+    const int differing = bench::differingPixels(target, floorTarget);
+    if (qEnvironmentVariableIsSet("VELMORA_BENCH_DUMP")) {
+        target.save(QStringLiteral("/tmp/menu-figure.png"));
+        floorTarget.save(QStringLiteral("/tmp/menu-floor.png"));
     }
-    if (!ratios.empty()) {
-        state.counters["menu_us"] = median(menus) / 1000;
-        state.counters["floor_us"] = median(floors) / 1000;
-        state.counters["vs_floor"] = median(ratios);
-    }
-    state.SetLabel(QStringLiteral("%1x%2, floor is a lower bound").arg(target.width()).arg(target.height()).toStdString());
+    const bench::Rounds rounds = bench::alternate(
+        state, 16, bench::Clock::Thread, [&] { measureAndDraw(window, target); },
+        [&] { floorDraw(floorTarget, font, icons, captions, ih); });
+    benchmark::DoNotOptimize(floorTarget.constBits());
+    bench::report(state, "the items measured and painted with one QPainter", rounds,
+                  QStringLiteral("%1x%2; a lower bound: it skips the menu's own layout and the window's shadow; "
+                                 "differing pixels %3 of %4")
+                      .arg(target.width())
+                      .arg(target.height())
+                      .arg(differing)
+                      .arg(target.width() * target.height())
+                      .toStdString());
     window.menu->hide();
     setLogicalDpiForTests(0);
 }
@@ -250,7 +229,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::RegisterBenchmark("BM_EdicionPopup", BM_EdicionPopup)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_EdicionPopup", BM_EdicionPopup)->Iterations(15)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,6 +5,7 @@
 // (target: under 5 ms), the whole save's wall time, and, apart, the writer's time per file.
 #include "composer/Form1.h"
 #include "composer/MessageChanges.h"
+#include "PrivateUserFolders.h"
 #include "composer/MessageForm.h"
 #include "composer/Recovery.h"
 #include "platform/editing/EngineProcess.h"
@@ -82,10 +83,11 @@ void BM_RecoveryText(benchmark::State& state, const velmora::mail::ComposedMessa
 void BM_RecoveryWrite(benchmark::State& state, const velmora::mail::ComposedMessage& message)
 {
     const QByteArray text = velmora::recoveryFileText(message);
+    const QString path = velmora::Recovery::folder() + QStringLiteral("/recuperacion-bench.json");
     std::vector<double> wall;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (!velmora::writeRecoveryFile(text))
+        if (velmora::writeRecoveryFile(path, text))
             state.SkipWithError("the recovery file could not be written");
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         wall.push_back(seconds);
@@ -101,8 +103,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The benchmark's recovery files go to a folder of its own, on the same disk as the user's.
-    QTemporaryDir state(QDir::homePath() + QStringLiteral("/.velmora-bench-XXXXXX"));
-    qputenv("XDG_STATE_HOME", state.path().toUtf8());
+    const velmora::bench::PrivateUserFolders folders(QDir::homePath());
     velmora::prepareEngineProcess();
     QApplication app(argc, argv);
 

@@ -1,5 +1,6 @@
 // Velmora's own start-up, as the program runs it, up to the document being in design mode.
 // Prints "ready" then, and quits.
+#include "PrivateUserFolders.h"
 #include "composer/Form1.h"
 #include "platform/editing/EngineProcess.h"
 #include "platform/editing/HtmlDocument.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    const velmora::bench::PrivateUserFolders folders;
     velmora::prepareEngineProcess();
     QApplication app(argc, argv);
     velmora::gdi::registerDesignFonts();

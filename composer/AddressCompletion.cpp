@@ -9,12 +9,15 @@
 #include "platform/mail/UsedAddresses.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -43,8 +46,20 @@ public:
     QStringList splitPath(const QString& path) const override
     {
         const QString typed = path.section(separator(), -1).trimmed();
-        // A string no address holds offers nothing until enough is typed.
-        return {typed.size() >= kLettersBeforeOffering ? typed : QStringLiteral("\u0001")};
+        // A string no address holds offers nothing: until enough is typed, and once the address
+        // typed is whole (a list that could only repeat it would stand in the way of the next click).
+        if (typed.size() < kLettersBeforeOffering || isWholeAddress(typed))
+            return {QStringLiteral("\u0001")};
+        return {typed};
+    }
+
+    bool isWholeAddress(const QString& typed) const
+    {
+        const QStringList addresses = static_cast<const QStringListModel*>(model())->stringList();
+        return std::any_of(addresses.begin(), addresses.end(), [&typed](const QString& address) {
+            return address.compare(typed, Qt::CaseInsensitive) == 0
+                || address.endsWith(u'<' + typed + u'>', Qt::CaseInsensitive);
+        });
     }
 
     QString pathFromIndex(const QModelIndex& index) const override
@@ -130,6 +145,13 @@ AddressCompletion::AddressCompletion(Form1& form)
                 list->setStyleSheet(frame);
         });
     }
+    // Leaving the field leaves its list: the list would otherwise take the next click.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from) {
+        for (QLineEdit* field : {m_form.TxtPara(), m_form.TxtCC(), m_form.TxtCCO()}) {
+            if (from == field && field->completer())
+                field->completer()->popup()->hide();
+        }
+    });
     connect(&m_form, &Form1::messageSent, this, [this] {
         if (m_read)
             refresh();

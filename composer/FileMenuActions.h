@@ -7,7 +7,8 @@ namespace velmora {
 class DocumentPrinter;
 class Form1;
 
-// The "&Archivo" menu: a new message, the page set-up, the print preview, printing, leaving.
+// The "&Archivo" menu: a new message, sending, the page set-up, the print preview, printing,
+// leaving; with the usual keys.
 class FileMenuActions : public QObject {
     Q_OBJECT
 public:

@@ -9,12 +9,14 @@
 #include "composer/FileMenuActions.h"
 #include "composer/FontBoxes.h"
 #include "composer/FormatToolbar.h"
+#include "composer/KeyboardNavigation.h"
 #include "composer/MainToolbarActions.h"
 #include "composer/MessageChanges.h"
 #include "composer/MessageForm.h"
 #include "composer/PriorityMenu.h"
 #include "composer/Recovery.h"
 #include "composer/Skins.h"
+#include "composer/SendQuestions.h"
 #include "composer/Spelling.h"
 #include "composer/AddressCompletion.h"
 #include "composer/MessageFiles.h"
@@ -66,6 +68,11 @@ constexpr double kSurfaceOverlap = 30;     // hides the surface's own three-dime
 
 constexpr ColorValue kDesignBackColor = 0xF8E4D8;
 
+// Below this the format toolbar's font boxes, or the body under every header row shown, would
+// be cut away.
+constexpr double kMinimumInnerWidth = 9855;
+constexpr double kMinimumBodyHeight = 1500;
+
 // A twips rectangle on the pixel grid; sizes never go below zero, however small the window.
 void placeTwips(QWidget* widget, double left, double top, double width, double height)
 {
@@ -97,13 +104,18 @@ Form1::Form1(QWidget* parent)
     m_changes = new MessageChanges(*m_messageForm);
     m_discardQuestion = new DiscardQuestion(*this, *m_changes);
     m_recovery = new Recovery(*m_messageForm, *m_changes, *this);
-    connect(m_discardQuestion, &DiscardQuestion::discarded, m_recovery, &Recovery::remove);
+    connect(m_discardQuestion, &DiscardQuestion::discarded, m_recovery, &Recovery::discard);
+    // Pictures pasted into the message are kept with it, and a failed save is told in the strip.
+    m_webBrowser1->setPastedPictureFolder(m_recovery->picturesFolder());
+    connect(m_recovery, &Recovery::picturesFolderChanged, m_webBrowser1, &WebBrowser::setPastedPictureFolder);
+    connect(m_recovery, &Recovery::failureChanged, m_picture1, &StatusStrip::setText);
     connect(this, &Form1::messageSent, this, [this] {
-        m_changes->markUnchanged();
+        m_changes->markSent();
         m_recovery->remove();
     });
     // The commands that are not editing: main toolbar, file menu, priority.
     m_printing = new DocumentPrinter(m_webBrowser1, this);
+    m_sendQuestions = new SendQuestions(*this);
     new MainToolbarActions(*this, *m_attachments, *m_printing);
     new FileMenuActions(*this, *m_printing);
     m_messageFiles = new MessageFiles(*this);
@@ -117,13 +129,14 @@ Form1::Form1(QWidget* parent)
     new Spelling(*this);
     new EditMenu(*this);
     new BackgroundMenu(*this);
+    new KeyboardNavigation(*this);
     buildMenuControl();
     resize(twipsToPixels(kFormWidth), twipsToPixels(kFormHeight));
 }
 
 Form1::~Form1() = default;
 
-QWidget* Form1::Picture1() const
+StatusStrip* Form1::Picture1() const
 {
     return m_picture1;
 }
@@ -134,6 +147,9 @@ void Form1::buildControls()
     setBackColor(m_inner, kDesignBackColor);
     setCentralWidget(m_inner);
     m_inner->installEventFilter(this);
+    m_inner->setMinimumSize(twipsToPixels(kMinimumInnerWidth),
+                            twipsToPixels(kToolbar2Height + 4 * kRowHeight + kAttachmentsHeight + kToolbar1Height
+                                          + kMinimumBodyHeight + kStatusStripHeight));
 
     // First, so that it lies beneath its neighbours where it overlaps them.
     m_webBrowser1 = new WebBrowser(m_inner);
@@ -302,6 +318,8 @@ void Form1::Form_Load()
     m_fontSize->setText(QStringLiteral("3"));
     m_priority = 1;
     m_changes->markUnchanged();
+    // A new message is begun by its recipients.
+    m_txtPara->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::loadTemplate()

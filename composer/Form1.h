@@ -27,6 +27,7 @@ class MessageChanges;
 class MessageFiles;
 class MessageForm;
 class Recovery;
+class SendQuestions;
 class Toolbar;
 class WebBrowser;
 class clsIni;
@@ -57,6 +58,8 @@ public:
     // Whether the message changed, the question before it is discarded, its recovery file.
     MessageChanges* changes() const { return m_changes; }
     DiscardQuestion* discardQuestion() const { return m_discardQuestion; }
+    // What is asked before a message leaves.
+    SendQuestions* sendQuestions() const { return m_sendQuestions; }
     Recovery* recovery() const { return m_recovery; }
 
     // The priority of the message: 0 "Baja", 1 "Normal", 2 "Alta".
@@ -85,7 +88,7 @@ public:
     CoolComboBox* CoolComboBox1() const { return m_fontName; }
     CoolComboBox* CoolComboBox2() const { return m_fontSize; }
     WebBrowser* WebBrowser1() const { return m_webBrowser1; }
-    QWidget* Picture1() const;
+    StatusStrip* Picture1() const;
     ImageList& ImageList1() { return m_imageList1; }
     ImageList& ImageList2() { return m_imageList2; }
     ImageList& ImageListSmyles() { return m_imageListSmyles; }
@@ -146,6 +149,7 @@ private:
     MessageFiles* m_messageFiles = nullptr;
     MessageChanges* m_changes = nullptr;
     DiscardQuestion* m_discardQuestion = nullptr;
+    SendQuestions* m_sendQuestions = nullptr;
     Recovery* m_recovery = nullptr;
     HtmlDocument* m_html = nullptr;
     int16_t m_priority = 1;

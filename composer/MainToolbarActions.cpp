@@ -3,7 +3,7 @@
 #include "composer/Attachments.h"
 #include "platform/editing/DocumentPrinter.h"
 #include "composer/Form1.h"
-#include "composer/SendMail.h"
+#include "composer/SendCommand.h"
 #include "platform/controls/Toolbar.h"
 #include "settings/FrmConfig.h"
 
@@ -28,11 +28,7 @@ void MainToolbarActions::Toolbar2_ButtonClick(int index)
 {
     switch (index) {
     case kEnviar:
-        if (SendMail* sending = SendMail::run(m_form))
-            connect(sending, &SendMail::finished, &m_form, [form = &m_form](const QString& failure) {
-                if (failure.isEmpty())
-                    Q_EMIT form->messageSent();
-            });
+        sendMessage(m_form);
         break;
     case kAdjuntar:
         m_attachments.AddAttachments();
@@ -41,7 +37,7 @@ void MainToolbarActions::Toolbar2_ButtonClick(int index)
         m_printing.printNow();
         break;
     case kConfigurar:
-        FrmConfig::showModal(nullptr);
+        FrmConfig::showModal(&m_form);
         break;
     case kPrioridad:
         popUpPriorityMenu();

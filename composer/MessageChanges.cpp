@@ -22,7 +22,22 @@ void MessageChanges::markUnchanged()
 {
     m_unchanged = m_form.readAllButBody();
     m_bodyChanged = false;
+    m_sent.reset();
     m_form.markBodyUnchanged();
+}
+
+void MessageChanges::markSent()
+{
+    markUnchanged();
+    m_sent = m_unchanged;
+}
+
+bool MessageChanges::sentUnchanged() const
+{
+    if (!m_sent || changed())
+        return false;
+    const mail::ComposedMessage now = m_form.readAllButBody();
+    return now.priority == m_sent->priority && now.receipt == m_sent->receipt;
 }
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include "platform/mail/ComposedMessage.h"
 
 #include <QObject>
+#include <optional>
 
 namespace velmora {
 
@@ -20,6 +21,11 @@ public:
     bool changed() const;
     // What the window holds now is the new unchanged state.
     void markUnchanged();
+    // The same, for a message that has just been sent.
+    void markSent();
+    // Whether what the window holds is the message last sent, unchanged, with the same priority
+    // and read receipt (which alone are not worth a question before discarding).
+    bool sentUnchanged() const;
 
 Q_SIGNALS:
     // Files were added to the list or taken out of it.
@@ -29,6 +35,7 @@ private:
     MessageForm& m_form;
     mail::ComposedMessage m_unchanged;
     bool m_bodyChanged = false;
+    std::optional<mail::ComposedMessage> m_sent;
 };
 
 } // namespace velmora

@@ -6,6 +6,7 @@
 #include "composer/MessageForm.h"
 #include "composer/UserFolders.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/editing/PastedHtml.h"
 #include "platform/mail/MailError.h"
 #include "platform/mail/Maildir.h"
 #include "platform/mail/MessageFile.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QUrl>
 
 #include <tuple>
 
@@ -30,8 +32,9 @@ enum SubMnuArchivoItem { kAbrir = 10, kGuardarBorrador = 11, kMensajesEnviados =
 
 bool isInside(const QString& path, const QString& folder)
 {
-    const QString file = QFileInfo(path).absoluteFilePath();
-    return file.startsWith(QDir(folder).absolutePath() + u'/');
+    // ".." cannot lead out of the folder.
+    const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return QDir::isAbsolutePath(path) && file.startsWith(QDir(folder).absolutePath() + u'/');
 }
 } // namespace
 
@@ -109,6 +112,13 @@ void MessageFiles::open(const QString& path)
         messageBox(&m_form, error.description(), kMbOk | kMbIconWarning);
         return;
     }
+    // A message from anywhere shows what it carries (its pictures, taken out into the opened
+    // folder); whatever else of this machine its markup names goes, as in a paste.
+    const QString carried = openedMessagesFolder();
+    message.markup = QString::fromStdString(cleanDocumentHtml(message.markup.toStdString(), [&carried](const std::string& source) {
+        const QUrl url(QString::fromStdString(source));
+        return isInside(url.isLocalFile() ? url.toLocalFile() : QString::fromStdString(source), carried);
+    }));
     if (!m_form.discardQuestion()->mayDiscard())
         return;
     forgetDraft();

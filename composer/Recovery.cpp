@@ -4,8 +4,13 @@
 
 #include "composer/MessageChanges.h"
 #include "composer/MessageForm.h"
+#include "composer/OtherWindow.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/editing/PastedHtml.h"
+#include "platform/profile/PrivateFileReplacement.h"
+#include "platform/shell/PictureContent.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -13,9 +18,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QPointer>
-#include <QSaveFile>
-#include <unistd.h>
 #include <utility>
 
 namespace velmora {
@@ -24,6 +28,50 @@ namespace {
 
 constexpr auto kDefaultSavePeriod = std::chrono::seconds(30);
 const QString kFormat = QStringLiteral("velmora-recuperacion-1");
+
+// One file a window: "recuperacion-" and the window's own name. Runs of before kept one file,
+// "mensaje.json", which is offered all the same.
+const QString kOwnFilePrefix = QStringLiteral("recuperacion-");
+const QString kEarlierFileName = QStringLiteral("mensaje.json");
+
+// Only the user may read what is written there; the folder keeps others out of the files.
+std::optional<QString> makePrivateStateFolder()
+{
+    return makePrivateFolder(userStateFolder());
+}
+
+// The folder of a recovery file's pasted pictures, beside it.
+QString picturesFolderOf(const QString& file)
+{
+    const QFileInfo info(file);
+    return info.path() + u'/' + info.completeBaseName() + QStringLiteral("-imagenes");
+}
+
+// What a recovered message may show of local files: pictures, and files gone since (which show
+// nothing and are not sent). Anything else the file names goes, as in a paste.
+bool isRecoveredPicture(const std::string& source)
+{
+    const QString location = QString::fromStdString(source);
+    const QString file = localFileOf(location);
+    const bool local = file != location || QDir::isAbsolutePath(file);
+    return local && (!QFileInfo::exists(file) || holdsPicture(file));
+}
+
+QString lockPathOf(const QString& file)
+{
+    return file + QStringLiteral(".lock");
+}
+
+// A name no other window, in this program or another, is using.
+QString newOwnFilePath()
+{
+    static int windows = 0;
+    return userStateFolder() + u'/' + kOwnFilePrefix
+        + QStringLiteral("%1-%2-%3.json")
+              .arg(QCoreApplication::applicationPid())
+              .arg(QDateTime::currentMSecsSinceEpoch(), 0, 36)
+              .arg(++windows);
+}
 
 } // namespace
 
@@ -85,19 +133,14 @@ std::optional<mail::ComposedMessage> parseRecoveryFile(const QByteArray& text)
     return m;
 }
 
-bool writeRecoveryFile(const QByteArray& text)
+std::optional<QString> writeRecoveryFile(const QString& path, const QByteArray& text)
 {
-    // Only the user may read what is being written; the folder keeps others out of the file.
-    QDir().mkpath(userStateFolder());
-    QFile::setPermissions(userStateFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QSaveFile file(Recovery::filePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.write(text);
+    if (std::optional<QString> refused = makePrivateStateFolder())
+        return refused;
+    if (std::optional<QString> refused = whyNotReplaceable(path))
+        return refused;
     // On disk before it replaces the previous copy, so that even a system crash leaves one whole.
-    file.flush();
-    return ::fsync(file.handle()) == 0 && file.commit();
+    return replacePrivateFile(path, std::string_view(text.constData(), size_t(text.size())), std::nullopt);
 }
 
 Recovery::Recovery(MessageForm& form, MessageChanges& changes, QWidget& window)
@@ -106,6 +149,7 @@ Recovery::Recovery(MessageForm& form, MessageChanges& changes, QWidget& window)
     , m_window(window)
     , m_changes(changes)
 {
+    takeFile(newOwnFilePath());
     m_writer.setMaxThreadCount(1);
     m_timer.setInterval(kDefaultSavePeriod);
     connect(&m_timer, &QTimer::timeout, this, &Recovery::saveNow);
@@ -121,9 +165,44 @@ Recovery::Recovery(MessageForm& form, MessageChanges& changes, QWidget& window)
     });
 }
 
-QString Recovery::filePath()
+Recovery::~Recovery()
 {
-    return userStateFolder() + QStringLiteral("/mensaje.json");
+    m_writer.waitForDone();
+}
+
+QString Recovery::folder()
+{
+    return userStateFolder();
+}
+
+void Recovery::takeFile(const QString& path)
+{
+    makePrivateStateFolder();
+    auto lock = std::make_unique<QLockFile>(lockPathOf(path));
+    // Held while the window runs, so that another start sees the file is no orphan; a window
+    // that crashed leaves a lock whose process is gone, which counts as none.
+    lock->setStaleLockTime(0);
+    lock->tryLock(0);
+    m_lock = std::move(lock);
+    m_path = path;
+    if (m_pictures.isEmpty())
+        m_pictures = picturesFolderOf(path);
+}
+
+QStringList Recovery::orphanFiles() const
+{
+    QFileInfoList found = QDir(userStateFolder()).entryInfoList({kOwnFilePrefix + u'*' + QStringLiteral(".json"), kEarlierFileName},
+                                                            QDir::Files, QDir::Time);
+    QStringList orphans;
+    for (const QFileInfo& file : found) {
+        if (file.absoluteFilePath() == m_path)
+            continue;
+        QLockFile probe(lockPathOf(file.absoluteFilePath()));
+        probe.setStaleLockTime(0);
+        if (probe.tryLock(0))
+            orphans.append(file.absoluteFilePath());
+    }
+    return orphans;
 }
 
 std::chrono::milliseconds Recovery::savePeriod() const
@@ -151,59 +230,119 @@ void Recovery::saveNow()
         // The writer is waited for when the object goes, so it outlives every write; a queued
         // signal to an object gone is dropped.
         Recovery* recovery = self;
-        recovery->m_writer.start([recovery, text = recoveryFileText(*message)] {
-            writeRecoveryFile(text);
-            QMetaObject::invokeMethod(recovery, [recovery] { Q_EMIT recovery->saved(); }, Qt::QueuedConnection);
+        recovery->m_writer.start([recovery, path = recovery->m_path, text = recoveryFileText(*message)] {
+            const std::optional<QString> failure = writeRecoveryFile(path, text);
+            QMetaObject::invokeMethod(recovery, [recovery, failure] { recovery->written(failure); }, Qt::QueuedConnection);
         });
     });
+}
+
+void Recovery::written(const std::optional<QString>& failure)
+{
+    if (failure) {
+        if (!std::exchange(m_failing, true))
+            Q_EMIT failureChanged(QStringLiteral("No se pudo guardar la copia de recuperación del mensaje: %1.").arg(*failure));
+        return;
+    }
+    if (std::exchange(m_failing, false))
+        Q_EMIT failureChanged(QString());
+    Q_EMIT saved();
 }
 
 void Recovery::remove()
 {
     ++m_generation;
     m_writer.waitForDone();
-    QFile::remove(filePath());
+    QFile::remove(m_path);
+}
+
+void Recovery::discard()
+{
+    remove();
+    QDir(m_pictures).removeRecursively();
+}
+
+void Recovery::sweepLeftLocks() const
+{
+    // A window killed before its message was kept leaves a lock and nothing else: taken, the
+    // lock of a process gone goes with it.
+    for (const QFileInfo& lockFile : QDir(userStateFolder()).entryInfoList({kOwnFilePrefix + QStringLiteral("*.json.lock")}, QDir::Files)) {
+        const QString file = lockFile.absoluteFilePath().chopped(QStringLiteral(".lock").size());
+        if (QFileInfo::exists(file) || file == m_path)
+            continue;
+        QLockFile probe(lockFile.absoluteFilePath());
+        probe.setStaleLockTime(0);
+        probe.tryLock(0);
+    }
 }
 
 bool Recovery::offerAtStart()
 {
-    QFile file(filePath());
-    if (!file.exists())
-        return false;
-    if (messageBox(&m_window, QStringLiteral("Se encontró un mensaje sin enviar. ¿Recuperarlo?"), kMbYesNo | kMbIconQuestion)
-        != kIdYes) {
-        remove();
-        return false;
+    const QStringList orphans = orphanFiles();
+    for (qsizetype i = 0; i < orphans.size(); ++i) {
+        const QString& orphan = orphans[i];
+        QLockFile asking(lockPathOf(orphan));
+        asking.setStaleLockTime(0);
+        // Another window starting at the same time has taken it.
+        if (!asking.tryLock(0))
+            continue;
+        if (messageBox(&m_window, QStringLiteral("Se encontró un mensaje sin enviar. ¿Recuperarlo?"),
+                       kMbYesNo | kMbIconQuestion)
+            != kIdYes) {
+            QFile::remove(orphan);
+            QDir(picturesFolderOf(orphan)).removeRecursively();
+            continue;
+        }
+        // Read as it would be written: never through a link.
+        const ReplacementSource file = readForReplacement(orphan);
+        if (!file.readable) {
+            setAside(orphan, file.error);
+            continue;
+        }
+        const std::optional<mail::ComposedMessage> message = parseRecoveryFile(QByteArray::fromStdString(file.bytes));
+        if (!message) {
+            setAside(orphan, QStringLiteral("su contenido no es el de un mensaje"));
+            continue;
+        }
+        // The message is this window's now, and so is its file.
+        asking.unlock();
+        QFile::remove(m_path);
+        const QString own = m_path;
+        m_lock.reset();
+        QFile::rename(orphan, own);
+        // Its pictures stay where its markup names them, and are this window's now.
+        m_pictures = picturesFolderOf(orphan);
+        takeFile(own);
+        Q_EMIT picturesFolderChanged(m_pictures);
+        restore(*message);
+        // The others left are offered each in a window of its own.
+        if (i + 1 < orphans.size())
+            openOtherWindow({});
+        sweepLeftLocks();
+        return true;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        setAside(file.errorString());
-        return false;
-    }
-    const std::optional<mail::ComposedMessage> message = parseRecoveryFile(file.readAll());
-    file.close();
-    if (!message) {
-        setAside(QStringLiteral("su contenido no es el de un mensaje"));
-        return false;
-    }
-    restore(*message);
-    return true;
+    sweepLeftLocks();
+    return false;
 }
 
-void Recovery::setAside(const QString& reason)
+void Recovery::setAside(const QString& orphan, const QString& reason)
 {
     const QString aside = userStateFolder() + QStringLiteral("/mensaje-dañado-%1.json")
                                               .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    const bool moved = QFile::rename(filePath(), aside);
+    const bool moved = QFile::rename(orphan, aside);
     if (!moved)
-        remove();
+        QFile::remove(orphan);
     messageBox(&m_window,
                QStringLiteral("No se pudo recuperar el mensaje sin enviar: %1.").arg(reason)
                    + (moved ? QStringLiteral("\nEl archivo se guardó aparte como %1.").arg(aside) : QString()),
                kMbOk | kMbIconWarning);
 }
 
-void Recovery::restore(const mail::ComposedMessage& m)
+void Recovery::restore(const mail::ComposedMessage& recovered)
 {
+    // The file could have been written by anything: its markup is taken as a paste is.
+    mail::ComposedMessage m = recovered;
+    m.markup = QString::fromStdString(cleanDocumentHtml(recovered.markup.toStdString(), isRecoveredPicture));
     m_restoring = true;
     QPointer<Recovery> self(this);
     const QStringList missing = m_form.show(m, [self](bool) {

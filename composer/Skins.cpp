@@ -1,4 +1,5 @@
 #include "composer/Skins.h"
+#include "composer/StatusStrip.h"
 
 #include "composer/BackColor.h"
 #include "composer/Form1.h"
@@ -7,6 +8,7 @@
 #include "platform/controls/PictureObject.h"
 #include "platform/core/Resources.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/SystemMetrics.h"
 #include "platform/win/WindowHandles.h"
 #include "popups/ButtonOffice.h"
 #include "popups/CoolComboBox.h"
@@ -23,6 +25,20 @@ const SkinLook& skinLook(int index)
     static const SkinLook grey{0, 0, 0xD8E9EC, QStringLiteral("BITMAP_1"), 0};
     return index == 1 ? grey : blue;
 }
+
+namespace {
+
+// Both skins are of the desktop of their time: its highlight, which the grey skin's menus draw
+// their selection with, is the blue of the grey toolbar's hot box, and disabled captions are in
+// its grey (both those of Windows XP's standard scheme).
+void setDesktopColors()
+{
+    const int elements[] = {kColorHighlight, kColorGrayText};
+    const gdi::COLORREF values[] = {rgbValue(49, 106, 197), rgbValue(172, 168, 153)};
+    gdi::SetSysColors(2, elements, values);
+}
+
+} // namespace
 
 std::shared_ptr<PictureObject> loadSkinPicture(const SkinLook& look)
 {
@@ -45,6 +61,7 @@ void SetMenuBackColor(QMainWindow* window, ColorValue colour, bool applyToSubmen
 void applySkin(Form1& form, int index)
 {
     const SkinLook& look = skinLook(index);
+    setDesktopColors();
     if (QAction* other = form.SubMnuSkin(index == 1 ? 0 : 1))
         other->setChecked(false);
     form.ctxHookMenu1()->MenuLook(look.menuLook);

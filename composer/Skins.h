@@ -31,8 +31,9 @@ std::shared_ptr<PictureObject> loadSkinPicture(const SkinLook& look);
 // every menu of the window.
 void SetMenuBackColor(QMainWindow* window, ColorValue colour, bool applyToSubmenus);
 
-// The skin handler: the look of the index (as skinLook) on the window's menus, font boxes,
-// background, toolbars, header panels and buttons, and the check mark on its menu item.
+// The skin handler: the desktop's highlight and grey text of the time, then the look of the index
+// (as skinLook) on the window's menus, font boxes, background, toolbars, header panels and
+// buttons, and the check mark on its menu item.
 void applySkin(Form1& form, int index);
 
 } // namespace velmora

@@ -4,10 +4,13 @@
 #include "composer/Form1.h"
 #include "composer/MessageForm.h"
 #include "composer/MessageRequest.h"
+#include "composer/OtherWindow.h"
 #include "composer/Recovery.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/editing/WebBrowser.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -31,10 +34,24 @@ QUrl fileUrl(const QString& argument)
 
 } // namespace
 
+QString missingFilesSentence(const QStringList& paths)
+{
+    QStringList shown;
+    for (const QString& path : paths)
+        shown << QStringLiteral("«%1»").arg(QDir::toNativeSeparators(path));
+    return paths.size() == 1
+        ? QStringLiteral("No se encontró el archivo %1; el mensaje se abre sin él.").arg(shown.first())
+        : QStringLiteral("No se encontraron los archivos %1; el mensaje se abre sin ellos.").arg(shown.join(QStringLiteral(", ")));
+}
+
 void startMessage(Form1& form, const QStringList& arguments)
 {
-    if (form.recovery()->offerAtStart())
+    if (form.recovery()->offerAtStart()) {
+        // What was asked for is not dropped for the message taken back.
+        if (!arguments.isEmpty())
+            openOtherWindow(arguments);
         return;
+    }
     applyMessageRequest(form, parseCommandLine(arguments));
 }
 
@@ -78,13 +95,23 @@ void applyMessageRequest(Form1& form, const MessageRequest& request)
             if (window)
                 window->recovery()->saveNow();
         };
+        QStringList missing;
         if (requested.message != *shown)
-            window->messageForm()->show(requested.message, save);
+            missing = window->messageForm()->show(requested.message, save);
         else
             save(true);
+        // A message begun from a link goes on where the link left off.
+        if (request.problem.isEmpty() && !request.to.isEmpty()) {
+            if (request.subject.isEmpty())
+                window->TxtAsunto()->setFocus(Qt::OtherFocusReason);
+            else
+                window->WebBrowser1()->setFocus(Qt::OtherFocusReason);
+        }
         // Said once the window holds what it can: the files are attached already. Out of the
         // document's answer, so that the document answers others while the box is up.
-        QMetaObject::invokeMethod(window, [window, notFiles = requested.notFiles, problem = request.problem] {
+        QMetaObject::invokeMethod(window, [window, missing, notFiles = requested.notFiles, problem = request.problem] {
+            if (!missing.isEmpty())
+                messageBox(window, missingFilesSentence(missing), kMbOk | kMbIconWarning);
             for (const QUrl& url : notFiles)
                 window->attachments()->refuseAddress(url);
             if (!problem.isEmpty())

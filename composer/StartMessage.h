@@ -3,6 +3,7 @@
 #include "platform/mail/ComposedMessage.h"
 
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <QUrl>
 
@@ -14,6 +15,9 @@ struct MessageRequest;
 // What the loaded window starts with: the message a crashed run left, when the user takes it
 // back; otherwise the message the command line asks for.
 void startMessage(Form1& form, const QStringList& arguments);
+
+// The one sentence that names the files asked for that are not there.
+QString missingFilesSentence(const QStringList& paths);
 
 // The message a request asks for, written over the one shown: its fields with the rows of the
 // copies given shown, its text at the end of the body, its files attached after those listed.

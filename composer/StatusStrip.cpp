@@ -21,6 +21,14 @@ void StatusStrip::paintEvent(QPaintEvent* event)
     const int column = m_blueSkin->isChecked() ? 0 : 1;
     QPainter painter(this);
     painter.drawImage(rect(), m_picture, QRect(column, 0, 1, m_picture.height()));
+    if (!m_text.isEmpty())
+        painter.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+}
+
+void StatusStrip::setText(const QString& text)
+{
+    m_text = text;
+    update();
 }
 
 } // namespace velmora

@@ -28,14 +28,28 @@ QString draftsFolder()
     return userDataFolder() + QStringLiteral("/Borradores");
 }
 
-QString openedMessagesFolder()
+namespace {
+
+QString privateStateFolder(const QString& name)
 {
-    const QString folder = userStateFolder() + QStringLiteral("/abiertos");
+    const QString folder = userStateFolder() + QLatin1Char('/') + name;
     if (QDir().mkpath(folder)) {
         QFile::setPermissions(userStateFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     return folder;
+}
+
+} // namespace
+
+QString openedMessagesFolder()
+{
+    return privateStateFolder(QStringLiteral("abiertos"));
+}
+
+QString fetchedPicturesFolder()
+{
+    return privateStateFolder(QStringLiteral("imagenes"));
 }
 
 } // namespace velmora

@@ -17,5 +17,8 @@ QString draftsFolder();
 // Where the pictures and attachments of opened messages are taken out to, in the state folder;
 // made private to the user when missing.
 QString openedMessagesFolder();
+// Where the web pictures fetched for a send are kept while it runs, in the state folder; made
+// private to the user when missing.
+QString fetchedPicturesFolder();
 
 } // namespace velmora

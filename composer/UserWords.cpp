@@ -1,12 +1,12 @@
 #include "composer/UserWords.h"
 
 #include "platform/editing/SpellingDictionary.h"
+#include "platform/profile/PrivateFileReplacement.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -43,12 +43,14 @@ bool add(const QString& word)
     if (words.contains(word))
         return true;
     words.append(word);
-    QDir().mkpath(QFileInfo(filePath()).path());
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly))
+    // As the other files the program keeps for the user: never written through a link, replaced
+    // whole, the user's alone.
+    if (whyNotReplaceable(filePath()))
         return false;
-    file.write(words.join(QLatin1Char('\n')).toUtf8() + '\n');
-    return file.commit() && buildUserDictionary(words);
+    QDir().mkpath(QFileInfo(filePath()).path());
+    const QByteArray text = words.join(QLatin1Char('\n')).toUtf8() + '\n';
+    return !replacePrivateFile(filePath(), std::string_view(text.constData(), size_t(text.size())), std::nullopt)
+           && buildUserDictionary(words);
 }
 
 } // namespace velmora::UserWords

@@ -11,8 +11,9 @@ namespace UserWords {
 
 QString filePath();
 bool contains(const QString& word);
-// Adds the word once and makes the user's dictionary again; the list is replaced whole, so a
-// failed write leaves the old one. A word with a blank, a "/" or a line break is no word.
+// Adds the word once and makes the user's dictionary again; the list is replaced whole by a file
+// of the user's alone (mode 0600), so a failed write leaves the old one, and a list that is a
+// symbolic link is not written at all. A word with a blank, a "/" or a line break is no word.
 bool add(const QString& word);
 
 } // namespace UserWords

@@ -119,7 +119,7 @@ cMemDC& MenuWindowTakeover::pvGetMenuFrame(HWND hwnd)
     }
     auto frame = std::make_unique<cMemDC>();
     frame->Init(size.width(), size.height());
-    const std::optional<MenuBarJoin> join = m_owner.barJoin();
+    const std::optional<MenuBarJoin> join = m_owner.barJoin(hwnd);
     // Where the screen cannot be read the frame lies over the menu's own background.
     const gdi::HDC screen = gdi::screenCanBeSampled() ? GetWindowDC(GetDesktopWindow()) : gdi::HDC();
     drawMenuFrame(*frame, screen, m_lastPosition.x, m_lastPosition.y, systemColor(kColorMenu), m_owner.frameLook(),

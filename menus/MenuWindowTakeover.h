@@ -28,8 +28,8 @@ public:
         bool rightJustified = false;
     };
     virtual std::optional<Selection> selection(HWND window) const = 0;
-    // The open bar item that the popup of the selection hangs from, if any.
-    virtual std::optional<MenuBarJoin> barJoin() const = 0;
+    // The open bar item that the window's menu hangs from, if any.
+    virtual std::optional<MenuBarJoin> barJoin(HWND window) const = 0;
     virtual MenuFrameLook frameLook() const = 0;
 
 protected:

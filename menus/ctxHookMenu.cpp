@@ -350,20 +350,24 @@ std::optional<MenuWindowOwner::Selection> ctxHookMenu::selection(HWND window) co
     return Selection{selected.menu == m_routing.barMenu(), selected.itemRect, selected.rightJustify};
 }
 
-std::optional<MenuBarJoin> ctxHookMenu::barJoin() const
+std::optional<MenuBarJoin> ctxHookMenu::barJoin(HWND window) const
 {
+    // The window's own menu, not the selection's: opened from the keyboard, a menu has its
+    // first item selected before it first paints.
     const HMENU bar = m_routing.barMenu();
-    const HMENU popup = m_routing.selection().popup;
-    const HWND window = m_routing.frameWindow() ? m_routing.frameWindow() : m_routing.formWindow();
+    const HMENU popup = menuHandleOf(widgetOf(window));
+    const HWND owner = m_routing.frameWindow() ? m_routing.frameWindow() : m_routing.formWindow();
     const int count = GetMenuItemCount(bar);
     for (int i = 0; i < count; ++i) {
         if (!(GetMenuState(bar, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) || GetSubMenu(bar, i) != popup)
             continue;
         MenuBarJoin join;
-        GetMenuItemRect(window, popup, 0, &join.firstItem);
-        GetMenuItemRect(window, popup, static_cast<UINT>(std::max(GetMenuItemCount(popup) - 1, 0)), &join.lastItem);
-        GetMenuItemRect(window, bar, static_cast<UINT>(i), &join.barItem);
-        join.rightJustified = m_routing.selection().rightJustify;
+        GetMenuItemRect(owner, popup, 0, &join.firstItem);
+        GetMenuItemRect(owner, popup, static_cast<UINT>(std::max(GetMenuItemCount(popup) - 1, 0)), &join.lastItem);
+        GetMenuItemRect(owner, bar, static_cast<UINT>(i), &join.barItem);
+        MENUITEMINFOA info;
+        info.fMask = MIIM_FTYPE;
+        join.rightJustified = GetMenuItemInfoA(bar, static_cast<UINT>(i), 1, &info) && (info.fType & MFT_RIGHTJUSTIFY);
         join.screenHeight = gdi::GetSystemMetrics(gdi::SM_CYSCREEN);
         return join;
     }

@@ -124,7 +124,7 @@ private:
 
     bool inMenuLoop() const override;
     std::optional<Selection> selection(HWND window) const override;
-    std::optional<MenuBarJoin> barJoin() const override;
+    std::optional<MenuBarJoin> barJoin(HWND window) const override;
     MenuFrameLook frameLook() const override;
 
     int32_t m_menuLook = 0;

@@ -9,6 +9,9 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace velmora {
 
 namespace {
@@ -23,6 +26,18 @@ bool takesNewFiles(const QString& folder)
     return probe.open();
 }
 
+// Whether a file or folder is the user's (or, for the folder, the system's) and no one else may
+// change it: another who could would choose the server that the user's password goes to.
+bool isUsersAlone(const QString& path, bool systemMayOwn)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    const bool owned = status.st_uid == ::geteuid() || (systemMayOwn && status.st_uid == 0);
+    // A link's own mode means nothing: only its owner may change it.
+    return owned && (S_ISLNK(status.st_mode) || (status.st_mode & (S_IWGRP | S_IWOTH)) == 0);
+}
+
 QString optionOrDefault(const clsIni& ini, const QString& path_ini, const QString& key, const QString& fallback)
 {
     const QString value = ini.getValue(path_ini, kSectionVelmora, key, QString());
@@ -35,8 +50,12 @@ QString settingsFilePath()
 {
     const QString folder = programFolder();
     const QString local = QDir(folder).filePath(kFileName);
-    if (QFileInfo::exists(local) || takesNewFiles(folder))
-        return local;
+    if (isUsersAlone(folder, true)) {
+        // A link is judged as itself: one the user made is refused when written through.
+        const bool exists = QFileInfo(local).exists() || QFileInfo(local).isSymLink();
+        if (exists ? isUsersAlone(local, false) : takesNewFiles(folder))
+            return local;
+    }
     const QDir user(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/velmora"));
     user.mkpath(QStringLiteral("."));
     return user.filePath(kFileName);
@@ -52,9 +71,14 @@ QString gmailSmtpHost(const clsIni& ini, const QString& path_ini)
     return optionOrDefault(ini, path_ini, kKeyServidorGmail, QStringLiteral("smtp.gmail.com"));
 }
 
+bool optionOn(const clsIni& ini, const QString& path_ini, const QString& key)
+{
+    return optionOrDefault(ini, path_ini, key, QStringLiteral("1")).trimmed() != QLatin1String("0");
+}
+
 bool spellCheckingOption(const clsIni& ini, const QString& path_ini)
 {
-    return optionOrDefault(ini, path_ini, kKeyRevisarOrtografia, QStringLiteral("1")).trimmed() != QLatin1String("0");
+    return optionOn(ini, path_ini, kKeyRevisarOrtografia);
 }
 
 } // namespace velmora

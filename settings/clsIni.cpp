@@ -89,39 +89,48 @@ QStringList clsIni::getValues(const QString& path_ini, const QList<Request>& req
 
 bool clsIni::writeValue(const QString& path_ini, const QString& SECCION, const QString& Key, const QVariant& Valor) const
 {
-    return store(path_ini, SECCION, {Entry{Key, Valor}}, QStringLiteral("«%1»").arg(Key));
+    return store(path_ini, {Section{SECCION, {Entry{Key, Valor}}}}, QStringLiteral("«%1»").arg(Key));
 }
 
 bool clsIni::writeValues(const QString& path_ini, const QString& SECCION, const QList<Entry>& entries) const
 {
-    return store(path_ini, SECCION, entries, QStringLiteral("la cuenta"));
+    return writeValues(path_ini, {Section{SECCION, entries}});
 }
 
-bool clsIni::store(const QString& path_ini, const QString& SECCION, const QList<Entry>& entries, const QString& what) const
+bool clsIni::writeValues(const QString& path_ini, const QList<Section>& sections) const
 {
-    std::vector<ProfileEntry> bytes;
-    bytes.reserve(static_cast<size_t>(entries.size()));
-    for (const auto& [key, value] : entries) {
-        QString text;
-        if (!textOf(value, text)) {
-            showTypeMismatch();
-            return false;
+    return store(path_ini, sections, QStringLiteral("la cuenta"));
+}
+
+bool clsIni::store(const QString& path_ini, const QList<Section>& sections, const QString& what) const
+{
+    std::vector<std::vector<ProfileEntry>> bytes(static_cast<size_t>(sections.size()));
+    std::vector<ProfileSection> written;
+    written.reserve(bytes.size());
+    for (qsizetype s = 0; s < sections.size(); ++s) {
+        for (const auto& [key, value] : sections[s].entries) {
+            QString text;
+            if (!textOf(value, text)) {
+                showTypeMismatch();
+                return false;
+            }
+            if (text.size() > kMaxValueLength) {
+                showWriteFailure(path_ini, what, QStringLiteral("«%1» tiene más de %2 caracteres").arg(key).arg(kMaxValueLength));
+                return false;
+            }
+            // Stored as "?" they would come back as something else than was typed.
+            const QStringList outside = charactersOutsideWindows1252(key + text);
+            if (!outside.isEmpty()) {
+                showWriteFailure(path_ini, what,
+                                 QStringLiteral("«%1» contiene caracteres que el archivo no puede guardar: «%2»")
+                                     .arg(key, outside.join(QStringLiteral("», «"))));
+                return false;
+            }
+            bytes[static_cast<size_t>(s)].emplace_back(toWindows1252(key), toWindows1252(text));
         }
-        if (text.size() > kMaxValueLength) {
-            showWriteFailure(path_ini, what, QStringLiteral("«%1» tiene más de %2 caracteres").arg(key).arg(kMaxValueLength));
-            return false;
-        }
-        // Stored as "?" they would come back as something else than was typed.
-        const QStringList outside = charactersOutsideWindows1252(key + text);
-        if (!outside.isEmpty()) {
-            showWriteFailure(path_ini, what,
-                             QStringLiteral("«%1» contiene caracteres que el archivo no puede guardar: «%2»")
-                                 .arg(key, outside.join(QStringLiteral("», «"))));
-            return false;
-        }
-        bytes.emplace_back(toWindows1252(key), toWindows1252(text));
+        written.push_back({toWindows1252(sections[s].SECCION), bytes[static_cast<size_t>(s)]});
     }
-    const ProfileWriteResult result = writePrivateProfileStrings(toWindows1252(SECCION), bytes, path_ini);
+    const ProfileWriteResult result = writePrivateProfileSections(written, path_ini);
     if (!result.written) {
         showWriteFailure(path_ini, what, result.errorDescription);
         return false;

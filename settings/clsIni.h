@@ -22,6 +22,10 @@ public:
         QVariant Default;
     };
     using Entry = std::pair<QString, QVariant>; // key, value
+    struct Section {
+        QString SECCION;
+        QList<Entry> entries;
+    };
 
     // The value of Key in SECCION, at most 255 characters; Default (a text or a number) when the
     // file, the section or the key is missing. A Default that has no text form shows the error
@@ -40,6 +44,8 @@ public:
     // Stores every entry in SECCION in one replacement of the file, or none of them: every value
     // is checked before anything is written. Failures are shown as writeValue shows them.
     bool writeValues(const QString& path_ini, const QString& SECCION, const QList<Entry>& entries) const;
+    // The same for the entries of several sections, all in one replacement of the file.
+    bool writeValues(const QString& path_ini, const QList<Section>& sections) const;
 
     // The characters of Text that keep it from being stored enciphered with UserKey and read
     // back as it was: those the file's code page lacks, those that encipher to a line break or a
@@ -54,7 +60,7 @@ public:
     QString Encriptar(const QString& UserKey, const QString& Text, float Action) const;
 
 private:
-    bool store(const QString& path_ini, const QString& SECCION, const QList<Entry>& entries, const QString& what) const;
+    bool store(const QString& path_ini, const QList<Section>& sections, const QString& what) const;
 };
 
 } // namespace velmora

@@ -125,7 +125,6 @@ void cSubclassToolBar::SetSkinPicture(std::shared_ptr<PictureObject> picture)
 void cSubclassToolBar::deleteSkinContext()
 {
     m_band.release();
-    m_offScreen.release();
     m_pieces.clear();
     // The bitmap is given back to its picture, not deleted.
     if (m_skinDC)
@@ -177,6 +176,9 @@ void cSubclassToolBar::UnSubClassToolBar(bool Restore)
     if (Restore && m_toolbar)
         send(TB_SETSTYLE, 0, static_cast<LPARAM>(m_savedStyle));
     m_toolbar = 0;
+    // What was read of this toolbar's buttons says nothing of the next one's.
+    m_buttons.clear();
+    m_buttonsRead = 0;
 }
 
 void cSubclassToolBar::interceptMessage(bool, bool& handled, LRESULT& result, HWND hwnd, UINT message,
@@ -197,23 +199,25 @@ void cSubclassToolBar::interceptMessage(bool, bool& handled, LRESULT& result, HW
 void cSubclassToolBar::paintToolbar()
 {
     PAINTSTRUCT paint;
-    const HDC paintDC = BeginPaint(m_toolbar, &paint);
+    // The paint context is already off screen (the window's paint buffer, put on the screen in
+    // one copy at the end of the paint): drawn on directly, it needs no surface of its own.
+    const HDC surface = BeginPaint(m_toolbar, &paint);
 
     // No image list: positions are computed with a 0 x 0 image.
+    const ImageLists lists{static_cast<HIMAGELIST>(send(TB_GETIMAGELIST)),
+                           static_cast<HIMAGELIST>(send(TB_GETHOTIMAGELIST)),
+                           static_cast<HIMAGELIST>(send(TB_GETDISABLEDIMAGELIST))};
     int cx = 0;
     int cy = 0;
-    ImageList_GetIconSize(static_cast<HIMAGELIST>(send(TB_GETIMAGELIST)), &cx, &cy);
+    ImageList_GetIconSize(lists.normal, &cx, &cy);
 
     RECT window;
     GetWindowRect(m_toolbar, &window);
     const int w = window.right - window.left;
     const int h = window.bottom - window.top;
 
-    m_offScreen.fit(w, h);
-    const HDC surface = m_offScreen.dc;
     SetStretchBltMode(surface, HALFTONE);
     SetBkMode(surface, TRANSPARENT);
-    // The context outlives the repaint: it gets its own font back, as a new one would have it.
     HFONT ownFont{};
     if (const HFONT font{HGDIOBJ{static_cast<uint64_t>(send(WM_GETFONT))}})
         ownFont = SelectObject(surface, font);
@@ -223,34 +227,62 @@ void cSubclassToolBar::paintToolbar()
     // The pointer does not move during one repaint.
     POINT cursor;
     GetCursorPos(&cursor);
-    const auto count = static_cast<uint16_t>(send(TB_BUTTONCOUNT));
-    for (uint16_t i = 0; i < count; ++i)
-        paintButton(surface, i, window, cursor, cx, cy);
+    for (const ButtonData& button : buttons())
+        paintButton(surface, button, window, cursor, cx, cy, lists);
 
-    BitBlt(paintDC, 0, 0, w, h, surface, 0, 0, SRCCOPY);
-    EndPaint(m_toolbar, &paint);
     if (ownFont)
         SelectObject(surface, ownFont);
+    EndPaint(m_toolbar, &paint);
 }
 
-void cSubclassToolBar::paintButton(HDC surface, int index, const RECT& window, const POINT& cursor, int cx, int cy)
+const std::vector<cSubclassToolBar::ButtonData>& cSubclassToolBar::buttons()
+{
+    const LRESULT changes = send(TBM_GETCHANGECOUNT);
+    if (changes != 0 && changes == m_buttonsRead)
+        return m_buttons;
+    m_buttons.clear();
+    const auto count = static_cast<uint16_t>(send(TB_BUTTONCOUNT));
+    for (uint16_t i = 0; i < count; ++i)
+        m_buttons.push_back(readButton(i));
+    m_buttonsRead = changes;
+    return m_buttons;
+}
+
+cSubclassToolBar::ButtonData cSubclassToolBar::readButton(int index) const
 {
     TBBUTTONINFOA info;
     info.cbSize = 32;
     info.dwMask = TBIF_BYINDEX | TBIF_SIZE | TBIF_COMMAND | TBIF_LPARAM | TBIF_STYLE | TBIF_STATE | TBIF_IMAGE;
     send(TB_GETBUTTONINFOA, static_cast<WPARAM>(m_secondKind ? index + 100 : index),
          reinterpret_cast<LPARAM>(&info));
-    const uint8_t state = info.fsState;
-    const uint8_t style = info.fsStyle;
-    if (state == kStateHidden || state == kStateHiddenEnabled)
-        return;
-
+    ButtonData button;
+    button.command = info.idCommand;
+    button.image = info.iImage;
+    button.state = info.fsState;
+    button.style = info.fsStyle;
+    if (button.state == kStateHidden || button.state == kStateHiddenEnabled)
+        return button;
     // A hidden button with further state bits still has no room on the toolbar: painted into
     // its empty rectangle, its picture would land on the first button.
     RECT r{};
     if (!send(TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)) || r.right <= r.left
         || r.bottom <= r.top)
+        return button;
+    button.rect = r;
+    // A separator shows no caption.
+    if (button.style != BTNS_SEP)
+        button.caption = caption(button.command);
+    return button;
+}
+
+void cSubclassToolBar::paintButton(HDC surface, const ButtonData& button, const RECT& window, const POINT& cursor,
+                                   int cx, int cy, const ImageLists& lists)
+{
+    const RECT& r = button.rect;
+    if (r.right <= r.left)
         return;
+    const uint8_t state = button.state;
+    const uint8_t style = button.style;
     const int wb = r.right - r.left;
     const int hp = r.bottom - r.top - (m_secondKind ? 2 : 0);
 
@@ -309,7 +341,7 @@ void cSubclassToolBar::paintButton(HDC surface, int index, const RECT& window, c
         SetTextColor(surface, m_normalText);
     }
 
-    const QString text = caption(info.idCommand);
+    const QString& text = button.caption;
     // Most buttons have no caption: nothing to measure or draw then.
     SIZE extent{0, 0};
     if (!text.isEmpty())
@@ -336,7 +368,7 @@ void cSubclassToolBar::paintButton(HDC surface, int index, const RECT& window, c
     }
     if (!text.isEmpty())
         DrawTextExA(surface, text, captionRect, format, nullptr);
-    drawImage(info.iImage, imageX, imageY, surface, hot ? kImageHot : form);
+    drawImage(lists, button.image, imageX, imageY, surface, hot ? kImageHot : form);
 }
 
 void cSubclassToolBar::drawPiece(HDC dest, int x, int y, int w, int h, int piece)
@@ -391,22 +423,20 @@ void cSubclassToolBar::drawArrow(HDC dest, int x, int y, int w, int h, bool enab
                    m_skinDC, kArrowColumn, enabled ? 0 : kArrowSize, kArrowSize, kArrowSize, m_keyColor);
 }
 
-void cSubclassToolBar::drawImage(int image, int x, int y, HDC dest, int form) const
+void cSubclassToolBar::drawImage(const ImageLists& lists, int image, int x, int y, HDC dest, int form)
 {
-    const auto normal = static_cast<HIMAGELIST>(send(TB_GETIMAGELIST));
     if (form == kImageDisabled) {
-        if (const auto disabled = static_cast<HIMAGELIST>(send(TB_GETDISABLEDIMAGELIST))) {
-            ImageList_Draw(disabled, image, dest, x, y, ILD_TRANSPARENT);
+        if (lists.disabled) {
+            ImageList_Draw(lists.disabled, image, dest, x, y, ILD_TRANSPARENT);
             return;
         }
-        const HICON icon = ImageList_GetIcon(normal, image, ILD_TRANSPARENT);
+        const HICON icon = ImageList_GetIcon(lists.normal, image, ILD_TRANSPARENT);
         DrawStateA(dest, {}, icon, x, y, 0, 0, DST_ICON | DSS_DISABLED);
         DestroyIcon(icon);
     } else if (form == kImageHot) {
-        const auto hotList = static_cast<HIMAGELIST>(send(TB_GETHOTIMAGELIST));
-        ImageList_Draw(hotList ? hotList : normal, image, dest, x, y, ILD_TRANSPARENT);
+        ImageList_Draw(lists.hot ? lists.hot : lists.normal, image, dest, x, y, ILD_TRANSPARENT);
     } else {
-        ImageList_Draw(normal, image, dest, x, y, ILD_TRANSPARENT);
+        ImageList_Draw(lists.normal, image, dest, x, y, ILD_TRANSPARENT);
     }
 }
 
@@ -414,7 +444,10 @@ QString cSubclassToolBar::caption(int command) const
 {
     // The caption's length is asked first, so that no caption is too long for its buffer.
     const LRESULT length = send(TB_GETBUTTONTEXTA, static_cast<WPARAM>(command), 0);
-    // Short captions, the usual ones, are read into the stack: no allocation on every repaint.
+    // No caption (most buttons): the buffer would be left as it is, so there is nothing to read.
+    if (length <= 0)
+        return QString();
+    // Short captions, the usual ones, are read into the stack.
     std::array<char, 32> shortBuffer;
     QByteArray longBuffer;
     char* buffer = shortBuffer.data();

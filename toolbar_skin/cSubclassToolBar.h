@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/ImageListCalls.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/WinTypes.h"
 #include "toolbar_skin/InterceptionHandler.h"
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace velmora {
 
@@ -57,15 +59,35 @@ public:
                           WPARAM wParam, LPARAM lParam, LONG_PTR& userValue) override;
 
 private:
+    // What the painter reads of one button; kept between repaints until the toolbar says that a
+    // button changed, as asking again is most of the work of a repaint that changes nothing.
+    struct ButtonData {
+        int command = 0;
+        int image = 0;
+        uint8_t state = 0;
+        uint8_t style = 0;
+        RECT rect{}; // empty: not painted
+        QString caption;
+    };
+    // The image lists of one repaint.
+    struct ImageLists {
+        HIMAGELIST normal;
+        HIMAGELIST hot;
+        HIMAGELIST disabled;
+    };
+
     void paintToolbar();
-    void paintButton(gdi::HDC surface, int index, const RECT& window, const POINT& cursor, int cx, int cy);
-    // A skin piece (0-11) or, for kSeparatorCell, the separator cell over (x, y, w, h).
+    // The buttons as the toolbar has them now.
+    const std::vector<ButtonData>& buttons();
+    ButtonData readButton(int index) const;
+    void paintButton(gdi::HDC surface, const ButtonData& button, const RECT& window, const POINT& cursor, int cx,
+                     int cy, const ImageLists& lists);
     void drawPiece(gdi::HDC dest, int x, int y, int w, int h, int piece);
     // The piece assembled at w x h from its slices of the skin. A toolbar shows the same few
     // pieces at the same few sizes on every repaint, so each is kept until the skin changes.
     QImage& assembledPiece(int piece, int w, int h);
     void drawArrow(gdi::HDC dest, int x, int y, int w, int h, bool enabled) const;
-    void drawImage(int image, int x, int y, gdi::HDC dest, int form) const;
+    static void drawImage(const ImageLists& lists, int image, int x, int y, gdi::HDC dest, int form);
     QString caption(int command) const;
     LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     void deleteSkinContext();
@@ -98,7 +120,9 @@ private:
     DWORD m_savedStyle = 0;
     gdi::COLORREF m_keyColor = 0;
     KeptSurface m_band;
-    KeptSurface m_offScreen;
+    std::vector<ButtonData> m_buttons;
+    // The toolbar's change count when m_buttons was read; 0: read them on every repaint.
+    LRESULT m_buttonsRead = 0;
     std::map<std::tuple<int, int, int>, QImage> m_pieces;
 };
 

@@ -2,8 +2,8 @@
 """Prints one table of every benchmark figure from the JSON files that the benchmarks wrote.
 
 A figure timed beside its floor (bench/SideBySide.h) shows the floor, the ratio round by round
-and both times as min/median/max over the rounds of one process. A figure without a floor shows
-its own time over its repetitions.
+and both times as min/median/max over the rounds of one process (one value where there was one
+round). A figure without a floor shows its own time over its repetitions.
 """
 import json
 import re
@@ -18,7 +18,7 @@ def spread(values):
     return values[0], median, values[-1]
 
 
-def time_text(low, mid, high):
+def time_text(low, mid, high, rounds=2):
     def one(us):
         if us >= 100000:
             return "%.0fms" % (us / 1000)
@@ -27,7 +27,12 @@ def time_text(low, mid, high):
         if us >= 10:
             return "%.0fus" % us
         return "%.2fus" % us
-    return "%s/%s/%s" % (one(low), one(mid), one(high))
+    # One round has no spread to show.
+    return one(mid) if rounds < 2 else "%s/%s/%s" % (one(low), one(mid), one(high))
+
+
+def ratio_text(low, mid, high, rounds=2):
+    return "%.2f" % mid if rounds < 2 else "%.2f/%.2f/%.2f" % (low, mid, high)
 
 
 # Fields of a run that are not the benchmark's own counters.
@@ -40,9 +45,14 @@ TO_US = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 
 
 def rows_of(path):
-    with open(path, encoding="utf-8") as f:
-        data = json.load(f)
     program = path.rsplit("/", 1)[-1].rsplit(".", 1)[0]
+    try:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+    except (OSError, ValueError) as error:
+        # A program that ended half-way leaves no or half a file: its row says so, the rest show.
+        yield (program, "-", "FAILED: no readable results (%s)" % error, "", "", "")
+        return
     plain = OrderedDict()
     for run in data.get("benchmarks", []):
         if run.get("run_type") != "iteration" or run.get("error_occurred"):
@@ -54,10 +64,11 @@ def rows_of(path):
         if "ratio_median" in run:
             label = run.get("label", "")
             floor = label[len("floor: "):] if label.startswith("floor: ") else label
+            rounds = run.get("rounds", 2)
             yield (program, name, floor,
-                   "%.2f/%.2f/%.2f" % (run["ratio_min"], run["ratio_median"], run["ratio_max"]),
-                   time_text(run["figure_us_min"], run["figure_us_median"], run["figure_us_max"]),
-                   time_text(run["floor_us_min"], run["floor_us_median"], run["floor_us_max"]))
+                   ratio_text(run["ratio_min"], run["ratio_median"], run["ratio_max"], rounds),
+                   time_text(run["figure_us_min"], run["figure_us_median"], run["figure_us_max"], rounds),
+                   time_text(run["floor_us_min"], run["floor_us_median"], run["floor_us_max"], rounds))
         else:
             entry = plain.setdefault(name, ([], {}))
             entry[0].append(run["real_time"] * TO_US.get(run.get("time_unit", "ns"), 1e-3))
@@ -71,9 +82,9 @@ def rows_of(path):
             # Timed in runs of their own, not round by round: one ratio of the medians.
             ratio = spread(times)[1] / spread(floor[0])[1]
             yield (program, name, name + "Floor (timed apart: ratio of medians)" + note, "%.2f" % ratio,
-                   time_text(*spread(times)), time_text(*spread(floor[0])))
+                   time_text(*spread(times), len(times)), time_text(*spread(floor[0]), len(floor[0])))
         else:
-            yield (program, name, "(no floor)" + note, "-", time_text(*spread(times)), "-")
+            yield (program, name, "(no floor)" + note, "-", time_text(*spread(times), len(times)), "-")
 
 
 def main(paths):

@@ -23,6 +23,14 @@ else
     exit 1
 fi
 echo "Installing:$missing"
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+# Another program (an update, another install) may hold the package manager's lock: say so and
+# wait for it, up to ten minutes, instead of failing at once.
+lock=/var/lib/dpkg/lock-frontend
+if command -v fuser >/dev/null 2>&1 && $sudo fuser "$lock" >/dev/null 2>&1; then
+    echo "Waiting for the package manager, which another program is using ($lock)..." >&2
+fi
+wait="-o DPkg::Lock::Timeout=600"
 # shellcheck disable=SC2086
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get $wait update -q
+# shellcheck disable=SC2086
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get $wait install -y -q --no-install-recommends $missing

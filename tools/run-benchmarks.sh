@@ -1,6 +1,8 @@
 #!/bin/sh
 # Runs every benchmark program of bench/ headless, then prints one table of all their figures
-# with their floors. Exits non-zero when a benchmark program fails.
+# with their floors. Exits non-zero when a benchmark program fails. The benchmarks that start the
+# real program start an X server of their own on the first free display, or on
+# VELMORA_BENCH_DISPLAY (":71") when it is set.
 set -eu
 build=${1:-build}
 export QT_QPA_PLATFORM=offscreen

@@ -128,6 +128,8 @@ LRESULT toolbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return static_cast<LRESULT>(imageListHandle(window->hotImageList()));
     case TB_GETDISABLEDIMAGELIST:
         return static_cast<LRESULT>(imageListHandle(window->disabledImageList()));
+    case TBM_GETCHANGECOUNT:
+        return static_cast<LRESULT>(window->changeCount());
     case WM_GETFONT:
         return fontOf(hwnd, *window);
     case WM_PAINT:

@@ -16,6 +16,9 @@ constexpr UINT TB_GETDISABLEDIMAGELIST = 0x0437;
 constexpr UINT TB_SETSTYLE = 0x0438;
 constexpr UINT TB_GETSTYLE = 0x0439;
 constexpr UINT TB_GETBUTTONINFOA = 0x0441;
+// This layer's own, not a common-controls message: a number that grows whenever what the
+// button queries answer changes (ToolbarWindow::changeCount). 0 from a window that keeps none.
+constexpr UINT TBM_GETCHANGECOUNT = 0x8000 + 0x0441;
 
 // What TB_GETBUTTONINFOA fills in.
 constexpr DWORD TBIF_IMAGE = 0x00000001;
@@ -50,6 +53,7 @@ struct TBBUTTONINFOA {
 //   a NUL, or null to ask for its length. Returns the length, -1 for no such button; a button
 //   without a caption leaves the buffer alone and returns 0;
 // - TB_GETIMAGELIST, TB_GETHOTIMAGELIST, TB_GETDISABLEDIMAGELIST: an HIMAGELIST, 0 for none;
+// - TBM_GETCHANGECOUNT: the window's change count;
 // - WM_GETFONT: the window's font as a font handle that the window keeps (and frees with it).
 // WM_PAINT draws the buttons itself unless a procedure in front of it has already painted and
 // validated the window in this paint (BeginPaint, EndPaint); everything else goes on to

@@ -99,6 +99,7 @@ void ToolbarWindow::setButtonState(int index, uint8_t state)
         return;
     const bool layoutChanges = ((m_buttons[index].state ^ state) & TBSTATE_HIDDEN) != 0;
     m_buttons[index].state = state;
+    ++m_changes;
     if (layoutChanges)
         relayout();
     else
@@ -111,6 +112,7 @@ void ToolbarWindow::setButtonImage(int index, int image, const QString& imageKey
         return;
     m_buttons[index].image = image;
     m_buttons[index].imageKey = imageKey;
+    ++m_changes;
     update(m_buttons[index].rect);
 }
 
@@ -123,12 +125,14 @@ void ToolbarWindow::setImageList(ImageList* images)
 void ToolbarWindow::setHotImageList(ImageList* images)
 {
     m_hotImages = images;
+    ++m_changes;
     update();
 }
 
 void ToolbarWindow::setDisabledImageList(ImageList* images)
 {
     m_disabledImages = images;
+    ++m_changes;
     update();
 }
 
@@ -159,6 +163,7 @@ void ToolbarWindow::relayout()
         b.rect = QRect(x, kTopMargin, width, m_buttonSize.height());
         x += width;
     }
+    ++m_changes;
     update();
 }
 

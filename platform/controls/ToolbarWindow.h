@@ -34,6 +34,9 @@ public:
     QString buttonText(int command) const;   // the caption of the button with that command
     QSize buttonSize() const { return m_buttonSize; }
     int hotItem() const { return m_hot; }    // the button under the pointer, -1 for none
+    // Grows whenever anything a painter reads of the buttons changes (their states, pictures,
+    // places, image lists, the style), so that a painter may keep what it read until then.
+    uint64_t changeCount() const { return m_changes; }
 
     // Appends a button; a command of 0 gets the next free identifier. Returns its index.
     int addButton(ToolbarButton button);
@@ -76,6 +79,7 @@ private:
     int m_hot = -1;
     int m_pressed = -1;
     int m_nextCommand = 1;
+    uint64_t m_changes = 1;
 };
 
 } // namespace velmora

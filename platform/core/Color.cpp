@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
+#include <iterator>
+
 namespace velmora {
 
 namespace {
@@ -47,6 +50,25 @@ ColorValue translateColor(ColorValue value)
             return fromQColor(palette.color(entry.group, entry.role));
     }
     return 0;
+}
+
+bool setSystemColors(const std::vector<std::pair<int, ColorValue>>& colours)
+{
+    QPalette palette = QGuiApplication::palette();
+    for (const auto& [index, value] : colours) {
+        const auto* entry = std::find_if(std::begin(kSystemColorRoles), std::end(kSystemColorRoles),
+                                         [index](const SystemColorRole& e) { return e.index == index; });
+        if (entry == std::end(kSystemColorRoles))
+            return false;
+        palette.setColor(entry->group, entry->role, toQColor(value));
+        // Windows have one value of each: windows in the background show it too.
+        if (entry->group == QPalette::Active)
+            palette.setColor(QPalette::Inactive, entry->role, toQColor(value));
+    }
+    // One change for all of them: the windows hear of it once.
+    if (palette != QGuiApplication::palette())
+        QGuiApplication::setPalette(palette);
+    return true;
 }
 
 QColor toQColor(ColorValue value)

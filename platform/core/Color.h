@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 
@@ -42,6 +44,11 @@ constexpr ColorValue systemColor(int index) { return kSystemColorFlag + static_c
 // Resolves a system colour to red, green and blue; other values come back with the top byte
 // cleared. Unknown system indexes resolve to black.
 ColorValue translateColor(ColorValue value);
+
+// Gives system colours (index, value) new values, as the desktop would: the application's
+// palette changes once, and every window hears of it (WM_SYSCOLORCHANGE). False, and nothing
+// changed, when an index is not one this layer knows.
+bool setSystemColors(const std::vector<std::pair<int, ColorValue>>& colours);
 
 QColor toQColor(ColorValue value);
 ColorValue fromQColor(const QColor& color);

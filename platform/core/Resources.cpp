@@ -1,6 +1,7 @@
 #include "platform/core/Resources.h"
 
 #include <QFile>
+#include <QStandardPaths>
 
 namespace velmora {
 
@@ -46,9 +47,11 @@ QByteArray formMenusResource(const QString& form)
 
 namespace {
 
+const QString kEmbeddedStores = QStringLiteral(":/properties");
+
 QString& propertyStoreFolder()
 {
-    static QString folder = QStringLiteral(":/properties");
+    static QString folder = kEmbeddedStores;
     return folder;
 }
 
@@ -56,12 +59,30 @@ QString& propertyStoreFolder()
 
 void setPropertyStoreFolder(const QString& folder)
 {
-    propertyStoreFolder() = folder.isEmpty() ? QStringLiteral(":/properties") : folder;
+    propertyStoreFolder() = folder.isEmpty() ? kEmbeddedStores : folder;
 }
 
 QByteArray propertyStoreResource(const QString& control)
 {
+    if (propertyStoreFolder() == kEmbeddedStores) {
+        // An edit the user made shows without building the program again.
+        QFile own(userPropertyStorePath(control));
+        if (own.open(QIODevice::ReadOnly))
+            return own.readAll();
+    }
     QFile file(QStringLiteral("%1/%2.props").arg(propertyStoreFolder(), control));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString userPropertyStorePath(const QString& control)
+{
+    return QStringLiteral("%1/velmora/%2.props")
+        .arg(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), control);
+}
+
+QByteArray embeddedPropertyStore(const QString& control)
+{
+    QFile file(QStringLiteral("%1/%2.props").arg(kEmbeddedStores, control));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -17,9 +17,19 @@ namespace velmora {
 
 namespace {
 
+// A box with no owner would open in the middle of the screen, away from the window it is about:
+// the active window, or else the program's window on the screen, owns it.
 QWidget* ownerOrActive(QWidget* owner)
 {
-    return owner ? owner : QApplication::activeWindow();
+    if (owner)
+        return owner;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() == Qt::Window)
+            return window;
+    }
+    return nullptr;
 }
 
 // Asks the test's responder, if one is installed.

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace velmora {
@@ -16,7 +17,11 @@ DocumentPrinter::DocumentPrinter(QWebEngineView* view, QWidget* owner)
     , m_owner(owner)
     , m_printer(QPrinter::HighResolution)
 {
+    // Margins a page set-up would offer, not the few millimetres the printer starts with.
+    m_printer.setPageMargins(QMarginsF(kDefaultMarginMm, kDefaultMarginMm, kDefaultMarginMm, kDefaultMarginMm),
+                             QPageLayout::Millimeter);
     connect(view, &QWebEngineView::printFinished, this, &DocumentPrinter::finished);
+    connect(view->page(), &QWebEnginePage::pdfPrintingFinished, this, [this](const QString&, bool ok) { finished(ok); });
     // The engine cannot lose its surface in the middle of a job: a closing window waits for it.
     owner->installEventFilter(this);
 }
@@ -102,7 +107,13 @@ void DocumentPrinter::startNext()
     if (m_jobs.isEmpty())
         return;
     m_running = true;
-    m_view->print(m_jobs.head().printer);
+    QPrinter* printer = m_jobs.head().printer;
+    // A PDF file is written by the engine itself, with its text and fonts; drawn through the
+    // printer it would be one picture of each page.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        m_view->page()->printToPdf(printer->outputFileName(), printer->pageLayout());
+    else
+        m_view->print(printer);
 }
 
 void DocumentPrinter::finished(bool ok)

@@ -14,11 +14,15 @@ namespace velmora {
 
 // The editing surface's printing: at once on the current printer, after the print dialog, or
 // in a preview; and the page set-up. The engine prints one job at a time and asynchronously,
-// so jobs wait in a queue, and a preview waits for each of its renderings. A print that finds
-// no printer or fails says so in a message box over the owner window.
+// so jobs wait in a queue, and a preview waits for each of its renderings. A printer that writes
+// a PDF file gets the engine's own PDF output, text and all. A print that finds no printer or
+// fails says so in a message box over the owner window.
 class DocumentPrinter : public QObject {
     Q_OBJECT
 public:
+    // The margins every page starts with, on each side: three quarters of an inch.
+    static constexpr double kDefaultMarginMm = 19.05;
+
     DocumentPrinter(QWebEngineView* view, QWidget* owner);
 
     // Where printing goes and how the page is set up; kept between jobs, as the last choices.

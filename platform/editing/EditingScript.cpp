@@ -57,6 +57,54 @@ QString editingScript()
     document.addEventListener('keydown', function (e) {
         notify('notifyKeyDown', [e.keyCode, modifiers(e)]);
     }, true);
+    // Tab belongs to the text, as in a word processor: in a table it goes to the next cell, after
+    // the last one to a new row; elsewhere it puts in a tab.
+    function enclosingCell(node) {
+        var element = elementOf(node);
+        while (element && element.tagName !== 'TD' && element.tagName !== 'TH')
+            element = element.parentElement;
+        return element;
+    }
+    function nextCell(cell) {
+        var table = cell.parentElement;
+        while (table && table.tagName !== 'TABLE')
+            table = table.parentElement;
+        if (!table)
+            return null;
+        var cells = [];
+        Array.prototype.forEach.call(table.rows, function (row) {
+            Array.prototype.forEach.call(row.cells, function (c) { cells.push(c); });
+        });
+        var next = cells[cells.indexOf(cell) + 1];
+        if (next)
+            return next;
+        var last = cell.parentElement;
+        var row = table.insertRow(-1);
+        Array.prototype.forEach.call(last.cells, function (model) {
+            var added = row.insertCell(-1);
+            if (model.hasAttribute('width'))
+                added.setAttribute('width', model.getAttribute('width'));
+            added.innerHTML = '&nbsp;';
+        });
+        return row.cells[0];
+    }
+    document.addEventListener('keydown', function (e) {
+        if (e.key !== 'Tab' || e.shiftKey || e.ctrlKey || e.altKey || e.metaKey)
+            return;
+        e.preventDefault();
+        var range = selectionRange();
+        var cell = range ? enclosingCell(range.startContainer) : null;
+        var next = cell ? nextCell(cell) : null;
+        if (!next) {
+            document.execCommand('insertText', false, '\t');
+            return;
+        }
+        var inside = document.createRange();
+        inside.selectNodeContents(next);
+        var selection = getSelection();
+        selection.removeAllRanges();
+        selection.addRange(inside);
+    }, true);
     document.addEventListener('click', function (e) {
         selectPictureAt(e.target);
         notify('notifyClick', [tagOf(e.target)]);
@@ -85,10 +133,20 @@ QString editingScript()
     document.addEventListener('cut', rememberCopiedPictures, true);
     // What is pasted is read and cleaned by the program, which then inserts it; the engine's own
     // paste would keep references to local files and frames.
+    // A middle click pastes the primary selection, right after its mouseup, in the same task.
+    var middleClickPaste = false;
+    document.addEventListener('mouseup', function (e) {
+        if (e.button !== 1)
+            return;
+        middleClickPaste = true;
+        setTimeout(function () { middleClickPaste = false; }, 0);
+    }, true);
     document.addEventListener('paste', function (e) {
         e.preventDefault();
         e.stopImmediatePropagation();
-        notify('notifyPaste', [ownPictures()]);
+        var fromSelection = middleClickPaste;
+        middleClickPaste = false;
+        notify('notifyPaste', [ownPictures(), fromSelection]);
     }, true);
     // The first change of the document after it loaded, or after the window last took it as
     // unchanged, is reported once: the window then asks before the message is discarded.
@@ -169,7 +227,18 @@ QString editingScript()
     }
     // Tags to which the engine's own style sheet gives a face or a size of their own (the
     // template is in quirks mode, where tables do not inherit sizes either).
-    var OWN_FONT_TAGS = /^(FONT|BIG|SMALL|SUB|SUP|H[1-6]|CODE|KBD|PRE|SAMP|TT|VAR|LISTING|PLAINTEXT|XMP|TEXTAREA|INPUT|SELECT|OPTION|OPTGROUP|BUTTON|LEGEND|TABLE|CAPTION|TH|TD|RT|MARQUEE)$/;
+    var OWN_FONT_TAG_NAMES = ['FONT', 'BIG', 'SMALL', 'SUB', 'SUP', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6', 'CODE', 'KBD',
+        'PRE', 'SAMP', 'TT', 'VAR', 'LISTING', 'PLAINTEXT', 'XMP', 'TEXTAREA', 'INPUT', 'SELECT', 'OPTION', 'OPTGROUP',
+        'BUTTON', 'LEGEND', 'TABLE', 'CAPTION', 'TH', 'TD', 'RT', 'MARQUEE'];
+    var OWN_FONT_TAGS = new RegExp('^(' + OWN_FONT_TAG_NAMES.join('|') + ')$');
+    // The elements whose font fontOf asks the engine for, as a selector: those of the tags above
+    // (a FONT only with a size once faces do not matter), with a style attribute, or outside
+    // HTML (the pictures' and formulas' elements).
+    function ownFontSelector(faceNeeded) {
+        return OWN_FONT_TAG_NAMES.map(function (tag) {
+            return tag === 'FONT' && !faceNeeded ? 'font[size]' : tag.toLowerCase();
+        }).concat(['[style]', 'svg', 'svg *', 'math', 'math *']).join(', ');
+    }
     function rulesSetFonts(rules) {
         for (var i = 0; i < rules.length; ++i) {
             var rule = rules[i];
@@ -199,16 +268,18 @@ QString editingScript()
     // differ. Once the faces are known to be mixed only sizes matter, and a FONT element
     // without a size has its parent's. Found fonts are kept by element, and inheriting ones share
     // their parent's.
+    function inheritsFont(element, inheritsPlainly, faceNeeded) {
+        return inheritsPlainly && element.parentElement !== null
+            && element.namespaceURI === 'http://www.w3.org/1999/xhtml' && !element.hasAttribute('style')
+            && (!OWN_FONT_TAGS.test(element.tagName)
+                || (!faceNeeded && element.tagName === 'FONT' && !element.hasAttribute('size')));
+    }
     function fontOf(element, cache, inheritsPlainly, faceNeeded) {
         var font = cache.get(element);
         if (font !== undefined)
             return font;
-        var parent = element.parentElement;
-        if (inheritsPlainly && parent && element.namespaceURI === 'http://www.w3.org/1999/xhtml'
-            && !element.hasAttribute('style')
-            && (!OWN_FONT_TAGS.test(element.tagName)
-                || (!faceNeeded && element.tagName === 'FONT' && !element.hasAttribute('size')))) {
-            font = fontOf(parent, cache, inheritsPlainly, faceNeeded);
+        if (inheritsFont(element, inheritsPlainly, faceNeeded)) {
+            font = fontOf(element.parentElement, cache, inheritsPlainly, faceNeeded);
         } else {
             var style = getComputedStyle(element);
             font = [style.fontFamily, style.fontSize];
@@ -216,25 +287,19 @@ QString editingScript()
         cache.set(element, font);
         return font;
     }
-    // The engine answers for the start of a selection; whether the selected text has one face
-    // and one size all through it is found here, in one walk over the text from the selection's
-    // start to its end, which ends once both are known to be mixed. Blanks alone do not count.
-    function uniformity() {
+    // Whether the selected text has one face and one size all through it, found in one walk over
+    // the text from the selection's start to its end, which ends once both are known to be
+    // mixed: for documents whose style sheets may give any element a font.
+    function walkedUniformity(b, ends, inheritsPlainly) {
         var result = { family: true, size: true };
-        var range = selectionRange();
-        var b = body();
-        if (!b || !range || range.collapsed || range.commonAncestorContainer.nodeType !== 1)
-            return result;
-        // The range's ends are read once: each read is a call into the engine.
-        var start = range.startContainer;
-        var startOffset = range.startOffset;
-        var end = range.endContainer;
-        var endOffset = range.endOffset;
+        var start = ends.start;
+        var startOffset = ends.startOffset;
+        var end = ends.end;
+        var endOffset = ends.endOffset;
         var node = textAt(start, startOffset);
         var stop = end.nodeType === 3 ? null : textAt(end, endOffset);
         var walker = document.createTreeWalker(b, NodeFilter.SHOW_TEXT);
         var cache = new Map();
-        var inheritsPlainly = !sheetsSetFonts();
         var first = null;
         var familyName = null;
         var last = null;
@@ -260,6 +325,121 @@ QString editingScript()
                 }
             }
             if (node === end)
+                break;
+        }
+        return result;
+    }
+    // Whether a text node holds selected text other than blanks. Blanks alone do not count.
+    function holdsSelectedText(node, range, ends) {
+        if (!range.intersectsNode(node))
+            return false;
+        var data = node.data;
+        var from = node === ends.start ? ends.startOffset : 0;
+        var to = node === ends.end ? ends.endOffset : data.length;
+        return to > from && /\S/.test(from === 0 && to === data.length ? data : data.substring(from, to));
+    }
+    // Whether selected text inside `root` takes its font from `owner`: text inside another
+    // element of a font of its own is passed over. Stops at the first such text.
+    function ownsSelectedText(root, owner, faceNeeded, range, ends) {
+        var walker = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, {
+            acceptNode: function (node) {
+                if (node.nodeType === 1)
+                    return node !== owner && !inheritsFont(node, true, faceNeeded) ? NodeFilter.FILTER_REJECT
+                                                                                  : NodeFilter.FILTER_SKIP;
+                return holdsSelectedText(node, range, ends) ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_SKIP;
+            }
+        });
+        return walker.nextNode() !== null;
+    }
+    // The elements that selected text can take a font from: the one above the selection's
+    // common ancestor that its plain text has, those of a font of their own that hold the
+    // selection's start, and those that begin inside the selection. Each comes with the part of
+    // the document in which text takes its font from it. Found by a selector and a binary search
+    // over its matches in document order, not by visiting every element of a long body.
+    function fontOwners(common, faceNeeded, range, ends) {
+        var owners = [];
+        var top = common;
+        while (inheritsFont(top, true, faceNeeded))
+            top = top.parentElement;
+        owners.push({ element: top, root: common });
+        var holding = [];
+        for (var e = ends.start.nodeType === 1 ? ends.start : ends.start.parentElement; e && e !== common;
+             e = e.parentElement) {
+            if (!inheritsFont(e, true, faceNeeded))
+                holding.push(e);
+        }
+        for (var i = holding.length - 1; i >= 0; --i)
+            owners.push({ element: holding[i], root: holding[i] });
+        var matches = common.querySelectorAll(ownFontSelector(faceNeeded));
+        var low = 0;
+        var high = matches.length;
+        while (low < high) {
+            var middle = (low + high) >> 1;
+            if (range.comparePoint(matches[middle], 0) < 0)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return {
+            next: function () {
+                if (owners.length)
+                    return owners.shift();
+                if (low < matches.length && range.comparePoint(matches[low], 0) === 0) {
+                    var element = matches[low++];
+                    return { element: element, root: element };
+                }
+                return null;
+            }
+        };
+    }
+    // The engine answers for the start of a selection; whether the selected text has one face
+    // and one size all through it is found here. Without style sheets that set fonts, only the
+    // few elements that can have a font of their own are looked at, and the text under one of
+    // them only when its font differs.
+    function uniformity() {
+        var result = { family: true, size: true };
+        var range = selectionRange();
+        var b = body();
+        if (!b || !range || range.collapsed || range.commonAncestorContainer.nodeType !== 1)
+            return result;
+        // The range's ends are read once: each read is a call into the engine.
+        var ends = { start: range.startContainer, startOffset: range.startOffset, end: range.endContainer,
+                     endOffset: range.endOffset };
+        if (sheetsSetFonts())
+            return walkedUniformity(b, ends, false);
+        var common = range.commonAncestorContainer;
+        var cache = new Map();
+        var first = null;
+        var familyName = null;
+        for (var faceNeeded = true; result.family || result.size; faceNeeded = false) {
+            var owners = fontOwners(common, faceNeeded, range, ends);
+            // Which text an element gives its font to depends on which elements have their own.
+            var owning = new Map();
+            for (var owner = owners.next(); owner && (result.family || result.size); owner = owners.next()) {
+                var font = fontOf(owner.element, cache, true, faceNeeded);
+                var family = first !== null && result.family && font[0] !== first[0]
+                    && firstFamily(font[0]).toLowerCase() !== familyName;
+                var size = first !== null && result.size && font[1] !== first[1];
+                if (first !== null && !family && !size)
+                    continue;
+                var key = owner.element;
+                if (!owning.has(key))
+                    owning.set(key, ownsSelectedText(owner.root, owner.element, faceNeeded, range, ends));
+                if (!owning.get(key))
+                    continue;
+                if (first === null) {
+                    first = font;
+                    familyName = firstFamily(font[0]).toLowerCase();
+                }
+                if (family)
+                    result.family = false;
+                if (size)
+                    result.size = false;
+                // Once the faces are mixed, only sizes matter: fewer elements have a size of their own.
+                if (!result.family && faceNeeded)
+                    break;
+            }
+            if (!faceNeeded || result.family || !result.size)
                 break;
         }
         return result;
@@ -462,6 +642,39 @@ QString editingScript()
             if (changes)
                 changes.takeRecords();
             return text;
+        },
+        // What the user wrote in the body, for telling what the message speaks of: quotations
+        // and links are not the user's words. Blocks and line breaks part words, inline
+        // formatting does not.
+        writtenText: function () {
+            var skipped = {blockquote: 1, q: 1, cite: 1, a: 1, script: 1, style: 1, template: 1};
+            var parts = [];
+            function walk(node) {
+                for (var child = node.firstChild; child; child = child.nextSibling) {
+                    if (child.nodeType === 3) {
+                        parts.push(child.data);
+                        continue;
+                    }
+                    if (child.nodeType !== 1)
+                        continue;
+                    var name = child.localName;
+                    if (skipped[name]) {
+                        parts.push(' ');
+                        continue;
+                    }
+                    var display = getComputedStyle(child).display;
+                    var partsWords = name === 'br' || name === 'img' || display.indexOf('inline') !== 0;
+                    if (partsWords)
+                        parts.push(' ');
+                    walk(child);
+                    if (partsWords)
+                        parts.push(' ');
+                }
+            }
+            var b = body();
+            if (b)
+                walk(b);
+            return parts.join('');
         },
         markUnchanged: function () {
             changed = false;

@@ -178,7 +178,7 @@ void HtmlDocument::linkDialog(Callback<bool> done)
         if (!self)
             return;
         const QVariant link = v.toMap().value(QStringLiteral("link"));
-        LinkDialog dialog(self->dialogOwner(), link.isNull() ? QStringLiteral("http://") : link.toString());
+        LinkDialog dialog(self->dialogOwner(), link.toString());
         if (dialog.exec() != QDialog::Accepted || !self) {
             if (done)
                 done(false);
@@ -312,6 +312,11 @@ void HtmlDocument::plainText(const QString& markup, Callback<QString> answer)
     call("plainText", {markup}, [answer](const QVariant& v) { answer(toStringOrEmpty(v)); });
 }
 
+void HtmlDocument::writtenText(Callback<QString> answer)
+{
+    call("writtenText", {}, [answer](const QVariant& v) { answer(toStringOrEmpty(v)); });
+}
+
 void HtmlDocument::markUnchanged(Callback<bool> done)
 {
     call("markUnchanged", {}, boolAnswer(done));
@@ -338,9 +343,9 @@ void HtmlDocument::notifyClick(const QString& tagName)
     Q_EMIT onclick(tagName);
 }
 
-void HtmlDocument::notifyPaste(const QStringList& ownPictures)
+void HtmlDocument::notifyPaste(const QStringList& ownPictures, bool fromSelection)
 {
-    Q_EMIT onpaste(ownPictures);
+    Q_EMIT onpaste(ownPictures, fromSelection);
 }
 
 void HtmlDocument::notifyChanged()

@@ -75,6 +75,9 @@ public:
     // cells apart by tabs, a picture as its alt text or "[imagen]". Nothing of the markup is
     // fetched, and this document does not change.
     void plainText(const QString& markup, Callback<QString> answer);
+    // The body's text without what the user did not write there: quotations (blockquote, q,
+    // cite) and links, text and address.
+    void writtenText(Callback<QString> answer);
     // From now on the document counts as unchanged, until its next change (onchange).
     void markUnchanged(Callback<bool> done = {});
     // Selects the next match after the selection (before it, backwards); false past the last
@@ -88,7 +91,7 @@ public:
     Q_INVOKABLE void notifyContextMenu(const QString& tagName, int clientX, int clientY);
     Q_INVOKABLE void notifyKeyDown(int keyCode, int modifiers);
     Q_INVOKABLE void notifyClick(const QString& tagName);
-    Q_INVOKABLE void notifyPaste(const QStringList& ownPictures);
+    Q_INVOKABLE void notifyPaste(const QStringList& ownPictures, bool fromSelection);
     Q_INVOKABLE void notifyChanged();
 
 Q_SIGNALS:
@@ -96,8 +99,9 @@ Q_SIGNALS:
     void oncontextmenu(const QString& tagName, const QPoint& pos);
     void onkeydown(int keyCode, int modifiers);
     void onclick(const QString& tagName);
-    // The user pasted; the document inserted nothing itself.
-    void onpaste(const QStringList& ownPictures);
+    // The user pasted, from the clipboard or (a middle click) from the primary selection; the
+    // document inserted nothing itself.
+    void onpaste(const QStringList& ownPictures, bool fromSelection);
     // The first change of the document's content since it loaded or was marked unchanged.
     void onchange();
 

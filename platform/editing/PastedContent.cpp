@@ -2,6 +2,8 @@
 
 #include "platform/editing/HtmlDocument.h"
 #include "platform/editing/PastedHtml.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/profile/PrivateFileReplacement.h"
 #include "platform/shell/PictureContent.h"
 
 #include <QBuffer>
@@ -13,10 +15,11 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QUrl>
+#include <QWidget>
 
 #include <string>
-#include <vector>
 
 namespace velmora {
 
@@ -26,6 +29,10 @@ namespace {
 const std::pair<const char*, const char*> kPictureFormats[] = {
     {"image/png", "png"}, {"image/jpeg", "jpg"}, {"image/gif", "gif"}, {"image/bmp", "bmp"}, {"image/webp", "webp"},
 };
+
+const QString kTooLarge = QStringLiteral(
+    "No se ha pegado el contenido: es demasiado grande (más de 4 MB o de 20.000 elementos) o está anidado demasiado "
+    "hondo para el editor.");
 
 QString pictureElement(const QString& file)
 {
@@ -52,7 +59,8 @@ Transfer Transfer::from(const QMimeData& data)
         qvariant_cast<QImage>(data.imageData()).save(&buffer, "PNG");
         transfer.pictureSuffix = QStringLiteral("png");
     }
-    for (const QUrl& url : data.urls()) {
+    // Files that come with markup are what the markup named, not what the user chose.
+    for (const QUrl& url : data.hasHtml() ? QList<QUrl>() : data.urls()) {
         if (url.isLocalFile() && holdsPicture(url.toLocalFile()))
             transfer.pictureFiles << url.toLocalFile();
     }
@@ -70,9 +78,10 @@ PastedContent::PastedContent(HtmlDocument* document, QObject* parent)
 
 PastedContent::~PastedContent() = default;
 
-void PastedContent::paste(const QStringList& ownPictures)
+void PastedContent::paste(const QStringList& ownPictures, bool fromSelection)
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    // Where the system has no primary selection, a middle click pastes nothing.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(fromSelection ? QClipboard::Selection : QClipboard::Clipboard);
     insert(data ? Transfer::from(*data) : Transfer(), ownPictures);
 }
 
@@ -88,12 +97,17 @@ void PastedContent::drop(const QMimeData& data, const QPoint& pos)
 
 void PastedContent::insert(const Transfer& transfer, const QStringList& ownPictures)
 {
+    const std::string html = transfer.html.toStdString();
+    if (!isWithinPasteBounds(html) || transfer.text.size() > qsizetype(kMaxPastedBytes)) {
+        messageBox(qobject_cast<QWidget*>(parent()), kTooLarge, kMbOk | kMbIconWarning);
+        Q_EMIT inserted();
+        return;
+    }
     QString markup;
     if (!transfer.html.isEmpty()) {
-        std::vector<std::string> own;
-        for (const QString& picture : ownPictures)
-            own.push_back(picture.toStdString());
-        markup = QString::fromStdString(cleanPastedHtml(transfer.html.toStdString(), own));
+        markup = QString::fromStdString(cleanPastedHtml(html, [&ownPictures](const std::string& source) {
+            return ownPictures.contains(QString::fromStdString(source));
+        }));
     }
     // Markup that kept nothing (a picture of a local file, say) gives way to the picture itself.
     if (markup.trimmed().isEmpty()) {
@@ -121,16 +135,23 @@ void PastedContent::insert(const Transfer& transfer, const QStringList& ownPictu
 
 QString PastedContent::storePicture(const QByteArray& bytes, const QString& suffix)
 {
-    if (!m_pictures) {
-        m_pictures = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("velmora-imagenes-XXXXXX")));
-        if (!m_pictures->isValid()) {
-            m_pictures.reset();
-            return QString();
-        }
+    QString folder = m_pictureFolder;
+    if (folder.isEmpty()) {
+        if (!m_runFolder)
+            m_runFolder = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("velmora-imagenes-XXXXXX")));
+        folder = m_runFolder->isValid() ? m_runFolder->path() : QString();
+    } else if (makePrivateFolder(folder)) {
+        folder.clear();
     }
-    const QString path = m_pictures->filePath(QStringLiteral("imagen%1.%2").arg(++m_stored).arg(suffix));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    if (folder.isEmpty())
+        return QString();
+    // A new file of the user's alone, under a name no other file had.
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("imagen-XXXXXX.") + suffix));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return QString();
+    const QString path = file.fileName();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.remove();
         return QString();
     }

@@ -21,11 +21,19 @@ bool isOneOf(GumboTag tag, std::initializer_list<GumboTag> tags)
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
-// Elements that go with everything inside them: they show or send other files, run code, or
-// change how the rest of the document is read.
-bool isDropped(const GumboElement& element)
+// Names the parser does not know, of elements that show or fetch other content all the same.
+bool isDroppedUnknownName(std::string_view name)
 {
-    if (element.tag_namespace != GUMBO_NAMESPACE_HTML)
+    return name == "portal" || name == "fencedframe";
+}
+
+// Elements that go with everything inside them: they show or send other files, run code, or
+// change how the rest of the document is read. What the parser made of an isindex (a form, a
+// prompt and a field) goes with it.
+bool isDropped(const GumboNode& node)
+{
+    const GumboElement& element = node.v.element;
+    if (element.tag_namespace != GUMBO_NAMESPACE_HTML || (node.parse_flags & GUMBO_INSERTION_FROM_ISINDEX))
         return true;
     return isOneOf(element.tag, {GUMBO_TAG_IFRAME, GUMBO_TAG_FRAME, GUMBO_TAG_FRAMESET, GUMBO_TAG_OBJECT,
                                  GUMBO_TAG_EMBED, GUMBO_TAG_APPLET, GUMBO_TAG_PARAM, GUMBO_TAG_SCRIPT,
@@ -85,11 +93,17 @@ std::string tagName(const GumboElement& element)
 
 bool isUrlAttribute(std::string_view name)
 {
-    static constexpr std::array<std::string_view, 21> names = {
+    static constexpr std::array<std::string_view, 20> names = {
         "src", "href", "background", "srcset", "lowsrc", "dynsrc", "poster", "action", "formaction", "data",
-        "codebase", "cite", "longdesc", "usemap", "profile", "ping", "manifest", "icon", "archive", "classid",
+        "codebase", "cite", "longdesc", "usemap", "profile", "manifest", "icon", "archive", "classid",
         "imagesrcset"};
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Attributes that only make the reader's program call out when the message is read or clicked.
+bool isDroppedAttribute(std::string_view name)
+{
+    return name == "ping" || name == "attributionsrc" || startsWith(name, "on");
 }
 
 bool isWritableAttributeName(std::string_view name)
@@ -178,7 +192,8 @@ bool isAllowedSrcset(std::string_view value)
 bool isAllowedDeclaration(std::string_view declaration)
 {
     const std::string text = lower(declaration);
-    if (text.find('\\') != std::string::npos || text.find("file:") != std::string::npos)
+    if (text.find('\\') != std::string::npos || text.find("file:") != std::string::npos
+        || text.find("expression") != std::string::npos)
         return false;
     for (size_t open = text.find('('); open != std::string::npos; open = text.find('(', open + 1)) {
         size_t nameStart = open;
@@ -241,19 +256,20 @@ void appendEscaped(std::string& out, std::string_view text, bool attribute)
     }
 }
 
-void appendAttributes(std::string& out, const GumboElement& element, const std::vector<std::string>& ownPictures)
+void appendAttributes(std::string& out, const GumboElement& element, const IsOwnPicture& isOwnPicture)
 {
-    const bool picture = element.tag == GUMBO_TAG_IMG;
+    // The page's background picture is a picture like those of the body.
+    const bool picture = element.tag == GUMBO_TAG_IMG || element.tag == GUMBO_TAG_BODY;
     for (unsigned i = 0; i < element.attributes.length; ++i) {
         const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
         if (attribute->attr_namespace != GUMBO_ATTR_NAMESPACE_NONE)
             continue;
         const std::string name = lower(attribute->name);
-        if (!isWritableAttributeName(name) || startsWith(name, "on"))
+        if (!isWritableAttributeName(name) || isDroppedAttribute(name))
             continue;
         std::string value = attribute->value;
-        const bool own = picture && name == "src"
-            && std::find(ownPictures.begin(), ownPictures.end(), normalisedUrl(value)) != ownPictures.end();
+        const bool pictureSource = picture && name == (element.tag == GUMBO_TAG_BODY ? "background" : "src");
+        const bool own = pictureSource && isOwnPicture && isOwnPicture(normalisedUrl(value));
         // Whatever attribute names a local file (a lazy loader's "data-src", say) goes too.
         if (!own && lower(normalisedUrl(value)).find("file:") != std::string::npos)
             continue;
@@ -262,7 +278,7 @@ void appendAttributes(std::string& out, const GumboElement& element, const std::
                 continue;
         } else if (isUrlAttribute(name)) {
             value = normalisedUrl(value);
-            if (!own && !isAllowedUrl(value, picture && name == "src"))
+            if (!own && !isAllowedUrl(value, pictureSource))
                 continue;
         } else if (name == "style") {
             value = cleanStyle(value);
@@ -304,8 +320,122 @@ struct OutputDeleter {
 
 } // namespace
 
-std::string cleanPastedHtml(std::string_view html, const std::vector<std::string>& ownPictures)
+// A quick look at the markup before it is parsed: its size, its elements, and the parser's work,
+// which for each tag grows with the number of elements open around it. Elements whose end tag may be left
+// out close themselves and add no depth; comments and the text of scripts and styles are passed
+// over.
+bool isWithinPasteBounds(std::string_view html)
 {
+    if (html.size() > kMaxPastedBytes)
+        return false;
+    static constexpr std::string_view selfClosing[] = {
+        "p", "li", "dt", "dd", "tr", "td", "th", "option", "optgroup", "rb", "rt", "rp", "rtc", "thead", "tbody",
+        "tfoot", "colgroup", "caption", "html", "head", "body", "area", "br", "col", "hr", "img", "input", "wbr",
+        "source", "track", "bgsound", "spacer", "basefont", "embed", "keygen", "link", "meta", "param", "base",
+        "frame", "image", "isindex", "menuitem"};
+    size_t work = 0;
+    size_t elements = 0;
+    size_t depth = 0;
+    size_t at = 0;
+    while ((at = html.find('<', at)) != std::string_view::npos) {
+        ++at;
+        if (html.substr(at, 3) == "!--") {
+            at = html.find("-->", at);
+            if (at == std::string_view::npos)
+                break;
+            continue;
+        }
+        const bool closing = at < html.size() && html[at] == '/';
+        if (closing)
+            ++at;
+        size_t end = at;
+        while (end < html.size() && (std::isalnum(static_cast<unsigned char>(html[end])) || html[end] == '-'))
+            ++end;
+        if (end == at)
+            continue;
+        const std::string name = lower(html.substr(at, end - at));
+        at = end;
+        work += depth + 1;
+        if (work > kMaxPastedParseWork || (!closing && ++elements > kMaxPastedElements))
+            return false;
+        if (std::find(std::begin(selfClosing), std::end(selfClosing), name) != std::end(selfClosing))
+            continue;
+        if (closing) {
+            depth -= depth > 0 ? 1 : 0;
+            continue;
+        }
+        ++depth;
+        if (name == "script" || name == "style" || name == "textarea" || name == "xmp" || name == "title") {
+            const std::string end = "</" + name;
+            const auto close = std::search(html.begin() + at, html.end(), end.begin(), end.end(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            });
+            if (close == html.end())
+                break;
+            at = static_cast<size_t>(close - html.begin());
+        }
+    }
+    return true;
+}
+
+namespace {
+
+std::string attributeValue(const GumboElement& element, const char* name)
+{
+    const GumboAttribute* attribute = gumbo_get_attribute(&element.attributes, name);
+    return attribute ? attribute->value : std::string();
+}
+
+std::string textOf(const GumboElement& element)
+{
+    std::string text;
+    for (unsigned i = 0; i < element.children.length; ++i) {
+        const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
+        if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE)
+            text += child->v.text.text;
+    }
+    return text;
+}
+
+// A document's head keeps only what says its language and character set and style sheets that
+// name no resource but a web address and import nothing; the rest goes.
+void appendHead(std::string& out, const GumboElement& head)
+{
+    out += "<head>";
+    for (unsigned i = 0; i < head.children.length; ++i) {
+        const auto* child = static_cast<const GumboNode*>(head.children.data[i]);
+        if (child->type == GUMBO_NODE_WHITESPACE) {
+            out += child->v.text.text;
+            continue;
+        }
+        if (child->type != GUMBO_NODE_ELEMENT)
+            continue;
+        const GumboElement& element = child->v.element;
+        if (element.tag == GUMBO_TAG_META) {
+            const std::string equiv = attributeValue(element, "http-equiv");
+            if (lower(equiv) != "content-language" && lower(equiv) != "content-type")
+                continue;
+            out += "<meta http-equiv=\"";
+            appendEscaped(out, equiv, true);
+            out += "\" content=\"";
+            appendEscaped(out, attributeValue(element, "content"), true);
+            out += "\">";
+        } else if (element.tag == GUMBO_TAG_STYLE) {
+            const std::string sheet = textOf(element);
+            const std::string lowered = lower(sheet);
+            if (lowered.find("@import") != std::string::npos || lowered.find("</") != std::string::npos
+                || !isAllowedDeclaration(sheet))
+                continue;
+            out += "<style>" + sheet + "</style>";
+        }
+    }
+    out += "</head>";
+}
+
+std::string cleanMarkup(std::string_view html, const IsOwnPicture& isOwnPicture, bool wholeDocument)
+{
+    if (!isWithinPasteBounds(html))
+        return {};
     const std::unique_ptr<GumboOutput, OutputDeleter> parsed(
         gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()));
     std::string out;
@@ -326,15 +456,23 @@ std::string cleanPastedHtml(std::string_view html, const std::vector<std::string
             break;
         case GUMBO_NODE_ELEMENT: {
             const GumboElement& element = node->v.element;
-            if (isDropped(element))
+            if (isDropped(*node) && !(wholeDocument && element.tag == GUMBO_TAG_HEAD))
                 break;
             const std::string name = tagName(element);
-            if (name.empty() || isUnwrapped(element) || step.depth >= kMaxDepth) {
+            if (isDroppedUnknownName(name))
+                break;
+            if (wholeDocument && element.tag == GUMBO_TAG_HEAD) {
+                appendHead(out, element);
+                break;
+            }
+            const bool kept = wholeDocument && (element.tag == GUMBO_TAG_BODY || element.tag == GUMBO_TAG_HTML);
+            if (name.empty() || (isUnwrapped(element) && !kept) || step.depth >= kMaxDepth) {
                 pushChildren(steps, element.children, step.depth);
                 break;
             }
             out += '<' + name;
-            appendAttributes(out, element, ownPictures);
+            if (element.tag != GUMBO_TAG_HTML)
+                appendAttributes(out, element, isOwnPicture);
             out += '>';
             if (isVoid(element.tag))
                 break;
@@ -353,6 +491,18 @@ std::string cleanPastedHtml(std::string_view html, const std::vector<std::string
         }
     }
     return out;
+}
+
+} // namespace
+
+std::string cleanPastedHtml(std::string_view html, const IsOwnPicture& isOwnPicture)
+{
+    return cleanMarkup(html, isOwnPicture, false);
+}
+
+std::string cleanDocumentHtml(std::string_view html, const IsOwnPicture& isOwnPicture)
+{
+    return cleanMarkup(html, isOwnPicture, true);
 }
 
 } // namespace velmora

@@ -238,6 +238,11 @@ void WebBrowser::dropEvent(QDropEvent* e)
         QWebEngineView::dropEvent(e);
 }
 
+void WebBrowser::setPastedPictureFolder(const QString& folder)
+{
+    m_pasted->setPictureFolder(folder);
+}
+
 void WebBrowser::setSpellChecking(bool on)
 {
     m_profile->setSpellCheckLanguages(spellingLanguages());

@@ -34,6 +34,9 @@ public:
     // either way, cleaned as a paste is.
     void setRegisterAsDropTarget(bool accept);
 
+    // Where pictures pasted as image data are kept (PastedContent::setPictureFolder).
+    void setPastedPictureFolder(const QString& folder);
+
     // Underlines misspelt words of the focused document in spellingLanguage(), a moment after
     // the text changes; off removes the underlines.
     void setSpellChecking(bool on);

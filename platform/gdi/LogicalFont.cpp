@@ -4,7 +4,6 @@
 #include "platform/gdi/ScreenInfo.h"
 
 #include <QByteArray>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QFontMetricsF>
@@ -122,7 +121,9 @@ void LogicalFont::setFaceName(LOGFONTA& logFont, const QString& name)
 
 QFont LogicalFont::defaultFont()
 {
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    // The font windows start with (MS Sans Serif 8 once the design faces are registered), as
+    // Windows' default GUI font is a dialog's.
+    return QGuiApplication::font();
 }
 
 int LogicalFont::pixelSizeOf(const QFont& font)

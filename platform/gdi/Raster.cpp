@@ -40,8 +40,30 @@ int wrap(int value, int period)
     return r < 0 ? r + period : r;
 }
 
-// Four pixels handled at once by the compiler's vector operations.
-using Pixels4 = uint32_t __attribute__((vector_size(16)));
+// Eight pixels handled at once by the compiler's vector operations.
+using Pixels8 = uint32_t __attribute__((vector_size(32)));
+
+// One row of a colour-onto-colour transparent copy: every pixel but those of the key colour
+// (keyRgb, opaque) is copied. Built twice, the processor picking the wider form when it has it:
+// this loop is all a large transparent copy does.
+[[gnu::target_clones("avx2", "default")]] void copyUnlessKey(uint32_t* d, const uint32_t* line, int n, uint32_t keyRgb)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Pixels8 dv, sv;
+        std::memcpy(&dv, d + i, sizeof dv);
+        std::memcpy(&sv, line + i, sizeof sv);
+        sv |= 0xFF000000u;
+        const Pixels8 keyed = reinterpret_cast<Pixels8>(sv == keyRgb); // all ones on the key colour
+        dv = (dv & keyed) | (sv & ~keyed);
+        std::memcpy(d + i, &dv, sizeof dv);
+    }
+    for (; i < n; ++i) {
+        const uint32_t pixel = line[i] | 0xFF000000u;
+        if (pixel != keyRgb)
+            d[i] = pixel;
+    }
+}
 
 struct ColourFix {
     uint32_t operator()(uint32_t v) const { return v | 0xFF000000u; }
@@ -590,11 +612,16 @@ void iconBlit(const DeviceContextObject& dest, const Surface& surface, const QRe
               const QImage& mask)
 {
     const QRect target = destRect.intersected(QRect(destRect.topLeft(), colour.size()));
+    // Row addresses worked out here, not asked of the images for every row of every icon.
+    const uchar* colourBits = colour.constBits();
+    const qsizetype colourStride = colour.bytesPerLine();
+    const uchar* maskBits = mask.constBits();
+    const qsizetype maskStride = mask.bytesPerLine();
     forEachRow(dest, surface, target, [&](int x, int y, int n, uint32_t* d) {
         const int sx = x - destRect.left();
         const int sy = y - destRect.top();
-        const uint32_t* c = reinterpret_cast<const uint32_t*>(colour.constScanLine(sy)) + sx;
-        const uchar* m = mask.constScanLine(sy) + sx;
+        const uint32_t* c = reinterpret_cast<const uint32_t*>(colourBits + colourStride * sy) + sx;
+        const uchar* m = maskBits + maskStride * sy + sx;
         int i = 0;
 #ifdef __SSE2__
         const __m128i zero = _mm_setzero_si128();
@@ -638,21 +665,7 @@ void transparentBlit(const DeviceContextObject& dest, const Surface& surface, co
         forEachRow(dest, surface, target, [&](int x, int y, int n, uint32_t* d) {
             const uint32_t* line = reinterpret_cast<const uint32_t*>(source.image.constScanLine(y + shift.y())) + x
                 + shift.x();
-            int i = 0;
-            for (; i + 4 <= n; i += 4) {
-                Pixels4 dv, sv;
-                std::memcpy(&dv, d + i, sizeof dv);
-                std::memcpy(&sv, line + i, sizeof sv);
-                sv |= 0xFF000000u;
-                const Pixels4 keyed = reinterpret_cast<Pixels4>(sv == keyRgb); // all ones on the key colour
-                dv = (dv & keyed) | (sv & ~keyed);
-                std::memcpy(d + i, &dv, sizeof dv);
-            }
-            for (; i < n; ++i) {
-                const uint32_t pixel = line[i] | 0xFF000000u;
-                if (pixel != keyRgb)
-                    d[i] = pixel;
-            }
+            copyUnlessKey(d, line, n, keyRgb);
         });
         return;
     }

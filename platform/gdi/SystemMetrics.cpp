@@ -39,6 +39,14 @@ COLORREF GetSysColor(int index)
     return translateColor(systemColor(index));
 }
 
+BOOL SetSysColors(int count, const int* elements, const COLORREF* values)
+{
+    std::vector<std::pair<int, ColorValue>> colours;
+    for (int i = 0; i < count; ++i)
+        colours.emplace_back(elements[i], values[i]);
+    return setSystemColors(colours) ? 1 : 0;
+}
+
 QFont menuQtFont()
 {
     return QApplication::font("QMenu");

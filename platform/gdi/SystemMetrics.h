@@ -10,6 +10,8 @@ namespace velmora::gdi {
 // SM_CYDLGFRAME (3), SM_CXMENUCHECK (13, the check mark of menus); 0 for anything else.
 int GetSystemMetrics(int index);
 COLORREF GetSysColor(int index);
+// Sets `count` system colours at once (see setSystemColors).
+BOOL SetSysColors(int count, const int* elements, const COLORREF* values);
 
 // The desktop's fonts as LOGFONTs at the screen's resolution: the menu font and the font of
 // icon titles. The menu font is the application's font for menus.

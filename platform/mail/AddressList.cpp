@@ -149,4 +149,13 @@ Mailbox AddressList::parseOne(const QString& typed, const QString& field)
     return parseEntry(entries.first(), field);
 }
 
+QString AddressList::text(const Mailbox& mailbox)
+{
+    QString name = withoutLineBreaks(mailbox.name).trimmed();
+    if (name.isEmpty())
+        return mailbox.address;
+    name.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + name + QStringLiteral("\" <") + mailbox.address + QLatin1Char('>');
+}
+
 } // namespace velmora::mail

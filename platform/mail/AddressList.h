@@ -26,6 +26,10 @@ public:
 
     // Exactly one mailbox (the sender); throws MailError otherwise.
     static Mailbox parseOne(const QString& typed, const QString& field);
+
+    // The mailbox as it would be typed, which parse() reads back as it is: the name quoted, any
+    // line break in it a blank.
+    static QString text(const Mailbox& mailbox);
 };
 
 } // namespace velmora::mail

@@ -99,4 +99,17 @@ bool writeBase64Lines(int fileDescriptor, std::uint64_t size, OutputBuffer& outp
     return got == 0;
 }
 
+bool writeBase64Lines(std::string_view bytes, OutputBuffer& output)
+{
+    const std::size_t chunk = kBytesPerLine * kLinesPerChunk;
+    for (std::size_t offset = 0; offset < bytes.size(); offset += chunk) {
+        const std::size_t size = std::min(chunk, bytes.size() - offset);
+        const auto* in = reinterpret_cast<const unsigned char*>(bytes.data() + offset);
+        output.commit(encode(in, size, output.reserve(kLinesPerChunk * 78)));
+        if (output.failed())
+            return false;
+    }
+    return true;
+}
+
 } // namespace velmora::mail

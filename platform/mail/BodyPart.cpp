@@ -4,10 +4,8 @@
 #include "platform/mail/FieldNames.h"
 #include "platform/mail/GMimeLibrary.h"
 #include "platform/mail/MailError.h"
-#include "platform/mail/TextCharset.h"
 #include "platform/mail/UserText.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUrl>
@@ -43,15 +41,11 @@ BodyPart::BodyPart(Kind kind, const QString& location)
     ensureGMime();
     if (path_.isEmpty())
         throw MailError(QStringLiteral("No se ha indicado el archivo que se quiere incluir en el mensaje."));
-    const ContentFile file(path_);
-    stamp_ = file.stamp();
+    content_ = std::make_shared<const ContentFile>(path_);
     // The type comes from what the file holds, not from its name.
-    QFile content;
-    content.open(file.descriptor(), QIODevice::ReadOnly);
-    const QMimeType type = QMimeDatabase().mimeTypeForData(&content);
-    mimeType_ = type.name();
-    if (kind == Kind::Attachment && (type.inherits(QStringLiteral("text/plain")) || mimeType_.startsWith(QLatin1String("text/"))))
-        charset_ = textCharset(file.descriptor());
+    mimeType_ = QMimeDatabase().mimeTypeForData(content_->firstBytes()).name();
+    if (kind == Kind::Attachment && mimeType_.startsWith(QLatin1String("text/")))
+        charset_ = content_->textCharset();
 }
 
 QString BodyPart::fileName() const

@@ -6,15 +6,17 @@
 
 #include <QString>
 
+#include <memory>
+
 typedef struct _GMimeObject GMimeObject;
 
 namespace velmora::mail {
 
 // A file carried by a message: a related part (a picture the HTML refers to by "cid:") or an
-// attachment. The file is checked when the part is made and its state noted; it is opened again
-// only while the message is written out, one file at a time, so that a message may carry more
-// files than a process may hold open. A file that has changed by then is refused rather than
-// sent as another content than the one counted.
+// attachment. The file is opened once, when the part is made; its type comes from its first
+// bytes, and its content is sent from the same open file (ContentFile), so that what was judged
+// is what leaves. A file that has changed by the time it is sent is refused rather than sent as
+// another content than the one counted.
 class BodyPart {
 public:
     enum class Kind { Related, Attachment };
@@ -38,8 +40,8 @@ public:
     // A fresh MIME part with the headers as committed now; its content, base64, is written
     // from the file when the message is.
     GObjectPtr<GMimeObject> mimePart() const;
-    const QString& path() const { return path_; }
-    const FileStamp& stamp() const { return stamp_; }
+    // The open file: its first bytes tell what it holds, and it gives the content sent.
+    const std::shared_ptr<const ContentFile>& content() const { return content_; }
 
 private:
     Kind kind_;
@@ -48,7 +50,7 @@ private:
     QByteArray charset_; // of a text attachment, when it needs one
     QString contentLocation_;
     Fields fields_;
-    FileStamp stamp_;
+    std::shared_ptr<const ContentFile> content_;
 };
 
 } // namespace velmora::mail

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 #include <sys/types.h>
 
 namespace velmora::mail {
+
+class OutputBuffer;
 
 // What identifies the state of a file: which file it is, its size and its last change.
 struct FileStamp {
@@ -17,8 +20,12 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// A file that a message carries, open for reading for the life of the object. Throws MailError
-// naming the file when it is missing, not a regular file or unreadable.
+// A file that a message carries, opened once by its name: what is judged of it (its first bytes,
+// its size) and what is sent are read from that same open file, so that a name pointed elsewhere
+// in between changes nothing. The file stays open for the life of the object; past half the
+// descriptors the process may hold, its content is read into memory at once instead (up to
+// 256 MiB over all such files). Throws MailError naming the file when it is missing, not a
+// regular file, unreadable, or beyond those bounds.
 class ContentFile {
 public:
     explicit ContentFile(const QString& path);
@@ -26,11 +33,24 @@ public:
     ContentFile(const ContentFile&) = delete;
     ContentFile& operator=(const ContentFile&) = delete;
 
-    int descriptor() const { return fd_; }
+    const QString& path() const { return path_; }
     const FileStamp& stamp() const { return stamp_; }
+    // Up to the first 16 KiB, as read when the file was opened.
+    const QByteArray& firstBytes() const { return firstBytes_; }
+
+    // Whether its size or last change differ from when it was opened.
+    bool changed() const;
+    // The content as base64 lines (writeBase64Lines); false with errno set when it failed.
+    bool writeBase64(OutputBuffer& output) const;
+    // The charset a text attachment of this content declares (TextCharset), read from the same
+    // open file or copy.
+    QByteArray textCharset() const;
 
 private:
-    int fd_ = -1;
+    QString path_;
+    int fd_ = -1;      // -1 when the content is held in copy_
+    QByteArray copy_;
+    QByteArray firstBytes_;
     FileStamp stamp_;
 };
 

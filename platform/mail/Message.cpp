@@ -96,7 +96,7 @@ constexpr const char* kXPriorityScale[] = {"5", "3", "1"};
 constexpr const char* kPriorityScale[] = {"non-urgent", "normal", "urgent"};
 constexpr const char* kImportanceScale[] = {"low", "normal", "high"};
 
-const QString kSenderField = QStringLiteral("remitente");
+const QString kSenderField = QStringLiteral("Dirección");
 
 // The bytes of a message as they are uploaded, also written into a copy kept of it. A copy that
 // cannot be written stops being written; the upload goes on.
@@ -283,7 +283,7 @@ MimeWriter Message::build(const Envelope& envelope) const
     const auto addFile = [&files](const GObjectPtr<GMimeObject>& container, const BodyPart& part) {
         const GObjectPtr<GMimeObject> mime = part.mimePart();
         add(container, mime);
-        files.emplace(mime.get(), MimeWriter::File{part.path(), part.stamp()});
+        files.emplace(mime.get(), part.content());
     };
 
     // The pictures belong to the HTML alone: a reader that shows the text lists none of them.
@@ -331,6 +331,11 @@ void Message::writeDraft(Maildir::Delivery& draft) const
     const QString failure = build(draftEnvelope()).writeTo(draft.descriptor());
     if (!failure.isEmpty())
         throw MailError(QStringLiteral("No se pudo guardar el borrador: %1.").arg(failure));
+}
+
+int Message::recipientCount() const
+{
+    return static_cast<int>(envelope().onTheWire().recipients.size());
 }
 
 void Message::writeToFile(const QString& path) const

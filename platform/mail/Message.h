@@ -60,6 +60,9 @@ public:
     // The message as a draft: BCC kept in the header, no sender or recipient required, address
     // lists that do not parse kept as typed. Throws MailError.
     void writeDraft(Maildir::Delivery& draft) const;
+    // How many addresses the envelope carries: To, CC and BCC, each address once. Throws as
+    // Send does for a list that cannot be read.
+    int recipientCount() const;
 
     // The message as it would be sent, CR LF line ends; throws MailError.
     void writeToFile(const QString& path) const;

@@ -104,20 +104,19 @@ bool MimeWriter::writeObject(GMimeObject* object, OutputBuffer& output) const
 bool MimeWriter::writeFile(const File& file, OutputBuffer& output) const
 {
     if (output.counting()) {
-        output.count(base64LinesSize(file.stamp.size));
+        output.count(base64LinesSize(file->stamp().size));
         return true;
     }
-    const ContentFile content(file.path);
-    if (!(content.stamp() == file.stamp))
-        throw MailError(QStringLiteral("el archivo «%1» cambió después de añadirlo al mensaje").arg(file.path));
-    if (writeBase64Lines(content.descriptor(), file.stamp.size, output))
+    if (file->changed())
+        throw MailError(QStringLiteral("el archivo «%1» cambió después de añadirlo al mensaje").arg(file->path()));
+    if (file->writeBase64(output))
         return true;
     if (output.failed())
         return false;
     if (errno == ENODATA)
-        throw MailError(QStringLiteral("el archivo «%1» cambió mientras se enviaba").arg(file.path));
+        throw MailError(QStringLiteral("el archivo «%1» cambió mientras se enviaba").arg(file->path()));
     throw MailError(QStringLiteral("no se pudo leer el archivo «%1» (detalle: «%2»)")
-                        .arg(file.path, QString::fromLocal8Bit(std::strerror(errno))));
+                        .arg(file->path(), QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 bool MimeWriter::writeContent(GMimeObject* object, OutputBuffer& output) const

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 typedef struct _GMimeMessage GMimeMessage;
 typedef struct _GMimeObject GMimeObject;
@@ -22,10 +23,8 @@ class OutputBuffer;
 // data carries exactly the bytes counted.
 class MimeWriter {
 public:
-    struct File {
-        QString path;
-        FileStamp stamp; // as the file stood when it was added
-    };
+    // A file as opened when it was added to the message.
+    using File = std::shared_ptr<const ContentFile>;
 
     // `files`: the leaf parts whose content is a file.
     MimeWriter(GObjectPtr<GMimeMessage> message, std::map<GMimeObject*, File> files);

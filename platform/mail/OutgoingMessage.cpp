@@ -58,9 +58,10 @@ std::optional<QString> stemOf(const QString& source)
 QString addRelatedPart(Message& message, const QString& location, const QString& name)
 {
     BodyPart& part = message.AddRelatedBodyPart(location, name, field::kReferenceTypeLocation);
-    // Markup pasted or written by hand may point anywhere; only a picture leaves with the message.
+    // Markup pasted or written by hand may point anywhere; only a picture leaves with the message,
+    // judged by the bytes of the file as opened for sending.
     const QString file = localFileOf(location);
-    if (!holdsPicture(file))
+    if (!holdsPicture(part.content()->firstBytes()))
         throw MailError(QStringLiteral("No se ha enviado el mensaje: «%1» no es una imagen, y en el cuerpo del mensaje "
                                        "solo se pueden incluir imágenes. Quítelo del mensaje y vuelva a enviarlo.")
                             .arg(QDir::toNativeSeparators(file)));
@@ -104,8 +105,17 @@ std::unique_ptr<Message> outgoingMessage(const ComposedMessage& composed, const 
     message->setHTMLBody(body.withReferences(background, sources));
     message->setTextBody(text);
 
-    for (const AttachedFile& file : composed.attachments)
-        message->AddAttachment(file.path);
+    for (const AttachedFile& file : composed.attachments) {
+        const BodyPart& part = message->AddAttachment(file.path);
+        // The file the user chose is the one that goes: a name that leads to another file since it
+        // was listed (a link pointed elsewhere) stops the send. An identity not known (a list
+        // restored before it was measured) is not compared.
+        const FileStamp& opened = part.content()->stamp();
+        if (!(file.identity == FileIdentity{}) && (opened.device != file.identity.device || opened.inode != file.identity.inode))
+            throw MailError(QStringLiteral("No se ha enviado el mensaje: «%1» ya no es el archivo que se adjuntó. "
+                                           "Quítelo de los adjuntos y vuelva a adjuntarlo.")
+                                .arg(QDir::toNativeSeparators(file.path)));
+    }
 
     Fields& fields = message->fields();
     fields.setItem(field::kPriority, composed.priority - 1);

@@ -52,34 +52,35 @@ bool writeAll(int fd, std::string_view bytes)
 
 } // namespace
 
+std::optional<QString> whyNotReplaceable(const QString& path)
+{
+    struct stat link {};
+    if (::lstat(QFile::encodeName(path).constData(), &link) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional<QString>(reasonOf(errno));
+    if (S_ISLNK(link.st_mode))
+        return QStringLiteral("es un enlace simbólico, y por seguridad no se escribe a través de él; "
+                              "bórrelo o cámbielo por un archivo normal");
+    if (!S_ISREG(link.st_mode))
+        return QStringLiteral("no es un archivo normal");
+    if ((link.st_mode & S_IWUSR) == 0)
+        return QStringLiteral("es de solo lectura; quite esa protección si quiere guardar los cambios");
+    return std::nullopt;
+}
+
 ReplacementSource readForReplacement(const QString& path)
 {
     ReplacementSource source;
+    if (const std::optional<QString> refused = whyNotReplaceable(path)) {
+        source.error = *refused;
+        return source;
+    }
     const QByteArray name = QFile::encodeName(path);
-    struct stat link {};
-    if (::lstat(name.constData(), &link) != 0) {
-        if (errno == ENOENT) {
-            source.readable = true;
-            return source;
-        }
-        source.error = reasonOf(errno);
-        return source;
-    }
-    if (S_ISLNK(link.st_mode)) {
-        source.error = QStringLiteral("es un enlace simbólico, y por seguridad no se escribe a través de él; "
-                                      "bórrelo o cámbielo por un archivo normal");
-        return source;
-    }
-    if (!S_ISREG(link.st_mode)) {
-        source.error = QStringLiteral("no es un archivo normal");
-        return source;
-    }
-    if ((link.st_mode & S_IWUSR) == 0) {
-        source.error = QStringLiteral("es de solo lectura; quite esa protección si quiere guardar los cambios");
-        return source;
-    }
     // O_NOFOLLOW: a link put in its place since the check is refused, not followed.
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        source.readable = true;
+        return source;
+    }
     if (fd < 0) {
         source.error = errno == ELOOP ? QStringLiteral("es un enlace simbólico, y por seguridad no se escribe a través de él")
                                       : reasonOf(errno);
@@ -100,8 +101,10 @@ ReplacementSource readForReplacement(const QString& path)
             break;
         source.bytes.append(buffer, static_cast<size_t>(count));
     }
+    struct stat status {};
+    ::fstat(fd, &status);
     ::close(fd);
-    source.owner = std::make_pair(static_cast<unsigned>(link.st_uid), static_cast<unsigned>(link.st_gid));
+    source.owner = std::make_pair(static_cast<unsigned>(status.st_uid), static_cast<unsigned>(status.st_gid));
     source.readable = true;
     return source;
 }
@@ -125,12 +128,16 @@ std::optional<QString> replacePrivateFile(const QString& path, std::string_view 
         return fail(errno);
     // Saved by another user (root, say), the file still belongs to the one whose account it holds;
     // one who may not give it to that owner may not take it from them either.
-    if (owner && (owner->first != ::geteuid() || owner->second != ::getegid())
+    if (owner && owner->first != ::geteuid()
         && ::fchown(fd, static_cast<uid_t>(owner->first), static_cast<gid_t>(owner->second)) != 0) {
         const int error = errno;
         const std::optional<QString> reason = fail(error);
         return error == EPERM ? std::optional<QString>(QStringLiteral("pertenece a otro usuario")) : reason;
     }
+    // The owner's own file in another group keeps that group where the owner may give it; where
+    // not, it takes the owner's, which changes nothing for a file that only the owner may read.
+    if (owner && owner->first == ::geteuid() && owner->second != ::getegid())
+        (void)::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(owner->second));
     if (!writeAll(fd, bytes))
         return fail(errno);
     if (::fsync(fd) != 0)
@@ -152,6 +159,28 @@ std::optional<QString> replacePrivateFile(const QString& path, std::string_view 
         ::close(directory);
     }
     return std::nullopt;
+}
+
+std::optional<QString> makePrivateFolder(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return reasonOf(errno);
+    // Opened without following a link, so that the mode is given to this very folder.
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP || errno == ENOTDIR ? QStringLiteral("no es una carpeta normal") : reasonOf(errno);
+    struct stat status {};
+    std::optional<QString> refused;
+    if (::fstat(fd, &status) != 0)
+        refused = reasonOf(errno);
+    else if (status.st_uid != ::geteuid())
+        refused = QStringLiteral("la carpeta pertenece a otro usuario");
+    else if ((status.st_mode & 07777) != S_IRWXU && ::fchmod(fd, S_IRWXU) != 0)
+        refused = reasonOf(errno);
+    ::close(fd);
+    return refused;
 }
 
 } // namespace velmora

@@ -21,8 +21,12 @@ struct ReplacementSource {
     std::optional<std::pair<unsigned, unsigned>> owner; // user, group
 };
 
+// Why the file at path must not be replaced: it is a symbolic link, not a regular file, or
+// read-only for its owner. Nothing when it may be, or when there is no file yet.
+std::optional<QString> whyNotReplaceable(const QString& path);
+
 // The current contents of the file at path, read without following a link, or why it must not be
-// replaced: it is a symbolic link, not a regular file, read-only for its owner, or unreadable.
+// replaced: as above, or it is unreadable.
 ReplacementSource readForReplacement(const QString& path);
 
 // Writes bytes into a new file with mode 0600 beside path, in the name of owner when given (the
@@ -30,5 +34,10 @@ ReplacementSource readForReplacement(const QString& path);
 // the new one is complete. Nothing is left behind on failure. Returns the reason on failure.
 std::optional<QString> replacePrivateFile(const QString& path, std::string_view bytes,
                                           const std::optional<std::pair<unsigned, unsigned>>& owner);
+
+// Makes the folder when missing (and those above it), mode 0700, and gives an existing one that
+// mode; refuses one that is a symbolic link, not a folder, or another user's. Returns the reason
+// on failure.
+std::optional<QString> makePrivateFolder(const QString& path);
 
 } // namespace velmora

@@ -85,18 +85,27 @@ ProfileWriteResult writePrivateProfileString(const QByteArray& section, const QB
 ProfileWriteResult writePrivateProfileStrings(const QByteArray& section, std::span<const ProfileEntry> entries,
                                               const QString& path)
 {
-    for (const auto& [key, value] : entries) {
-        if (!ProfileDocument::canHoldName(view(section), view(key)))
-            return failure(QStringLiteral("el nombre de la sección o de la clave no es válido"));
-        if (!ProfileDocument::canHoldValue(view(value)))
-            return failure(QStringLiteral("el valor contiene un salto de línea, que el archivo no puede guardar"));
+    const ProfileSection only{section, entries};
+    return writePrivateProfileSections(std::span<const ProfileSection>(&only, 1), path);
+}
+
+ProfileWriteResult writePrivateProfileSections(std::span<const ProfileSection> sections, const QString& path)
+{
+    for (const ProfileSection& section : sections) {
+        for (const auto& [key, value] : section.entries) {
+            if (!ProfileDocument::canHoldName(view(section.section), view(key)))
+                return failure(QStringLiteral("el nombre de la sección o de la clave no es válido"));
+            if (!ProfileDocument::canHoldValue(view(value)))
+                return failure(QStringLiteral("el valor contiene un salto de línea, que el archivo no puede guardar"));
+        }
     }
     ReplacementSource source = readForReplacement(path);
     if (!source.readable)
         return failure(source.error);
     ProfileDocument document(std::move(source.bytes));
-    for (const auto& [key, value] : entries)
-        document.setValue(view(section), view(key), view(value));
+    for (const ProfileSection& section : sections)
+        for (const auto& [key, value] : section.entries)
+            document.setValue(view(section.section), view(key), view(value));
     if (const std::optional<QString> error = replacePrivateFile(path, document.bytes(), source.owner))
         return failure(*error);
     return ProfileWriteResult{true, {}};

@@ -47,4 +47,12 @@ ProfileWriteResult writePrivateProfileString(const QByteArray& section, const QB
 ProfileWriteResult writePrivateProfileStrings(const QByteArray& section, std::span<const ProfileEntry> entries,
                                               const QString& path);
 
+struct ProfileSection {
+    QByteArray section;
+    std::span<const ProfileEntry> entries;
+};
+
+// The same for entries of several sections, all in one replacement of the file.
+ProfileWriteResult writePrivateProfileSections(std::span<const ProfileSection> sections, const QString& path);
+
 } // namespace velmora

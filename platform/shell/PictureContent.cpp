@@ -1,5 +1,6 @@
 #include "platform/shell/PictureContent.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QUrl>
@@ -9,10 +10,20 @@ namespace velmora {
 bool holdsPicture(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    return file.open(QIODevice::ReadOnly) && holdsPicture(file);
+}
+
+bool holdsPicture(QIODevice& device)
+{
     static const QByteArrayList shown = {"gif", "jpeg", "png", "bmp", "webp"};
-    return shown.contains(QImageReader::imageFormat(&file));
+    return shown.contains(QImageReader::imageFormat(&device));
+}
+
+bool holdsPicture(const QByteArray& firstBytes)
+{
+    QBuffer buffer;
+    buffer.setData(firstBytes);
+    return buffer.open(QIODevice::ReadOnly) && holdsPicture(buffer);
 }
 
 QString localFileOf(const QString& location)

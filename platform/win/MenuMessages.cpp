@@ -130,6 +130,9 @@ void sendMenuMessages(QMenu* menu)
 void sendMenuMessages(QMenuBar* bar)
 {
     QObject::connect(bar, &QMenuBar::hovered, bar, [bar](QAction* item) {
+        // The bar also passes on what its open menus' items say, which each menu tells itself.
+        if (!bar->actions().contains(item))
+            return;
         if (const HWND owner = menuOwnerOf(bar))
             select(owner, bar, item);
     });

@@ -12,8 +12,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QMenu>
+#include <QScreen>
 
 namespace velmora {
 
@@ -46,8 +48,21 @@ void fitMarginsToFrame(QMenu* menu, int frame)
                              std::max(frame - client.top(), 0));
 }
 
+// Where a menu of `size` at `at` shows: Qt kept the menu on its screen for the size it gave it,
+// and a menu that has grown past the screen's right or bottom edge moves back in by as much.
+QPoint keptOnScreen(const QMenu* menu, QPoint at, QSize size)
+{
+    const QScreen* screen = menu->screen();
+    if (!screen)
+        return at;
+    const QRect area = screen->geometry();
+    return {std::max(std::min(at.x(), area.right() + 1 - size.width()), area.left()),
+            std::max(std::min(at.y(), area.bottom() + 1 - size.height()), area.top())};
+}
+
 // Sizes the menu for what Qt laid out in it: its size less its margins, plus a dialog frame on
-// each side; returns the size given. Placed too when showing.
+// each side; returns the size given. Placed too when showing: once sized, as the window system
+// places a menu once it has its size, so that a procedure that places it knows its height.
 QSize sizeForShowing(QMenu* menu, bool place)
 {
     const QSize items = menu->size().shrunkBy(menu->contentsMargins());
@@ -60,11 +75,58 @@ QSize sizeForShowing(QMenu* menu, bool place)
         return QSize();
     const int frame = 2 * MenuWindows::kDialogFrame;
     const QSize size(items.width() + frame, items.height() + frame);
-    SetWindowPos(hwnd, 0, at.x(), at.y(), size.width(), size.height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE | (place ? 0u : SWP_NOMOVE));
+    SetWindowPos(hwnd, 0, 0, 0, size.width(), size.height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    if (place && IsWindow(hwnd) && widgetOf(hwnd) == menu) {
+        const QPoint proposed = keptOnScreen(menu, at, size);
+        SetWindowPos(hwnd, 0, proposed.x(), proposed.y(), 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    }
     if (IsWindow(hwnd) && widgetOf(hwnd) == menu)
         fitMarginsToFrame(menu, frame);
     return size;
+}
+
+// Sees whether a window painted.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(const QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    bool painted() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->window() == m_window)
+            m_painted = true;
+        return false;
+    }
+
+private:
+    const QWidget* m_window;
+    bool m_painted = false;
+};
+
+// The window system keeps what lies under a menu and puts it back the moment the menu goes;
+// here the windows beneath a menu about to show repaint, at once, what it is going to cover.
+// So the screen there holds what is beneath it now - not a menu that has just gone, nor a bar
+// item still drawn as it was before the menu opened - when the menu's frame reads it. A window
+// whose contents are composed with textures (the editing surface's) may put its repaint off
+// while a frame of its is still being shown; that repaint is waited for, briefly.
+void repaintBeneath(const QMenu* menu)
+{
+    constexpr int kWaitMs = 100;
+    const QRect covered = menu->geometry();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == menu || !window->isVisible())
+            continue;
+        const QRect part = window->geometry() & covered;
+        if (part.isEmpty())
+            continue;
+        const PaintWatch watch(window);
+        window->repaint(QRect(window->mapFromGlobal(part.topLeft()), part.size()));
+        const QDeadlineTimer deadline(kWaitMs);
+        while (!watch.painted() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+    }
 }
 
 void installAtStart()
@@ -105,6 +167,7 @@ bool MenuWindows::eventFilter(QObject* watched, QEvent* event)
         if (!m_showing.contains(menu)) {
             m_showing.insert(menu, QSize());
             m_showing.insert(menu, sizeForShowing(menu, true));
+            repaintBeneath(menu);
         }
         break;
     default: {

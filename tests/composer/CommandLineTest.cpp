@@ -13,6 +13,8 @@
 #include "tests/composer/DialogsAnsweredOk.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -125,7 +127,13 @@ public:
     }
 
     QString stateHome() const { return m_home.filePath(QStringLiteral("state")); }
-    QString recoveryFile() const { return stateHome() + QStringLiteral("/velmora/mensaje.json"); }
+    // The program's own recovery file, named by its process.
+    QString recoveryFile() const
+    {
+        const QDir folder(stateHome() + QStringLiteral("/velmora"));
+        const QStringList found = folder.entryList({QStringLiteral("recuperacion-%1-*.json").arg(m_process.processId())}, QDir::Files);
+        return found.isEmpty() ? QString() : folder.filePath(found.first());
+    }
 
     // The message once the program has saved one that satisfies the condition.
     QJsonObject savedMessage(const std::function<bool(const QJsonObject&)>& complete)
@@ -249,6 +257,62 @@ TEST_F(LinkInWindowTest, ALinksBodyIsTextNeverMarkup)
     EXPECT_EQ(evalInPage(form->WebBrowser1()->page(), QStringLiteral("document.body.querySelectorAll('img, b').length")).toInt(), 0);
 }
 
+TEST_F(LinkInWindowTest, FilesThatAreNotThereAreNamedInOneSentence)
+{
+    QTemporaryDir folder;
+    const QString there = folder.filePath(QStringLiteral("acta.txt"));
+    QFile file(there);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    const struct {
+        QStringList missing;
+        QString sentence;
+    } cases[] = {
+        {{folder.filePath(QStringLiteral("falta.pdf"))},
+         QStringLiteral("No se encontró el archivo «%1»; el mensaje se abre sin él.").arg(folder.filePath(QStringLiteral("falta.pdf")))},
+        {{folder.filePath(QStringLiteral("uno.pdf")), folder.filePath(QStringLiteral("dos.pdf"))},
+         QStringLiteral("No se encontraron los archivos «%1», «%2»; el mensaje se abre sin ellos.")
+             .arg(folder.filePath(QStringLiteral("uno.pdf")), folder.filePath(QStringLiteral("dos.pdf")))},
+    };
+    for (const auto& c : cases) {
+        form->ListView1()->clear();
+        DialogsAnsweredOk dialogs;
+        applyMessageRequest(*form, parseCommandLine(QStringList{QStringLiteral("mailto:a@example.org"), there} + c.missing));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.requests.isEmpty(); }, 5000));
+        ASSERT_EQ(dialogs.requests.size(), 1);
+        EXPECT_EQ(dialogs.requests[0].text, c.sentence);
+        EXPECT_EQ(form->TxtPara()->text(), QStringLiteral("a@example.org"));
+        ASSERT_EQ(form->ListView1()->count(), 1) << "the file that is there is attached";
+        EXPECT_EQ(form->ListView1()->key(0), there);
+    }
+}
+
+class LinkFocusTest : public StartedForm1 {
+protected:
+    bool needsActiveWindow() const override { return true; }
+};
+
+// The cursor goes where the link left off: "Para" without one, "Asunto" after its addresses,
+// the body after its subject.
+TEST_F(LinkFocusTest, TheCursorGoesOnWhereTheLinkLeftOff)
+{
+    EXPECT_EQ(QApplication::focusWidget(), form->TxtPara());
+    const struct {
+        const char* url;
+        QWidget* (*expected)(Form1&);
+    } cases[] = {
+        {"mailto:a@example.org", [](Form1& f) -> QWidget* { return f.TxtAsunto(); }},
+        {"mailto:a@example.org?subject=Hola", [](Form1& f) -> QWidget* { return f.WebBrowser1()->focusProxy(); }},
+    };
+    for (const auto& c : cases) {
+        form->TxtPara()->setFocus();
+        applyMessageRequest(*form, parseCommandLine({QString::fromUtf8(c.url)}));
+        QWidget* expected = c.expected(*form);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == expected; }, 5000)) << c.url;
+    }
+}
+
 TEST(DesktopEntryTest, OffersTheProgramForMailtoLinksAndPassesTheirAddress)
 {
     const QString entry = sourceDir() + QStringLiteral("/resources/velmora.desktop");
@@ -262,6 +326,9 @@ TEST(DesktopEntryTest, OffersTheProgramForMailtoLinksAndPassesTheirAddress)
     const QList<QByteArray> lines = file.readAll().split('\n');
     EXPECT_TRUE(lines.contains("MimeType=x-scheme-handler/mailto;"));
     EXPECT_TRUE(lines.contains("Exec=velmora %U"));
+    // In the language of the program.
+    EXPECT_TRUE(lines.contains("GenericName=Redactor de correo HTML"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Comment=Escriba un correo con formato y envíelo por su cuenta SMTP").toUtf8()));
 }
 
 } // namespace

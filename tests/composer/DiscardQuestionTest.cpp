@@ -139,10 +139,10 @@ TEST_F(DiscardQuestionTest, AfterNuevoOnlyWhatChangedSinceCounts)
     form().TxtPara()->setText(QStringLiteral("ana@example.com"));
     setBodyByScript(QStringLiteral("<p>Primero</p>"));
     ASSERT_EQ(tryToLose(Way::Nuevo, kIdYes).size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(form().WebBrowser1()->ReadyState(), int(WebBrowser::ReadyStateComplete), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().WebBrowser1()->ReadyState() == int(WebBrowser::ReadyStateComplete); }, 20000));
     EXPECT_EQ(form().TxtPara()->text(), QStringLiteral("ana@example.com")) << "the recipients stay";
     EXPECT_EQ(tryToLose(Way::Nuevo, kIdYes), QStringList()) << "nothing changed since";
-    QTRY_COMPARE_WITH_TIMEOUT(form().WebBrowser1()->ReadyState(), int(WebBrowser::ReadyStateComplete), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().WebBrowser1()->ReadyState() == int(WebBrowser::ReadyStateComplete); }, 20000));
     setBodyByScript(QStringLiteral("<p>Segundo</p>"));
     EXPECT_EQ(tryToLose(Way::CloseBox, kIdYes).size(), 1);
 }

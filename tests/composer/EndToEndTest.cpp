@@ -51,7 +51,7 @@ TEST(EndToEndTest, ComposeAttachChooseAndSend)
     form.WebBrowser1()->setFocus();
     window.eval(QStringLiteral("document.body.focus(); true"));
     QTest::keyClicks(form.WebBrowser1()->focusProxy(), QStringLiteral("Hola Ana"));
-    QTRY_COMPARE_WITH_TIMEOUT(window.bodyText().trimmed(), QStringLiteral("Hola Ana"), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.bodyText().trimmed() == QStringLiteral("Hola Ana"); }, 10000));
     ASSERT_TRUE(awaitAnswer<bool>([&](auto done) {
                     form.HTML()->execCommand(QStringLiteral("InsertImage"), false,
                                              QUrl::fromLocalFile(picture).toString(), done);

@@ -55,7 +55,7 @@ TEST_F(FileMenuTest, NuevoEmptiesTheBodyAndKeepsEverythingElse)
         form().SubMnuArchivo(0)->trigger();
         EXPECT_EQ(asked, QStringList{QStringLiteral("¿Descartar el mensaje?")});
     }
-    QTRY_COMPARE_WITH_TIMEOUT(form().WebBrowser1()->ReadyState(), int(velmora::WebBrowser::ReadyStateComplete), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().WebBrowser1()->ReadyState() == int(velmora::WebBrowser::ReadyStateComplete); }, 20000));
     EXPECT_EQ(window.bodyText().trimmed(), QString());
     EXPECT_EQ(window.eval(QStringLiteral("document.body.getAttribute('background') || ''")).toString(), QString());
     EXPECT_EQ(window.eval(QStringLiteral("document.body.bgColor")).toString(), QString());
@@ -77,7 +77,7 @@ TEST_F(FileMenuTest, NuevoEmptiesTheBodyAndKeepsEverythingElse)
     form().WebBrowser1()->setFocus();
     window.eval(QStringLiteral("document.body.focus(); true"));
     QTest::keyClicks(form().WebBrowser1()->focusProxy(), QStringLiteral("Hola"));
-    QTRY_COMPARE_WITH_TIMEOUT(window.bodyText().trimmed(), QStringLiteral("Hola"), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.bodyText().trimmed() == QStringLiteral("Hola"); }, 10000));
     EXPECT_GE(keys.size(), 4);
 }
 

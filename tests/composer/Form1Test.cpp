@@ -1,9 +1,9 @@
 // The composer window on the real engine: start-up, its design, layout, rows, status strip, events.
 #include "composer/Form1.h"
+#include "composer/StatusStrip.h"
 #include "tests/composer/StartedForm1.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Toolbar.h"
-#include "platform/controls/ToolbarWindow.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Twips.h"
@@ -165,8 +165,10 @@ TEST_F(Form1Test, MenusHoldTheirItemsInOrder)
             list.append((f.*item)(i)->isSeparator() ? QStringLiteral("-") : (f.*item)(i)->text());
         return list.join(QLatin1Char('|'));
     };
-    EXPECT_EQ(captions(&Form1::SubMnuArchivo, *form, 7),
-              QStringLiteral("Nuevo|-|Configurar Impresora|Vista previa|Imprimir|-|Salir"));
+    EXPECT_EQ(captions(&Form1::SubMnuArchivo, *form, 8),
+              QStringLiteral("Nuevo\tCtrl+N|-|Configurar Impresora|Vista previa|Imprimir\tCtrl+P|-|Salir\tCtrl+Q|Enviar\tCtrl+Intro"));
+    // "Enviar" stands under "Nuevo", "Abrir…" and "Guardar borrador".
+    EXPECT_EQ(form->MnuArchivo()->actions().indexOf(form->SubMnuArchivo(7)), 3);
     EXPECT_EQ(captions(&Form1::SubMnuVer, *form, 2), QStringLiteral("Campo CC|Campo CCO"));
     EXPECT_EQ(captions(&Form1::SubMnuAdjuntar, *form, 5), QStringLiteral("Abrir|Adjuntar|Eliminar|-|Propiedades"));
     EXPECT_EQ(captions(&Form1::SubMnuBrowser, *form, 13),
@@ -177,7 +179,7 @@ TEST_F(Form1Test, MenusHoldTheirItemsInOrder)
     EXPECT_EQ(captions(&Form1::SubMnuPrioridad, *form, 3), QStringLiteral("Baja|Normal|Alta"));
     EXPECT_EQ(form->SubMnuOpciones(0)->menu()->title(), QStringLiteral("Skin"));
     EXPECT_EQ(form->SubMnuFormato()->title(), QStringLiteral("Fondo"));
-    EXPECT_EQ(form->SubMnuArchivo(7), nullptr);
+    EXPECT_EQ(form->SubMnuArchivo(8), nullptr);
 
     // The pop-up menus are hidden in the bar.
     QStringList bar;
@@ -279,15 +281,21 @@ TEST_F(Form1Test, MinimisingChangesNoLayout)
     EXPECT_EQ(form->WebBrowser1()->width(), inner()->width() + 4) << "restoring lays out again";
 }
 
-TEST_F(Form1Test, ATinyWindowGivesNoNegativeSizes)
+TEST_F(Form1Test, TheWindowGoesNoSmallerThanKeepsTheBodyAndTheToolbarsWhole)
 {
+    form->SubMnuVer(1)->trigger(); // every header row shown
     resizeAndAwaitLayout(40, 40);
+    EXPECT_EQ(inner()->size(), inner()->minimumSize());
     for (QWidget* child : inner()->findChildren<QWidget*>()) {
         EXPECT_GE(child->width(), 0) << child->metaObject()->className();
         EXPECT_GE(child->height(), 0) << child->metaObject()->className();
     }
-    EXPECT_EQ(form->WebBrowser1()->height(), 0);
-    EXPECT_EQ(form->TxtPara()->width(), 0);
+    // The body keeps 100 pixels under the rows; the font boxes stay on the format toolbar.
+    EXPECT_EQ(form->WebBrowser1()->geometry().bottom() + 1 - 2, form->Picture1()->y());
+    EXPECT_GE(form->WebBrowser1()->height() - 4, 100);
+    const QRect sizeBox = form->CoolComboBox2()->geometry();
+    EXPECT_LE(sizeBox.right(), form->Toolbar1()->width() - 1);
+    EXPECT_LE(form->Toolbar2()->buttonRect(6).right(), form->Toolbar2()->width() - 1);
 }
 
 TEST_F(Form1Test, TypedKeysChangeTheBodyAndReachTheWindow)

@@ -44,21 +44,25 @@ TEST_F(MainToolbarTest, AdjuntarAttachesTheChosenFiles)
     EXPECT_EQ(window.form().ListView1()->key(0), path);
 }
 
-TEST_F(MainToolbarTest, ConfigurarOpensTheAccountDialogModallyWithoutOwner)
+// Owned by the window, as a modal form shown from it is, so that it opens centred over it.
+TEST_F(MainToolbarTest, ConfigurarOpensTheAccountDialogModallyOverTheWindow)
 {
     ScopedDialogResponder boxes([](const DialogRequest&) { return DialogAnswer{velmora::kIdOk, {}, {}}; });
     QWidget* seen = nullptr;
-    QWidget* owner = &window.form();
+    QWidget* owner = nullptr;
+    QPoint centre;
     QTimer::singleShot(0, [&] {
         if (auto* dialog = qobject_cast<velmora::FrmConfig*>(QApplication::activeModalWidget())) {
             seen = dialog;
             owner = dialog->parentWidget();
+            centre = dialog->frameGeometry().center();
             dialog->reject();
         }
     });
     window.clickMainToolbar(kConfigurar);
     EXPECT_NE(seen, nullptr);
-    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(owner, &window.form());
+    EXPECT_LE((centre - window.form().frameGeometry().center()).manhattanLength(), 2);
     EXPECT_FALSE(QFile::exists(window.programFolder() + QStringLiteral("/config.ini"))) << "cancelled: nothing written";
 }
 

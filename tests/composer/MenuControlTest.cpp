@@ -98,7 +98,7 @@ TEST_F(MenuControlTest, EveryMenuControlHasItsMenuKey)
             expected.append(QStringLiteral("%1:%2").arg(QString::fromLatin1(name)).arg(i));
     };
     // The items added after the design's stand where a user looks for them.
-    for (int i : {0, 10, 11, 1, 2, 3, 4, 12, 13, 5, 6})
+    for (int i : {0, 10, 11, 7, 1, 2, 3, 4, 12, 13, 5, 6})
         expected.append(QStringLiteral("SubMnuArchivo:%1").arg(i));
     expected.append(QStringLiteral("MnuVer"));
     array("SubMnuVer", 2);
@@ -110,8 +110,10 @@ TEST_F(MenuControlTest, EveryMenuControlHasItsMenuKey)
     array("SubMnuFondo", 2);
     expected << QStringLiteral("MnuOpciones") << QStringLiteral("SubMnuOpciones:0");
     array("SubMnuSkin", 2);
-    // The third item is the spelling option, which comes after the read receipt.
-    expected << QStringLiteral("SubMnuOpciones:1") << QStringLiteral("SubMnuOpciones:2") << QStringLiteral("MnuPrioridad");
+    // After the read receipt: the spelling option, a separator and the questions before a send.
+    for (int i = 1; i <= 6; ++i)
+        expected << QStringLiteral("SubMnuOpciones:%1").arg(i);
+    expected << QStringLiteral("MnuPrioridad");
     array("SubMnuPrioridad", 3);
     EXPECT_EQ(keys, expected);
 }

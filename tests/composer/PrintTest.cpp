@@ -164,6 +164,36 @@ TEST_F(PrintTest, TheToolbarPrintsTheBodyAtOnceWithoutADialog)
     EXPECT_TRUE(text.contains(QStringLiteral("Canción del año"))) << text.toStdString();
 }
 
+// A PDF file is written by the engine: its text is text that pdftotext reads as it was written,
+// in fonts of its own, inside the margins a page set-up offers.
+TEST_F(PrintTest, APrintToAPdfFileKeepsItsTextAndTheDefaultMargins)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "reading the text back needs the Debian package poppler-utils";
+    const QString pdf = output.filePath(QStringLiteral("texto.pdf"));
+    printToFile(pdf);
+    ASSERT_TRUE(printNow());
+    const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Canción del año"))) << text.toStdString();
+    const QString fonts = run(QStringLiteral("pdffonts"), {pdf});
+    EXPECT_GE(fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 3) << fonts.toStdString();
+    EXPECT_LT(QFileInfo(pdf).size(), 200 * 1024) << "a page of text, not a picture of the page";
+
+    // Where the first word stands, in points from the page's corner: the margin, 19.05 mm, is
+    // 54 points.
+    const QString boxes = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpressionMatch word = QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\""))
+                                             .match(boxes);
+    ASSERT_TRUE(word.hasMatch()) << boxes.toStdString();
+    const double left = word.captured(1).toDouble();
+    const double top = word.captured(2).toDouble();
+    EXPECT_GE(left, 54.0);
+    EXPECT_LT(left, 54.0 + 20);
+    EXPECT_GE(top, 54.0);
+    EXPECT_EQ(window.printing().printer().pageLayout().margins(QPageLayout::Millimeter),
+              QMarginsF(19.05, 19.05, 19.05, 19.05));
+}
+
 TEST_F(PrintTest, TheMenuAsksWithThePrintDialogFirst)
 {
     const QString pdf = output.filePath(QStringLiteral("mensaje.pdf"));

@@ -3,20 +3,31 @@
 #include "tests/composer/EndToEndWindow.h"
 #include "tests/composer/ScratchFiles.h"
 
+#include "composer/FrmProgress.h"
 #include "composer/MessageChanges.h"
 #include "composer/MessageForm.h"
 #include "composer/Recovery.h"
+#include "composer/StatusStrip.h"
+#include "composer/UserWords.h"
+#include "composer/StartMessage.h"
+#include "composer/OtherWindow.h"
 #include "platform/controls/ListView.h"
+#include "platform/editing/HtmlDocument.h"
+#include "platform/editing/WebBrowser.h"
 #include "platform/mail/BodyMarkup.h"
 #include "tests/platform/editing/Await.h"
 #include "tests/support/TestPaths.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
@@ -34,6 +45,33 @@ DialogAnswer answer(int result)
     DialogAnswer a;
     a.result = result;
     return a;
+}
+
+const QByteArray kPng = QByteArray::fromBase64(
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+
+// Calls a function when a watched object is about to close.
+class OnClose : public QObject {
+public:
+    explicit OnClose(std::function<void()> act) : m_act(std::move(act)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            m_act();
+        return false;
+    }
+
+private:
+    std::function<void()> m_act;
+};
+
+// The recovery file of the program running as process pid, named by its process.
+QString runningFile(qint64 pid)
+{
+    const QStringList found = QDir(Recovery::folder()).entryList({QStringLiteral("recuperacion-%1-*.json").arg(pid)}, QDir::Files);
+    return found.isEmpty() ? QString() : Recovery::folder() + u'/' + found.first();
 }
 
 int modeOf(const QString& path)
@@ -71,6 +109,7 @@ protected:
     // it put a message back, with the questions it asked.
     bool startAgainAnswering(int result, QStringList* asked = nullptr)
     {
+        window.reset();
         window = std::make_unique<EndToEndWindow>();
         ScopedDialogResponder responder([&](const DialogRequest& r) {
             if (asked)
@@ -122,8 +161,10 @@ TEST_F(RecoveryTest, EverythingComesBackExactlyAfterTheWindowWentWithoutClosing)
     ASSERT_NO_FATAL_FAILURE(saveAndWait());
 
     EXPECT_EQ(modeOf(stateFolder()), 0700);
-    EXPECT_EQ(modeOf(Recovery::filePath()), 0600);
-    EXPECT_EQ(QDir(stateFolder()).entryList(QDir::Files), QStringList{QStringLiteral("mensaje.json")}) << "no temporary left";
+    EXPECT_EQ(modeOf(recovery().filePath()), 0600);
+    EXPECT_EQ(QDir(stateFolder()).entryList(QDir::Files), (QStringList{QFileInfo(recovery().filePath()).fileName(),
+                                                                          QFileInfo(recovery().filePath()).fileName() + ".lock"}))
+        << "no temporary left";
 
     ASSERT_TRUE(QFile::remove(gone));
     QStringList asked;
@@ -173,9 +214,10 @@ TEST_F(RecoveryTest, AnsweringNoRemovesTheFile)
 {
     form().TxtAsunto()->setText(QStringLiteral("Borrador"));
     ASSERT_NO_FATAL_FAILURE(saveAndWait());
-    ASSERT_TRUE(QFile::exists(Recovery::filePath()));
+    const QString left = recovery().filePath();
+    ASSERT_TRUE(QFile::exists(left));
     EXPECT_FALSE(startAgainAnswering(kIdNo));
-    EXPECT_FALSE(QFile::exists(Recovery::filePath()));
+    EXPECT_FALSE(QFile::exists(left));
     EXPECT_EQ(form().TxtAsunto()->text(), QString());
     QStringList asked;
     EXPECT_FALSE(startAgainAnswering(kIdYes, &asked));
@@ -202,7 +244,8 @@ TEST_F(RecoveryTest, ADamagedFileIsReportedAndSetAside)
     for (const QByteArray& contents : damaged) {
         QDir(stateFolder()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(stateFolder()));
-        QFile file(Recovery::filePath());
+        const QString damagedFile = Recovery::folder() + QStringLiteral("/mensaje.json");
+        QFile file(damagedFile);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(contents);
         file.close();
@@ -211,7 +254,7 @@ TEST_F(RecoveryTest, ADamagedFileIsReportedAndSetAside)
         EXPECT_FALSE(startAgainAnswering(kIdYes, &asked)) << contents.constData();
         ASSERT_EQ(asked.size(), 2) << contents.constData();
         EXPECT_TRUE(asked[1].startsWith(QStringLiteral("No se pudo recuperar el mensaje sin enviar: "))) << asked[1].toStdString();
-        EXPECT_FALSE(QFile::exists(Recovery::filePath())) << contents.constData();
+        EXPECT_FALSE(QFile::exists(damagedFile)) << contents.constData();
         const QStringList aside = QDir(stateFolder()).entryList({QStringLiteral("mensaje-dañado-*.json")}, QDir::Files);
         ASSERT_EQ(aside.size(), 1) << contents.constData();
         EXPECT_TRUE(asked[1].contains(aside[0])) << "the report says where it went";
@@ -228,7 +271,7 @@ TEST_F(RecoveryTest, SavedOnEveryChangeOfTheAttachmentsAndEveryPeriod)
     EXPECT_EQ(recovery().savePeriod(), 30s);
     const QString report = files.write(QStringLiteral("informe.txt"), "x");
     const auto savedAttachments = [&] {
-        QFile file(Recovery::filePath());
+        QFile file(recovery().filePath());
         if (!file.open(QIODevice::ReadOnly))
             return QJsonArray{QStringLiteral("<no file>")};
         return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("adjuntos")).toArray();
@@ -243,14 +286,14 @@ TEST_F(RecoveryTest, SavedOnEveryChangeOfTheAttachmentsAndEveryPeriod)
         QSignalSpy saved(&recovery(), &Recovery::saved);
         form().ListView1()->remove(0);
         ASSERT_TRUE(saved.wait(5000));
-        EXPECT_FALSE(QFile::exists(Recovery::filePath())) << "the message is as it started: nothing to keep";
+        EXPECT_FALSE(QFile::exists(recovery().filePath())) << "the message is as it started: nothing to keep";
     }
     // The period's own saves, made short here.
     form().TxtAsunto()->setText(QStringLiteral("Borrador"));
     recovery().setSavePeriod(10ms);
     QSignalSpy saved(&recovery(), &Recovery::saved);
     ASSERT_TRUE(saved.wait(5000));
-    ASSERT_TRUE(QFile::exists(Recovery::filePath()));
+    ASSERT_TRUE(QFile::exists(recovery().filePath()));
 }
 
 TEST_F(RecoveryTest, RemovedOnSendingNuevoAndADiscardingClose)
@@ -276,9 +319,9 @@ TEST_F(RecoveryTest, RemovedOnSendingNuevoAndADiscardingClose)
         form().TxtPara()->setText(QStringLiteral("ana@example.com"));
         form().TxtAsunto()->setText(QStringLiteral("Acta"));
         ASSERT_NO_FATAL_FAILURE(saveAndWait());
-        ASSERT_TRUE(QFile::exists(Recovery::filePath())) << way.how;
+        ASSERT_TRUE(QFile::exists(recovery().filePath())) << way.how;
         way.act(*this);
-        EXPECT_FALSE(QFile::exists(Recovery::filePath())) << way.how;
+        EXPECT_FALSE(QFile::exists(recovery().filePath())) << way.how;
     }
     // Answering No to the question keeps it.
     window = std::make_unique<EndToEndWindow>();
@@ -286,7 +329,7 @@ TEST_F(RecoveryTest, RemovedOnSendingNuevoAndADiscardingClose)
     ASSERT_NO_FATAL_FAILURE(saveAndWait());
     ScopedDialogResponder no([](const DialogRequest&) { return answer(kIdNo); });
     EXPECT_FALSE(form().close());
-    EXPECT_TRUE(QFile::exists(Recovery::filePath()));
+    EXPECT_TRUE(QFile::exists(recovery().filePath()));
 }
 
 TEST_F(RecoveryTest, TheProgramKilledMidMessageGivesItBack)
@@ -304,7 +347,7 @@ TEST_F(RecoveryTest, TheProgramKilledMidMessageGivesItBack)
     ASSERT_TRUE(program.waitForStarted(10000));
     // Saved by the program once the file is attached, after the body is in.
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        QFile file(Recovery::filePath());
+        QFile file(runningFile(program.processId()));
         return file.open(QIODevice::ReadOnly)
                && !QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("adjuntos")).toArray().isEmpty();
     }, 30000));
@@ -330,7 +373,7 @@ TEST_F(RecoveryTest, AFileTheEarlierWriterLeftComesBack)
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     const QByteArray text = fixture.readAll();
     ASSERT_TRUE(QDir().mkpath(stateFolder()));
-    ASSERT_TRUE(QFile::copy(fixture.fileName(), Recovery::filePath()));
+    ASSERT_TRUE(QFile::copy(fixture.fileName(), Recovery::folder() + QStringLiteral("/mensaje.json")));
     QStringList asked;
     ASSERT_TRUE(startAgainAnswering(kIdYes, &asked));
     EXPECT_EQ(asked, QStringList{QStringLiteral("Se encontró un mensaje sin enviar. ¿Recuperarlo?")}) << "both files are there";
@@ -357,7 +400,7 @@ TEST_F(RecoveryTest, AFileTheEarlierWriterLeftComesBack)
     EXPECT_TRUE(m.receipt);
     // Saved again, it is the same file.
     ASSERT_NO_FATAL_FAILURE(saveAndWait());
-    QFile saved(Recovery::filePath());
+    QFile saved(recovery().filePath());
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), text);
 }
@@ -371,8 +414,270 @@ TEST_F(RecoveryTest, ASaveStillReadingWhenTheFileGoesWritesNothing)
     // The document answers in order: once a later read is answered, the save's has been too.
     ASSERT_TRUE(awaitAnswer<std::optional<mail::ComposedMessage>>([&](auto done) { form().messageForm()->read(done); }));
     // The window's writer is waited for as it goes.
+    const QString own = recovery().filePath();
     window.reset();
-    EXPECT_FALSE(QFile::exists(Recovery::filePath()));
+    EXPECT_FALSE(QFile::exists(own));
+}
+
+// Two programs at once, each with its message: each keeps a file of its own, and once both are
+// killed the next start offers both.
+TEST_F(RecoveryTest, TwoProgramsKeepAFileEachAndBothAreOfferedAfterBothAreKilled)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess programs[2];
+    const QString addresses[] = {QStringLiteral("primera@example.org"), QStringLiteral("segunda@example.org")};
+    QString kept[2];
+    for (int i = 0; i < 2; ++i) {
+        programs[i].setProcessEnvironment(environment);
+        programs[i].start(buildDir() + QStringLiteral("/velmora"), {QStringLiteral("mailto:") + addresses[i]});
+        ASSERT_TRUE(programs[i].waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            kept[i] = runningFile(programs[i].processId());
+            QFile file(kept[i]);
+            return file.open(QIODevice::ReadOnly)
+                   && QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("para")).toString() == addresses[i];
+        }, 30000)) << i;
+    }
+    EXPECT_NE(kept[0], kept[1]);
+    // While they run, neither file is anybody else's to offer.
+    {
+        QStringList asked;
+        ScopedDialogResponder responder([&](const DialogRequest& r) {
+            asked << r.text;
+            return answer(kIdNo);
+        });
+        EXPECT_FALSE(recovery().offerAtStart());
+        EXPECT_EQ(asked, QStringList());
+    }
+    for (QProcess& program : programs) {
+        ASSERT_EQ(::kill(pid_t(program.processId()), SIGKILL), 0);
+        ASSERT_TRUE(program.waitForFinished(10000));
+    }
+
+    // Both offered, the newest first: "No" to it, "Sí" to the other.
+    window.reset();
+    window = std::make_unique<EndToEndWindow>();
+    QStringList asked;
+    int answers = 0;
+    ScopedDialogResponder responder([&](const DialogRequest& r) {
+        asked << r.text;
+        return answer(answers++ == 0 ? kIdNo : kIdYes);
+    });
+    QSignalSpy restored(&recovery(), &Recovery::restored);
+    ASSERT_TRUE(recovery().offerAtStart());
+    ASSERT_TRUE(restored.wait(5000));
+    EXPECT_EQ(asked, QStringList(2, QStringLiteral("Se encontró un mensaje sin enviar. ¿Recuperarlo?")));
+    EXPECT_EQ(form().TxtPara()->text(), addresses[0]);
+    EXPECT_FALSE(QFile::exists(kept[1])) << "answered No";
+    EXPECT_FALSE(QFile::exists(kept[0])) << "taken over by this window";
+    EXPECT_TRUE(QFile::exists(recovery().filePath()));
+    // Nothing of the killed programs is left behind, not even their locks.
+    const QString own = QFileInfo(recovery().filePath()).fileName();
+    EXPECT_EQ(QDir(Recovery::folder()).entryList(QDir::Files), (QStringList{own, own + QStringLiteral(".lock")}));
+}
+
+// Two windows of one program: sending or discarding in one leaves the other's file alone.
+TEST_F(RecoveryTest, DiscardingOrSendingInOneWindowLeavesTheOthersFile)
+{
+    SmtpFixture server;
+    EndToEndWindow other;
+    // Into the program folder the last window started set.
+    window->writeAccount(server.port());
+    for (EndToEndWindow* w : {window.get(), &other}) {
+        w->form().TxtPara()->setText(QStringLiteral("ana@example.com"));
+        w->form().TxtAsunto()->setText(QStringLiteral("Hola"));
+        QSignalSpy saved(w->form().recovery(), &Recovery::saved);
+        w->form().recovery()->saveNow();
+        ASSERT_TRUE(saved.wait(5000));
+    }
+    const QString othersFile = other.form().recovery()->filePath();
+    ASSERT_NE(othersFile, recovery().filePath());
+    ASSERT_EQ(window->send(server), QString());
+    EXPECT_FALSE(QFile::exists(recovery().filePath()));
+    EXPECT_TRUE(QFile::exists(othersFile)) << "after a send in the other window";
+    form().TxtAsunto()->setText(QStringLiteral("Otro"));
+    {
+        ScopedDialogResponder yes([](const DialogRequest&) { return answer(kIdYes); });
+        form().SubMnuArchivo(0)->trigger(); // "Nuevo", discarding
+    }
+    EXPECT_TRUE(QFile::exists(othersFile)) << "after a discard in the other window";
+}
+
+// A link given while a message is taken back is not lost: it opens in a window of its own, the
+// program started again.
+TEST_F(RecoveryTest, ALinkGivenWhileAMessageIsTakenBackOpensItsOwnWindow)
+{
+    form().TxtAsunto()->setText(QStringLiteral("El de antes"));
+    ASSERT_NO_FATAL_FAILURE(saveAndWait());
+    window.reset();
+    window = std::make_unique<EndToEndWindow>();
+    setOtherWindowProgramForTests(buildDir() + QStringLiteral("/velmora"));
+    {
+        ScopedDialogResponder yes([](const DialogRequest&) { return answer(kIdYes); });
+        QSignalSpy restored(&recovery(), &Recovery::restored);
+        startMessage(form(), {QStringLiteral("mailto:nueva@example.org?subject=Otra")});
+        ASSERT_TRUE(restored.wait(5000));
+    }
+    setOtherWindowProgramForTests(QString());
+    EXPECT_EQ(form().TxtAsunto()->text(), QStringLiteral("El de antes"));
+    EXPECT_EQ(form().TxtPara()->text(), QString());
+
+    // The other window says what it holds in its own recovery file, named by its process.
+    qint64 otherProcess = 0;
+    const bool opened = QTest::qWaitFor([&] {
+        for (const QString& name : QDir(Recovery::folder()).entryList({QStringLiteral("recuperacion-*.json")}, QDir::Files)) {
+            const qint64 pid = name.section(QLatin1Char('-'), 1, 1).toLongLong();
+            QFile file(Recovery::folder() + u'/' + name);
+            if (pid != QCoreApplication::applicationPid() && file.open(QIODevice::ReadOnly)
+                && QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("para")).toString()
+                       == QStringLiteral("nueva@example.org")) {
+                otherProcess = pid;
+                return true;
+            }
+        }
+        return false;
+    }, 30000);
+    if (otherProcess > 0)
+        ::kill(pid_t(otherProcess), SIGKILL);
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(RecoveryTest, ASaveBegunAsTheSendEndsWritesNothing)
+{
+    // The save begins as the send ends: the progress sheet closes just before the window hears
+    // that the message was sent, in the same turn of the event loop, while the document's
+    // answer to the save is still on its way.
+    SmtpFixture server;
+    window->writeAccount(server.port());
+    form().TxtPara()->setText(QStringLiteral("ana@example.com"));
+    form().TxtAsunto()->setText(QStringLiteral("Acta"));
+    OnClose saveFirst([this] { recovery().saveNow(); });
+    DialogsAnsweredOk dialogs;
+    window->clickMainToolbar(1);
+    FrmProgress* sheet = form().findChild<FrmProgress*>();
+    ASSERT_TRUE(sheet);
+    sheet->installEventFilter(&saveFirst);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().centralWidget()->isEnabled(); }, 60000));
+    ASSERT_EQ(server.received().size(), 1);
+    // The document answers in order: once a later question is answered, the save's has been too.
+    window->eval(QStringLiteral("true"));
+    const QString own = recovery().filePath();
+    window.reset(); // waits for the writer
+    EXPECT_FALSE(QFileInfo::exists(own));
+}
+
+TEST_F(RecoveryTest, StateFilesThatAreLinksAreNeitherWrittenThroughNorRead)
+{
+    // What a link points at keeps what it held, however often the program saves.
+    const QByteArray foreign = recoveryFileText([] {
+        mail::ComposedMessage planted;
+        planted.subject = QStringLiteral("Ajeno");
+        return planted;
+    }());
+    const QString target = files.write(QStringLiteral("ajeno.json"), foreign);
+    ASSERT_TRUE(QDir().mkpath(stateFolder()));
+    const QString own = recovery().filePath();
+    ASSERT_TRUE(QFile::link(target, own));
+
+    QStringList dialogs;
+    {
+        ScopedDialogResponder record([&](const DialogRequest& r) {
+            dialogs << r.text;
+            return answer(kIdOk);
+        });
+        form().TxtAsunto()->setText(QStringLiteral("Mío"));
+        for (int save = 0; save < 2; ++save) {
+            recovery().saveNow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !form().Picture1()->text().isEmpty(); }, 5000));
+        }
+    }
+    EXPECT_TRUE(form().Picture1()->text().startsWith(QStringLiteral("No se pudo guardar la copia de recuperación del mensaje: "
+                                                                         "es un enlace simbólico")))
+        << form().Picture1()->text().toStdString();
+    EXPECT_EQ(dialogs, QStringList()) << "told in the strip, not in a box at every save";
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), foreign);
+    EXPECT_TRUE(QFileInfo(own).isSymLink());
+
+    // Offered at the next start, the link is set aside unread.
+    QStringList asked;
+    EXPECT_FALSE(startAgainAnswering(kIdYes, &asked));
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].contains(QStringLiteral("enlace simbólico"))) << asked[1].toStdString();
+    EXPECT_NE(form().TxtAsunto()->text(), QStringLiteral("Ajeno"));
+
+    // The word list likewise.
+    const QString words = files.write(QStringLiteral("otras.txt"), "ajena\n");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(UserWords::filePath()).path()));
+    QFile::remove(UserWords::filePath());
+    ASSERT_TRUE(QFile::link(words, UserWords::filePath()));
+    EXPECT_FALSE(UserWords::add(QStringLiteral("Velmorita")));
+    QFile list(words);
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), "ajena\n");
+    ASSERT_TRUE(QFile::remove(UserWords::filePath()));
+}
+
+TEST_F(RecoveryTest, APastedPictureComesBackWithTheMessageAndGoesWithIt)
+{
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("image/png"), kPng);
+    QGuiApplication::clipboard()->setMimeData(data);
+    QSignalSpy inserted(form().WebBrowser1(), &WebBrowser::contentInserted);
+    form().HTML()->execCommand(QStringLiteral("Paste"), false);
+    ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
+    const QString source = window->eval(QStringLiteral("document.images[0] && document.images[0].src")).toString();
+    const QString picture = QUrl(source).toLocalFile();
+    const QString pictures = recovery().picturesFolder();
+    EXPECT_EQ(QFileInfo(picture).path(), pictures);
+    EXPECT_EQ(modeOf(pictures), 0700);
+    EXPECT_EQ(modeOf(picture), 0600);
+    ASSERT_NO_FATAL_FAILURE(saveAndWait());
+
+    // The window goes as in a crash; the picture stays with the message.
+    ASSERT_TRUE(startAgainAnswering(kIdYes));
+    EXPECT_EQ(window->eval(QStringLiteral("document.images[0].src")).toString(), source);
+    EXPECT_EQ(recovery().picturesFolder(), pictures) << "the recovered message's pictures are this window's";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->eval(QStringLiteral("document.images[0].naturalWidth")).toInt() == 1; }, 5000));
+
+    ScopedDialogResponder yes([](const DialogRequest&) { return answer(kIdYes); });
+    form().SubMnuArchivo(0)->trigger();
+    EXPECT_FALSE(QFileInfo::exists(picture));
+    EXPECT_FALSE(QFileInfo::exists(pictures));
+}
+
+TEST_F(RecoveryTest, ARecoveredMessageIsCleanedAsAPasteIs)
+{
+    const QString picture = files.write(QStringLiteral("foto.gif"), ScratchFiles::gif());
+    const QString text = files.write(QStringLiteral("notas.txt"), "privado\n");
+    mail::ComposedMessage planted;
+    planted.subject = QStringLiteral("Recuperado");
+    planted.markup = QStringLiteral("<html><head><base href=\"file:///etc/\"><meta http-equiv=\"refresh\" content=\"0\">"
+                                    "<link rel=\"stylesheet\" href=\"file://%2\"></head>"
+                                    "<body background=\"%2\" onload=\"x()\"><p>Hola</p><img src=\"%1\"><img src=\"%3\">"
+                                    "<iframe src=\"%3\"></iframe><object data=\"%3\"></object><script>x()</script>"
+                                    "<a href=\"%3\" ping=\"https://rastreo.example/\">notas</a></body></html>")
+                         .arg(QUrl::fromLocalFile(picture).toString(), text, QUrl::fromLocalFile(text).toString());
+    ASSERT_TRUE(QDir().mkpath(stateFolder()));
+    {
+        QFile file(Recovery::folder() + QStringLiteral("/mensaje.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(recoveryFileText(planted));
+    }
+    ASSERT_TRUE(startAgainAnswering(kIdYes));
+    EXPECT_EQ(form().TxtAsunto()->text(), QStringLiteral("Recuperado"));
+    const QString restored = markup();
+    EXPECT_FALSE(restored.contains(QStringLiteral("notas.txt"))) << restored.toStdString();
+    EXPECT_FALSE(restored.contains(QStringLiteral("/etc/"))) << restored.toStdString();
+    EXPECT_FALSE(restored.contains(QStringLiteral("rastreo"))) << restored.toStdString();
+    EXPECT_EQ(window->eval(QStringLiteral("document.querySelectorAll('iframe, object, script, base, link, meta[http-equiv=refresh], "
+                                          "[onload], [background]').length")),
+              QVariant(0));
+    EXPECT_EQ(window->eval(QStringLiteral("document.images[0].getAttribute('src')")).toString(), QUrl::fromLocalFile(picture).toString());
+    EXPECT_TRUE(window->bodyText().contains(QStringLiteral("Hola")));
 }
 
 } // namespace

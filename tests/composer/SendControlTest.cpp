@@ -76,8 +76,16 @@ TEST_F(SendControlTest, TwoQuickClicksOnEnviarSendOneMessage)
     EXPECT_EQ(server.received().size(), 1);
     EXPECT_TRUE(dialogs.requests.isEmpty());
 
-    // Once it has ended, "Enviar" sends again.
+    // Once it has ended, "Enviar" sends again, the same message once the user says so.
+    QStringList asked;
+    velmora::ScopedDialogResponder again([&](const velmora::DialogRequest& request) {
+        asked << request.text;
+        velmora::DialogAnswer yes;
+        yes.result = velmora::kIdYes;
+        return yes;
+    });
     window.clickMainToolbar(1);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Este mensaje ya se envió. ¿Enviarlo otra vez?")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.received().size() == 2; }, 30000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return form().centralWidget()->isEnabled(); }, 10000));
 }

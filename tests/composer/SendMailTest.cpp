@@ -12,6 +12,7 @@
 #include "platform/editing/HtmlDocument.h"
 #include "platform/editing/WebBrowser.h"
 #include "platform/mail/MailError.h"
+#include "settings/FrmConfig.h"
 #include "settings/SettingsFile.h"
 #include "settings/clsIni.h"
 #include "tests/platform/editing/Await.h"
@@ -21,9 +22,15 @@
 #include "tests/support/SilentListener.h"
 #include "tests/support/SmtpFixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -112,12 +119,14 @@ protected:
     }
 
     // Runs a send to its end and gives its failure ("" when sent); the message box it shows is
-    // answered and recorded.
+    // answered and recorded. Web pictures are left as links, as they were written.
     QString send()
     {
         boxes.clear();
         ScopedDialogResponder answers([this](const DialogRequest& request) {
             boxes.push_back(request);
+            if ((request.style & 0xF) == kMbYesNoCancel)
+                return DialogAnswer{kIdNo};
             return okAnswer();
         });
         SendMail* sending = SendMail::run(*form);
@@ -447,6 +456,95 @@ TEST_F(SendMailTest, HeadersFromTheComposersFieldsAndOptions)
     EXPECT_EQ(form->TxtCC()->text(), QStringLiteral("Copia <copia@ejemplo.es>"));
 }
 
+TEST_F(SendMailTest, TheSenderIsTheAccountsNameAndAddress)
+{
+    SmtpFixture server;
+    const struct {
+        const char* name;
+        QString servicio, usuario, nombre, direccion;
+        QString envelope, from; // From as Python's email reads it
+    } cases[] = {
+        {"gmail user without the domain", "1", "ana.garcia", "Ana García", "", "ana.garcia@gmail.com",
+         "Ana García <ana.garcia@gmail.com>"},
+        {"yahoo user without the domain", "0", "ana", "", "", "ana@yahoo.com", "ana@yahoo.com"},
+        {"a file of before the sender fields", "-1", "cuenta@ejemplo.com", "", "", "cuenta@ejemplo.com",
+         "cuenta@ejemplo.com"},
+        {"an address of its own, a name to quote", "2", "login", "Ana \"la jefa\", O'Brien", "ana@empresa.es",
+         "ana@empresa.es", "\"Ana \\\"la jefa\\\", O'Brien\" <ana@empresa.es>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAccount(server.port());
+        const clsIni ini;
+        ASSERT_TRUE(ini.writeValues(settingsFilePath(), {{kSectionDatos, {{kKeyServicioMail, c.servicio}, {kKeyUsuario, c.usuario}}},
+                                                         {kSectionVelmora, {{kKeyNombre, c.nombre}, {kKeyDireccion, c.direccion}}}}));
+        ASSERT_EQ(send(), QString());
+        const SmtpFixture::Received message = server.received().last();
+        EXPECT_EQ(message.sender, c.envelope);
+        const PythonEmail mail(message.data);
+        ASSERT_TRUE(mail.isValid());
+        EXPECT_EQ(mail.header(QStringLiteral("From")), c.from);
+        // Non-ASCII names travel encoded, never as raw bytes in the header.
+        const QByteArray fromLine = message.data.mid(message.data.indexOf("\nFrom:"), 80);
+        EXPECT_FALSE(fromLine.contains("Garc\xC3\xAD" "a")) << fromLine.constData();
+    }
+
+    // An address the server cannot take is named by the field the account dialog shows.
+    const QString expected[][2] = {{QStringLiteral("ana.garcia"), QStringLiteral("La dirección «ana.garcia» del campo «Dirección» no es válida")},
+                                   {QString(), QStringLiteral("falta la dirección del remitente")}};
+    for (const auto& [usuario, text] : expected) {
+        const clsIni ini;
+        ASSERT_TRUE(ini.writeValues(settingsFilePath(), {{kSectionDatos, {{kKeyServicioMail, 2}, {kKeyUsuario, usuario}}},
+                                                         {kSectionVelmora, {{kKeyDireccion, QString()}}}}));
+        const QString failure = send();
+        EXPECT_TRUE(failure.contains(text)) << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QStringLiteral("«Configurar»"))) << failure.toStdString();
+    }
+}
+
+// The account as a new user enters it: "Configurar", the Gmail preset answered with the part
+// before the "@", a name; then the server changed to the test's, and "Enviar".
+TEST_F(SendMailTest, TheGmailPresetWithTheUserAloneSendsFromTheFullAddress)
+{
+    SmtpFixture server;
+    bool filled = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<FrmConfig*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        const auto edit = [dialog](const char* name) { return dialog->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+        ScopedDialogResponder account([](const DialogRequest& request) {
+            DialogAnswer answer = okAnswer();
+            if (request.kind == DialogKind::InputBox)
+                answer.text = QStringLiteral("ana.garcia");
+            return answer;
+        });
+        auto* services = dialog->findChild<QComboBox*>(QStringLiteral("cboServ"));
+        services->showPopup();
+        QAbstractItemView* list = services->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+        // Key by key with the character as the key's text, which also carries "í".
+        for (QChar character : QStringLiteral("Ana García"))
+            QTest::sendKeyEvent(QTest::Click, edit("txtNombre"), Qt::Key_unknown, QString(character), Qt::NoModifier);
+        edit("txtServer")->selectAll();
+        QTest::keyClicks(edit("txtServer"), QStringLiteral("127.0.0.1"));
+        edit("txtPort")->selectAll();
+        QTest::keyClicks(edit("txtPort"), QString::number(server.port()));
+        dialog->findChild<QCheckBox*>(QStringLiteral("chkSSL"))->setChecked(false);
+        dialog->findChild<QCheckBox*>(QStringLiteral("chkAut"))->setChecked(false);
+        filled = edit("txtDireccion")->text() == QStringLiteral("ana.garcia@gmail.com");
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
+    });
+    FrmConfig::showModal(form.get());
+    EXPECT_TRUE(filled);
+
+    ASSERT_EQ(send(), QString());
+    const SmtpFixture::Received message = server.received().last();
+    EXPECT_EQ(message.sender, QStringLiteral("ana.garcia@gmail.com"));
+    const PythonEmail mail(message.data);
+    EXPECT_EQ(mail.header(QStringLiteral("From")), QStringLiteral("Ana García <ana.garcia@gmail.com>"));
+}
+
 TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
 {
     struct Case {
@@ -483,6 +581,11 @@ TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
         {"text file as the background", SmtpFixture::Options(), "0", "0", "secreta",
          [this] { setBody(" background=\"" + file("passwd", "root:x:0:0::/root:/bin/sh\n") + "\"", "<p>Hola</p>"); },
          "passwd» no es una imagen"},
+        // These tests have no session bus, so no keyring.
+        {"password in a keyring the session lacks", SmtpFixture::Options().withLogin("cuenta@ejemplo.com", "secreta"), "0",
+         "1", "secreta",
+         [] { ASSERT_TRUE(clsIni().writeValue(settingsFilePath(), kSectionVelmora, kKeyPasswordEnLlavero, 1)); },
+         "No se ha enviado el mensaje: el llavero del escritorio no ha dado la contraseña de la cuenta"},
         {"bad escape", SmtpFixture::Options(), "0", "0", "secreta",
          [this] { setBody(QString(), "<img src=\"" + url("x.gif").replace("x.gif", "mal%zz.gif") + "\">"); },
          "mal%zz.gif"},
@@ -492,6 +595,7 @@ TEST_F(SendMailTest, FailuresAreShownAndLeaveEverythingAsItWas)
         form->ListView1()->clear();
         setBody(QString(), QStringLiteral("<p>cuerpo</p>"));
         SmtpFixture server(c.server);
+        QFile::remove(settingsFilePath()); // nothing left of the case before
         writeAccount(server.port(), QString::fromLatin1(c.ssl), QString::fromLatin1(c.aut), QString::fromLatin1(c.password));
         if (c.prepare)
             c.prepare();

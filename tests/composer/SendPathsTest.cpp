@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <unistd.h>
@@ -151,6 +152,29 @@ TEST_F(SendPathsTest, AnAttachmentThatCannotBeReadIsNamedAndNothingIsSent)
     form().ListView1()->add(unreadable, QFileInfo(unreadable).fileName(), QString());
     expectFailureBox(sendExpectingABox(), QStringLiteral("«%1»").arg(unreadable));
     EXPECT_EQ(form().ListView1()->count(), 1);
+    EXPECT_TRUE(server.received().isEmpty());
+}
+
+TEST_F(SendPathsTest, AnAttachmentWhoseNameLeadsElsewhereSinceItWasListedIsNotSent)
+{
+    // A link in a shared folder, pointed at another file after the user attached it.
+    SmtpFixture server;
+    window.writeAccount(server.port());
+    QTemporaryDir files;
+    const QString chosen = files.filePath(QStringLiteral("informe.pdf"));
+    const QString other = files.filePath(QStringLiteral("secreto.txt"));
+    const QString link = files.filePath(QStringLiteral("adjunto.pdf"));
+    for (const QString& path : {chosen, other}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(path == chosen ? "%PDF-1.4 informe\n" : "clave privada\n");
+    }
+    ASSERT_TRUE(QFile::link(chosen, link));
+    window.attachments().AddAttachmentItem(link, *form().ListView1());
+    ASSERT_EQ(form().ListView1()->count(), 1);
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(other, link));
+    expectFailureBox(sendExpectingABox(), QStringLiteral("«%1» ya no es el archivo que se adjuntó").arg(link));
     EXPECT_TRUE(server.received().isEmpty());
 }
 

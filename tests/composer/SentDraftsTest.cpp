@@ -125,6 +125,8 @@ TEST_F(SentDrafts, WithTheImapOptionTheSameBytesGoToTheServersSentFolder)
     // Without the server the message still leaves, and the user hears of the copy.
     imap.stop();
     const qsizetype kept = sentMessages().size();
+    // Another message, so that "Enviar" asks nothing before sending it.
+    window.form().TxtAsunto()->setText(window.form().TxtAsunto()->text() + QStringLiteral(" (2)"));
     const QString told = window.send(server);
     EXPECT_EQ(server.received().size(), 2);
     EXPECT_TRUE(told.startsWith(QStringLiteral("El mensaje se envió, pero no se pudo guardar una copia.\n"
@@ -242,6 +244,24 @@ TEST_F(SentDrafts, AMessageWrittenElsewhereOpensWithItsPicturesShown)
     EXPECT_EQ(form.TxtAsunto()->text(), QStringLiteral("Reunión del lunes"));
 }
 
+TEST_F(SentDrafts, AMessageWrittenElsewhereShowsNothingElseOfThisMachine)
+{
+    // Opened and sent on, its markup would otherwise carry a picture of the user's it names.
+    const QString picture = QUrl::fromLocalFile(file(QStringLiteral("privada.png"), kPng)).toString();
+    const QByteArray eml = QStringLiteral(
+        "From: otro@ejemplo.es\r\nTo: ana@ejemplo.es\r\nSubject: Mira\r\nMIME-Version: 1.0\r\n"
+        "Content-Type: text/html; charset=utf-8\r\n\r\n"
+        "<html><body background=\"/etc/passwd\"><p>Mira esto</p><img src=\"%1\"><iframe src=\"file:///etc/hostname\"></iframe>"
+        "</body></html>\r\n").arg(picture).toUtf8();
+    EndToEndWindow window;
+    window.form().messageFiles()->open(file(QStringLiteral("ajeno.eml"), eml));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.bodyText().contains(QStringLiteral("Mira esto")); }, 15000));
+    const QString markup = window.eval(QStringLiteral("document.documentElement.outerHTML")).toString();
+    EXPECT_FALSE(markup.contains(QStringLiteral("privada"))) << markup.toStdString();
+    EXPECT_FALSE(markup.contains(QStringLiteral("/etc/"))) << markup.toStdString();
+    EXPECT_EQ(window.eval(QStringLiteral("document.querySelectorAll('iframe').length")), QVariant(0));
+}
+
 TEST_F(SentDrafts, AddressesOfSentMessagesAreOfferedAfterTwoLetters)
 {
     mail::Maildir(sentFolder()).store("To: =?utf-8?q?Mar=C3=ADa_L=C3=B3pez?= <maria@ejemplo.org>\r\nSubject: a\r\n\r\n", "S");
@@ -260,6 +280,15 @@ TEST_F(SentDrafts, AddressesOfSentMessagesAreOfferedAfterTwoLetters)
     QTest::keyClick(completer->popup(), Qt::Key_Down);
     QTest::keyClick(completer->popup(), Qt::Key_Return);
     EXPECT_EQ(to->text(), QStringLiteral("ana@ejemplo.es, María López <maria@ejemplo.org>"));
+
+    // An address typed whole has nothing left to offer; leaving the field closes its list, which
+    // would otherwise take the next click.
+    QTest::keyClicks(to, QStringLiteral(", maria@ejemplo.org"));
+    EXPECT_FALSE(completer->popup()->isVisible());
+    QTest::keyClicks(to, QStringLiteral(", ma"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completer->popup()->isVisible(); }, 5000));
+    window.form().TxtAsunto()->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !completer->popup()->isVisible(); }, 5000));
 }
 
 } // namespace

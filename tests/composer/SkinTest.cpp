@@ -1,4 +1,5 @@
 #include "composer/Form1.h"
+#include "menus/ctxHookMenu.h"
 #include "tests/composer/StartedForm1.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/controls/ToolbarWindow.h"
@@ -118,6 +119,26 @@ TEST_F(SkinTest, GreyAndBackGivesTheStartAgain)
 
     form->SubMnuSkin(0)->trigger();
     EXPECT_EQ(look(), start);
+}
+
+TEST_F(SkinTest, TheGreySkinsMenusAreOfTheToolbarsBlueAndDisabledCaptionsOfTheDesktopsGrey)
+{
+    const struct {
+        int skin;
+        const char* name;
+    } skins[] = {{1, "Skin Gris"}, {0, "Skin Azul"}};
+    for (const auto& [skin, name] : skins) {
+        form->SubMnuSkin(skin)->trigger();
+        const MenuColors& c = form->ctxHookMenu1()->look().colors();
+        EXPECT_EQ(translateColor(c.disabledText), rgbValue(172, 168, 153)) << name;
+        EXPECT_EQ(translateColor(systemColor(kColorHighlight)), rgbValue(49, 106, 197)) << name;
+        if (skin != 1)
+            continue;
+        // The grey toolbar's hot box is 316AC5 around C1D2EE; the menus' selection the same
+        // border around the highlight blended into the window's white.
+        EXPECT_EQ(translateColor(c.selectionBorder), rgbValue(0x31, 0x6A, 0xC5)) << name;
+        EXPECT_EQ(translateColor(c.selectionFill), rgbValue(0xC6, 0xD6, 0xEF)) << name;
+    }
 }
 
 TEST_F(SkinTest, ChoosingTheCheckedSkinAppliesItAgainAndKeepsItChecked)

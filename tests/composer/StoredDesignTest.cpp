@@ -9,11 +9,13 @@
 #include "popups/ButtonOffice.h"
 #include "tests/composer/ShownMenu.h"
 #include "tests/composer/StartedForm1.h"
+#include "tests/support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -31,6 +33,22 @@ QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Takes Nuevo's icon away in the store file with the editor, as a user does.
+void removeNuevosIcon(const QString& store)
+{
+    MenuIconsEditor editor(formMenusResource(QStringLiteral("Form1")));
+    ASSERT_TRUE(editor.open(store));
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    QListWidget* list = editor.page()->lstMenus();
+    QListWidgetItem* nuevo = list->item(1);
+    ASSERT_EQ(nuevo->text(), QStringLiteral("*\tNuevo\tSubMnuArchivo:0"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(nuevo).center());
+    QTest::mouseClick(editor.page()->cmdRemove(), Qt::LeftButton);
+    QTest::mouseClick(editor.cmdOK(), Qt::LeftButton);
+    ASSERT_FALSE(editor.isVisible()) << "written and closed";
 }
 
 // The composer started on a copy of its stored properties, edited before the start.
@@ -109,17 +127,7 @@ class NuevoWithoutIconForm1 : public EditedStoreForm1 {
 protected:
     void edit() override
     {
-        MenuIconsEditor editor(formMenusResource(QStringLiteral("Form1")));
-        ASSERT_TRUE(editor.open(copy.filePath(QStringLiteral("ctxHookMenu1.props"))));
-        editor.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-        QListWidget* list = editor.page()->lstMenus();
-        QListWidgetItem* nuevo = list->item(1);
-        ASSERT_EQ(nuevo->text(), QStringLiteral("*\tNuevo\tSubMnuArchivo:0"));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(nuevo).center());
-        QTest::mouseClick(editor.page()->cmdRemove(), Qt::LeftButton);
-        QTest::mouseClick(editor.cmdOK(), Qt::LeftButton);
-        ASSERT_FALSE(editor.isVisible()) << "written and closed";
+        ASSERT_NO_FATAL_FAILURE(removeNuevosIcon(copy.filePath(QStringLiteral("ctxHookMenu1.props"))));
     }
 };
 
@@ -149,6 +157,44 @@ TEST_F(NuevoWithoutIconForm1, ShowsNoIconOnNuevoAndStillTheOthers)
     EXPECT_EQ(iconPixels(0), 0) << "Nuevo";
     EXPECT_GT(iconPixels(4), 40) << "Imprimir";
     EXPECT_GT(iconPixels(6), 40) << "Salir";
+}
+
+// The editor as installed: started without a file, it makes the user's own copy of the store
+// from the one built in, with no source tree needed; the composer started after an edit of that
+// copy shows the edit.
+class UserCopyForm1 : public StartedForm1 {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        const QString own = userPropertyStorePath(QStringLiteral("ctxHookMenu1"));
+        QProcess installed;
+        installed.start(buildDir() + QStringLiteral("/velmora-menu-icons"), {});
+        ASSERT_TRUE(installed.waitForStarted(10000));
+        const bool made = QTest::qWaitFor([&] { return fileBytes(own) == embeddedPropertyStore(QStringLiteral("ctxHookMenu1")); }, 20000);
+        installed.kill();
+        installed.waitForFinished(10000);
+        ASSERT_TRUE(made) << own.toStdString();
+
+        ASSERT_NO_FATAL_FAILURE(removeNuevosIcon(own));
+        StartedForm1::SetUp();
+    }
+    void TearDown() override
+    {
+        StartedForm1::TearDown();
+        qputenv("XDG_CONFIG_HOME", previous);
+    }
+
+    QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir config;
+};
+
+TEST_F(UserCopyForm1, TheComposerReadsTheUsersEditedCopyAtStart)
+{
+    ctxHookMenu* control = form->ctxHookMenu1();
+    EXPECT_EQ(control->bitmapCount(), 18);
+    EXPECT_EQ(control->pvFindItemBitmap(QStringLiteral("Nuevo")), nullptr);
+    EXPECT_NE(control->pvFindItemBitmap(QStringLiteral("Imprimir")), nullptr);
 }
 
 } // namespace

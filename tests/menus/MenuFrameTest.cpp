@@ -119,60 +119,81 @@ TEST_F(MenuFrameTest, ShadowStrengthsFadeInAndOut)
     EXPECT_EQ(darkened(rgbValue(200, 100, 50), 64), rgbValue(150, 75, 37));
 }
 
-TEST_F(MenuFrameTest, JoiningStripAndShadowStartFollowTheBarItem)
+TEST_F(MenuFrameTest, JoiningStripAndShadowFollowTheBarItemsColumns)
 {
-    // A bar item 60 pixels wide at the top of the screen; the popup has room below it...
+    // The window stands at (10, 20); a bar item 60 pixels wide, given in screen coordinates,
+    // over its first columns. The popup has room below the item and hangs from it...
+    const auto item = [](int column, int top) { return RECT{kSampleX + column, top, kSampleX + column + 60, top + 19}; };
     MenuBarJoin below;
-    below.barItem = {100, 20, 160, 39};
-    below.firstItem = {101, 40, 215, 63};
-    below.lastItem = {101, 155, 215, 178};
+    below.barItem = item(0, kSampleY - 18);
+    below.firstItem = {11, 22, 115, 45};
+    below.lastItem = {11, 170, 115, 193};
     below.screenHeight = 768;
-    // ...or, on a short screen, opens upward over it; its last item reaches one row into it.
+    // ...or, on a short screen, has opened upward with its bottom border on the item's top row.
     MenuBarJoin upward = below;
-    upward.barItem = {100, 700, 160, 719};
-    upward.firstItem = {101, 509, 215, 532};
-    upward.lastItem = {101, 678, 215, 701};
+    upward.barItem = item(0, kSampleY + 196);
+    upward.screenHeight = 230;
     MenuBarJoin apart = upward;
-    apart.lastItem.bottom = 700; // ends where the item begins: nothing to join
+    apart.barItem = item(0, kSampleY + 197); // the window ends above the item: nothing to join
+    // Pushed in from the screen's right edge, the window has the item over columns 40 to 99;
+    // right-justified, the item ends where the border does.
+    const auto movedTo = [](MenuBarJoin join, int column, bool rightJustified) {
+        const int top = join.barItem.top;
+        join.barItem = {kSampleX + column, top, kSampleX + column + 60, top + 19};
+        join.rightJustified = rightJustified;
+        return join;
+    };
+    const MenuBarJoin belowPushed = movedTo(below, 40, false);
+    const MenuBarJoin belowRight = movedTo(below, 55, true);
+    const MenuBarJoin upwardPushed = movedTo(upward, 40, false);
+    const MenuBarJoin upwardRight = movedTo(upward, 55, true);
 
     struct Case {
         const MenuBarJoin* join;
-        bool rightJustified;
         int x, y;
-        std::optional<ColorValue> colour; // none: the screen; -1 red: shadowed at full strength
+        std::optional<ColorValue> colour; // none: the screen; kFull: shadowed at full strength
         const char* what;
     };
     constexpr ColorValue kFull = 0xFFFFFFFE;
     const Case cases[] = {
-        {&below, false, 1, 0, kIconColumn, "top border opened from column 1"},
-        {&below, false, 58, 0, kIconColumn, "... to column bw - 2"},
-        {&below, false, 59, 0, kBorder, "the border goes on after the item"},
-        {&below, false, 0, 0, kBorder, "corner kept"},
-        {&below, false, 30, 196, kBorder, "bottom border closed"},
-        {&below, true, 56, 0, kIconColumn, "right-justified: from R - bw + 1"},
-        {&below, true, 113, 0, kIconColumn, "... to R - 2"},
-        {&below, true, 55, 0, kBorder, "border before it"},
-        {&below, true, 114, 0, kBorder, "corner kept"},
-        {&upward, false, 30, 0, kBorder, "top border closed"},
-        {&upward, false, 1, 196, kIconColumn, "bottom border opened from column 1"},
-        {&upward, false, 58, 196, kIconColumn, "... to column bw - 2"},
-        {&upward, false, 59, 196, kBorder, "the border goes on after the item"},
-        {&upward, false, 59, 197, std::nullopt, "no shadow under the item"},
-        {&upward, false, 10, 199, std::nullopt, "no shadow under the item"},
-        {&upward, false, 60, 197, kFull, "the shadow starts after the item's width"},
-        {&upward, true, 56, 196, kIconColumn, "right-justified: bottom opened from R - bw + 1"},
-        {&upward, true, 113, 196, kIconColumn, "... to R - 2"},
-        {&upward, true, 54, 197, kFull, "the bottom shadow ends at x1 - bw - 3"},
-        {&upward, true, 55, 197, std::nullopt, "nothing after it"},
-        {&upward, true, 116, 197, std::nullopt, "nothing after it"},
-        {&apart, false, 1, 196, kBorder, "apart: bottom border closed"},
-        {&apart, false, 30, 0, kBorder, "apart: top border closed"},
-        {&apart, false, 10, 197, kFull, "apart: the shadow as without a bar item"},
+        {&below, 1, 0, kIconColumn, "top border opened from column 1"},
+        {&below, 58, 0, kIconColumn, "... to column bw - 2"},
+        {&below, 59, 0, kBorder, "the border goes on after the item"},
+        {&below, 0, 0, kBorder, "corner kept"},
+        {&below, 30, 196, kBorder, "bottom border closed"},
+        {&belowPushed, 39, 0, kBorder, "pushed: border before the item"},
+        {&belowPushed, 40, 0, kBorder, "... and at its first column"},
+        {&belowPushed, 41, 0, kIconColumn, "opened from its second column"},
+        {&belowPushed, 98, 0, kIconColumn, "... to its last but one"},
+        {&belowPushed, 99, 0, kBorder, "border again"},
+        {&belowRight, 56, 0, kIconColumn, "right-justified: from R - bw + 1"},
+        {&belowRight, 113, 0, kIconColumn, "... to R - 2"},
+        {&belowRight, 55, 0, kBorder, "border before it"},
+        {&belowRight, 114, 0, kBorder, "corner kept"},
+        {&upward, 30, 0, kBorder, "top border closed"},
+        {&upward, 1, 196, kIconColumn, "bottom border opened from column 1"},
+        {&upward, 58, 196, kIconColumn, "... to column bw - 2"},
+        {&upward, 59, 196, kBorder, "the border goes on after the item"},
+        {&upward, 59, 197, std::nullopt, "no shadow under the item"},
+        {&upward, 10, 199, std::nullopt, "no shadow under the item"},
+        {&upward, 60, 197, kFull, "the shadow starts after the item's width"},
+        {&upwardPushed, 41, 196, kIconColumn, "pushed: bottom opened under the item"},
+        {&upwardPushed, 40, 196, kBorder, "... from its second column"},
+        {&upwardPushed, 39, 197, kFull, "the shadow runs up to the item"},
+        {&upwardPushed, 40, 198, std::nullopt, "leaves it alone"},
+        {&upwardPushed, 99, 197, std::nullopt, "to its last column"},
+        {&upwardPushed, 100, 197, kFull, "and goes on after it"},
+        {&upwardRight, 56, 196, kIconColumn, "right-justified: bottom opened from R - bw + 1"},
+        {&upwardRight, 113, 196, kIconColumn, "... to R - 2"},
+        {&upwardRight, 54, 197, kFull, "the bottom shadow ends at x1 - bw - 3"},
+        {&upwardRight, 55, 197, std::nullopt, "nothing after it"},
+        {&upwardRight, 116, 197, std::nullopt, "nothing after it"},
+        {&apart, 1, 196, kBorder, "apart: bottom border closed"},
+        {&apart, 30, 0, kBorder, "apart: top border closed"},
+        {&apart, 10, 197, kFull, "apart: the shadow as without a bar item"},
     };
     for (const Case& c : cases) {
-        MenuBarJoin join = *c.join;
-        join.rightJustified = c.rightJustified;
-        draw(&join);
+        draw(c.join);
         ColorValue expected = c.colour.value_or(behind(c.x, c.y));
         if (c.colour == kFull)
             expected = darkened(behind(c.x, c.y), 64);

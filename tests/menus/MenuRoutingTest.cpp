@@ -142,6 +142,13 @@ TEST_F(MenuRoutingTest, AMenuOpenedFromTheBarSelectsItsBarItemFirstAndOneOpenedO
     EXPECT_EQ(log.messages[2], WM_INITMENUPOPUP);
     EXPECT_EQ(log.parameters[2].first, static_cast<WPARAM>(menuHandleOf(file)));
     EXPECT_EQ(control->routing().selection().menu, menuHandleOf(form->menuBar()));
+
+    // An item of the open menu is selected in that menu only, though the bar tells of it too.
+    log.messages.clear();
+    log.parameters.clear();
+    file->setActiveAction(nuevo);
+    ASSERT_EQ(log.count(WM_MENUSELECT), 1);
+    EXPECT_EQ(log.parameters.back().second, static_cast<LPARAM>(menuHandleOf(file)));
     file->hide();
     front.Unsubclass();
 }

@@ -29,7 +29,7 @@ class Owner final : public MenuWindowOwner {
 public:
     bool inMenuLoop() const override { return menuLoop; }
     std::optional<Selection> selection(HWND) const override { return selected; }
-    std::optional<MenuBarJoin> barJoin() const override { return std::nullopt; }
+    std::optional<MenuBarJoin> barJoin(HWND) const override { return std::nullopt; }
     MenuFrameLook frameLook() const override
     {
         MenuFrameLook look;

@@ -142,4 +142,11 @@ TEST_F(ClsIni, SeveralValuesAreReadAndWrittenTogether)
     EXPECT_FALSE(ini.writeValues(iniPath(), "datos", {{"servidor", QStringLiteral("t")}, {"usuario", QStringLiteral("ł")}}));
     EXPECT_EQ(ini.getValue(iniPath(), "datos", "servidor", QString()), QStringLiteral("s"));
     EXPECT_EQ(requests.size(), 1);
+
+    // Entries of several sections go in the one replacement too, or none of them.
+    EXPECT_TRUE(ini.writeValues(iniPath(), {{"datos", {{"servidor", QStringLiteral("u")}}}, {"velmora", {{"clave", QStringLiteral("k")}}}}));
+    EXPECT_EQ(iniBytes(), "[datos]\r\nservidor=u\r\nssl=1\r\nusuario=Pe\xF1""a\r\n[velmora]\r\nclave=k\r\n");
+    EXPECT_FALSE(ini.writeValues(iniPath(), {{"datos", {{"servidor", QStringLiteral("v")}}}, {"velmora", {{"clave", QStringLiteral("ł")}}}}));
+    EXPECT_EQ(ini.getValue(iniPath(), "datos", "servidor", QString()), QStringLiteral("u"));
+    EXPECT_EQ(requests.size(), 2);
 }

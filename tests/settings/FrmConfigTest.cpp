@@ -102,7 +102,7 @@ TEST_F(FrmConfigTest, WindowAndControlsAsDesigned)
 {
     FrmConfig& form = open();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Datos de la cuenta de correo"));
-    EXPECT_EQ(form.size(), QSize(505, 250));
+    EXPECT_EQ(form.size(), QSize(505, 414));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_FALSE(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
@@ -117,12 +117,19 @@ TEST_F(FrmConfigTest, WindowAndControlsAsDesigned)
         {"txtServer", "", {120, 32, 169, 19}, true},
         {"cboServ", "", {368, 32, 113, 21}, false},
         {"txtUser", "", {120, 72, 169, 19}, true},
-        {"txtPort", "", {368, 72, 33, 19}, true},
+        {"txtPort", "", {368, 72, 57, 19}, true},
         {"txtPassword", "", {120, 112, 169, 19}, true},
-        {"chkAut", QStringLiteral("Esta cuenta requiere autentificación."), {16, 152, 377, 17}, true},
-        {"chkSSL", QStringLiteral("Usar SSL - Algunos servidores requieren esta opción"), {16, 176, 425, 17}, true},
-        {"CmdAceptar", QStringLiteral("&Aceptar"), {248, 216, 113, 25}, false},
-        {"CmdCancelar", QStringLiteral("&Cancelar"), {376, 216, 105, 25}, false},
+        {"txtNombre", "", {120, 152, 361, 19}, true},
+        {"txtDireccion", "", {120, 192, 361, 19}, true},
+        {"chkAut", QStringLiteral("Esta cuenta requiere autentificación."), {16, 232, 377, 17}, true},
+        {"chkSSL", QStringLiteral("Usar SSL - Algunos servidores requieren esta opción"), {16, 256, 425, 17}, true},
+        {"chkCopiaImap", QStringLiteral("Guardar una copia en el servidor (IMAP)"), {16, 284, 425, 17}, true},
+        {"txtServerImap", "", {120, 309, 169, 19}, true},
+        {"txtPortImap", "", {368, 309, 57, 19}, true},
+        {"chkSSLImap", QStringLiteral("Usar SSL en el servidor IMAP"), {16, 340, 425, 17}, true},
+        {"CmdAceptar", QStringLiteral("&Aceptar"), {248, 380, 113, 25}, false},
+        {"CmdCancelar", QStringLiteral("&Cancelar"), {376, 380, 105, 25}, false},
+        {"lblLlavero", "", {312, 112, 169, 38}, true},
     };
     for (const Case& c : cases) {
         QWidget* widget = control<QWidget>(QString::fromLatin1(c.name));
@@ -144,7 +151,9 @@ TEST_F(FrmConfigTest, WindowAndControlsAsDesigned)
     const LabelCase labels[] = {
         {4, QStringLiteral("Servidor SMTP"), {16, 37}}, {9, QStringLiteral("Servicio:"), {312, 37}},
         {6, QStringLiteral("Usuario"), {16, 75}},       {5, QStringLiteral("Puerto"), {312, 72}},
-        {7, QStringLiteral("Password"), {16, 115}},
+        {7, QStringLiteral("Password"), {16, 115}},     {10, QStringLiteral("Nombre"), {16, 155}},
+        {11, QStringLiteral("Dirección"), {16, 195}},   {12, QStringLiteral("Servidor IMAP"), {16, 313}},
+        {13, QStringLiteral("Puerto"), {312, 313}},
     };
     for (const LabelCase& l : labels) {
         auto* label = control<QLabel>(QStringLiteral("Label4(%1)").arg(l.index));
@@ -162,6 +171,38 @@ TEST_F(FrmConfigTest, WindowAndControlsAsDesigned)
     EXPECT_FALSE(services()->isEditable());
     EXPECT_TRUE(button("CmdAceptar")->isDefault());
     EXPECT_FALSE(button("CmdCancelar")->isDefault());
+}
+
+// The field is drawn as the user sees it, then again made wide: a port cut short inks fewer
+// columns.
+TEST_F(FrmConfigTest, AFiveDigitPortIsDrawnWhole)
+{
+    open();
+    QLineEdit* port = edit("txtPort");
+    typeInto("txtPort", QStringLiteral("65535"));
+    port->setCursorPosition(0);
+    const auto inkedColumns = [port] {
+        const QImage image = port->grab().toImage();
+        const QColor text = port->palette().color(QPalette::Text);
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 3; y < image.height() - 3; ++y) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (qAbs(pixel.red() - text.red()) + qAbs(pixel.green() - text.green()) + qAbs(pixel.blue() - text.blue()) < 200) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            }
+        }
+        return std::pair{first, last};
+    };
+    const auto [first, last] = inkedColumns();
+    EXPECT_LT(last, port->width() - 3) << "ink up to the frame";
+    const QSize designed = port->size();
+    port->resize(designed.width() * 3, designed.height());
+    const auto [wideFirst, wideLast] = inkedColumns();
+    EXPECT_EQ(last - first, wideLast - wideFirst);
+    port->resize(designed);
 }
 
 TEST_F(FrmConfigTest, ThePasswordShowsOnlyStars)
@@ -279,7 +320,9 @@ TEST_F(FrmConfigTest, AceptarWritesEveryKeyInOrderIntoAFreshFile)
     EXPECT_FALSE(m_form->isVisible());
     EXPECT_EQ(m_form->result(), QDialog::Accepted);
     EXPECT_EQ(iniBytes(), "[datos]\r\nservicio Mail=1\r\nservidor=smtp.gmail.com\r\nusuario=ana@gmail.com\r\npassword="
-                              + enciphered(QStringLiteral("contraseña")) + "\r\npuerto=465\r\nssl=1\r\nAut=1\r\n");
+                              + enciphered(QStringLiteral("contraseña")) + "\r\npuerto=465\r\nssl=1\r\nAut=1\r\n"
+                              "[velmora]\r\nnombre=\r\ndireccion=ana@gmail.com\r\ncopia IMAP=0\r\nservidor IMAP=\r\n"
+                              "puerto IMAP=143\r\nssl IMAP=0\r\n");
 
     open();
     EXPECT_EQ(fields(), QStringLiteral("servicio=1 servidor=smtp.gmail.com puerto=465 usuario=ana@gmail.com password=contraseña ssl=1 aut=1"));
@@ -293,7 +336,89 @@ TEST_F(FrmConfigTest, ALaterSaveReplacesInPlaceAndKeepsTheRest)
     // Enter in a text box presses the default button.
     QTest::keyClick(edit("txtServer"), Qt::Key_Return);
     EXPECT_EQ(iniBytes(), "; mi cuenta\r\n[datos]\r\nservidor=nuevo\r\nAut=0\r\nservicio Mail=-1\r\nusuario=\r\npassword=\r\n"
-                          "puerto=\r\nssl=0\r\n\r\n[velmora]\r\nclave=KorvTund\r\n");
+                          "puerto=\r\nssl=0\r\n\r\n[velmora]\r\nclave=KorvTund\r\nnombre=\r\ndireccion=\r\n"
+                          "copia IMAP=0\r\nservidor IMAP=\r\npuerto IMAP=143\r\nssl IMAP=0\r\n");
+}
+
+TEST_F(FrmConfigTest, TheSenderAddressFollowsTheUserUntilTypedByHand)
+{
+    // Files of before the sender fields show the address the user name makes.
+    const struct {
+        QByteArray ini;
+        QString address;
+    } stored[] = {
+        {"[datos]\r\nservicio Mail=1\r\nusuario=ana.garcia\r\n", QStringLiteral("ana.garcia@gmail.com")},
+        {"[datos]\r\nservicio Mail=0\r\nusuario=ana\r\n", QStringLiteral("ana@yahoo.com")},
+        {"[datos]\r\nservicio Mail=2\r\nusuario=ana\r\n", QStringLiteral("ana")},
+        {"[datos]\r\nservicio Mail=1\r\nusuario=ana@otro.es\r\n", QStringLiteral("ana@otro.es")},
+        {"[datos]\r\nservicio Mail=1\r\nusuario=ana\r\n[velmora]\r\nnombre=Ana\r\ndireccion=a@b.es\r\n", QStringLiteral("a@b.es")},
+    };
+    for (const auto& [ini, address] : stored) {
+        writeIni(ini);
+        open();
+        EXPECT_EQ(edit("txtDireccion")->text(), address) << ini.constData();
+    }
+
+    QFile::remove(iniPath());
+    open();
+    answers << answer(1, QStringLiteral("ana.garcia"));
+    pickService(1);
+    EXPECT_EQ(edit("txtDireccion")->text(), QStringLiteral("ana.garcia@gmail.com"));
+    typeInto("txtUser", QStringLiteral("ana.g"));
+    EXPECT_EQ(edit("txtDireccion")->text(), QStringLiteral("ana.g@gmail.com"));
+    typeInto("txtDireccion", QStringLiteral("ana@empresa.es"));
+    typeInto("txtUser", QStringLiteral("otra"));
+    EXPECT_EQ(edit("txtDireccion")->text(), QStringLiteral("ana@empresa.es"));
+    typeInto("txtNombre", QStringLiteral("Ana García"));
+    clickAceptar();
+    EXPECT_TRUE(iniBytes().contains("[velmora]\r\nnombre=Ana Garc\xED" "a\r\ndireccion=ana@empresa.es\r\n")) << iniBytes().constData();
+}
+
+TEST_F(FrmConfigTest, TheCopyOnTheServerIsKeptWithTheAccount)
+{
+    open();
+    // Off, its fields wait.
+    EXPECT_FALSE(check("chkCopiaImap")->isChecked());
+    EXPECT_FALSE(edit("txtServerImap")->isEnabled());
+    EXPECT_FALSE(check("chkSSLImap")->isEnabled());
+    QTest::mouseClick(check("chkCopiaImap"), Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_TRUE(edit("txtServerImap")->isEnabled());
+
+    // Asked for, it needs its server and a port that is one.
+    const QByteArray before = iniBytes();
+    clickAceptar();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(requests.last().text.startsWith(QStringLiteral("Escriba el servidor IMAP")));
+    typeInto("txtServerImap", QStringLiteral("imap.ejemplo.es"));
+    typeInto("txtPortImap", QStringLiteral("99999"));
+    clickAceptar();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests.last().text, QStringLiteral("El puerto del servidor IMAP debe ser un número entre 1 y 65535."));
+    EXPECT_TRUE(m_form->isVisible());
+    EXPECT_EQ(iniBytes(), before);
+
+    typeInto("txtPortImap", QStringLiteral("993"));
+    QTest::mouseClick(check("chkSSLImap"), Qt::LeftButton, {}, QPoint(6, 8)); // on its box
+    clickAceptar();
+    EXPECT_EQ(m_form->result(), QDialog::Accepted);
+    EXPECT_TRUE(iniBytes().endsWith("copia IMAP=1\r\nservidor IMAP=imap.ejemplo.es\r\npuerto IMAP=993\r\nssl IMAP=1\r\n"))
+        << iniBytes().constData();
+
+    open();
+    EXPECT_TRUE(check("chkCopiaImap")->isChecked());
+    EXPECT_TRUE(edit("txtServerImap")->isEnabled());
+    EXPECT_EQ(edit("txtServerImap")->text(), QStringLiteral("imap.ejemplo.es"));
+    EXPECT_EQ(edit("txtPortImap")->text(), QStringLiteral("993"));
+    EXPECT_TRUE(check("chkSSLImap")->isChecked());
+
+    // Without SSL the copy signs in readable, as the account would: told, and kept.
+    check("chkSSLImap")->setChecked(false);
+    requests.clear();
+    clickAceptar();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].text, QStringLiteral("Sin SSL, la contraseña de la cuenta viajará legible por la red hasta "
+                                               "«imap.ejemplo.es», y cualquiera que vea la conexión podrá leerla."));
+    EXPECT_TRUE(iniBytes().endsWith("ssl IMAP=0\r\n"));
 }
 
 TEST_F(FrmConfigTest, AnEmptyPasswordIsStoredEmptyAndReopensEmpty)
@@ -441,5 +566,85 @@ TEST_F(FrmConfigTest, ASaveThatCannotReplaceTheFileLeavesItAndTheDialogAsTheyWer
                                   QStringLiteral("demasiado grande")};
         EXPECT_TRUE(requests[0].text.contains(reason[obstacle])) << requests[0].text.toStdString();
         m_form.reset();
+    }
+}
+
+TEST_F(FrmConfigTest, WithoutAKeyringThePasswordStaysEncipheredInTheFileAndTheDialogSaysSo)
+{
+    // These tests have no session bus, so no keyring.
+    const QString noKeyring = QStringLiteral("No hay llavero del escritorio: la contraseña se guarda cifrada en config.ini.");
+    const QString silent =
+        QStringLiteral("El llavero no ha dado la contraseña guardada; se conserva si no escribe otra.");
+    const QByteArray inKeyring = "[datos]\r\nservidor=s\r\nusuario=ana\r\npassword=\r\n[velmora]\r\npassword en llavero=1\r\n";
+    const struct {
+        const char* name;
+        QByteArray file;
+        QString typed; // empty: the password field is left alone
+        QString note;
+        QByteArray password; // as saved
+        QByteArray marker;   // as saved; empty: none
+    } cases[] = {
+        {"no file", QByteArray(), QStringLiteral("clave"), noKeyring, enciphered("clave"), QByteArray()},
+        {"in the keyring, kept", inKeyring, QString(), silent, QByteArray(), "password en llavero=1"},
+        {"in the keyring, replaced", inKeyring, QStringLiteral("nueva"), silent, enciphered("nueva"), "password en llavero=0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(iniPath());
+        if (!c.file.isEmpty())
+            writeIni(c.file);
+        open();
+        QLabel* note = control<QLabel>(QStringLiteral("lblLlavero"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return note->text() == c.note; }, 10000)) << note->text().toStdString();
+        EXPECT_TRUE(note->isVisible());
+        if (!c.typed.isEmpty())
+            typeInto("txtPassword", c.typed);
+        clickAceptar();
+        EXPECT_FALSE(m_form->isVisible());
+        const QByteArray saved = iniBytes();
+        EXPECT_TRUE(saved.contains("\r\npassword=" + c.password + "\r\n")) << saved.constData();
+        if (c.marker.isEmpty())
+            EXPECT_FALSE(saved.contains("password en llavero")) << saved.constData();
+        else
+            EXPECT_TRUE(saved.contains("\r\n" + c.marker + "\r\n")) << saved.constData();
+        EXPECT_TRUE(requests.isEmpty());
+    }
+}
+
+TEST_F(FrmConfigTest, SigningInWithoutSslToAnotherMachineIsToldAndKept)
+{
+    const struct {
+        const char* server;
+        bool ssl;
+        bool aut;
+        bool told;
+    } cases[] = {
+        {"smtp.ejemplo.es", false, true, true},
+        {"192.0.2.7", false, true, true},
+        {"smtp.ejemplo.es", true, true, false},
+        {"smtp.ejemplo.es", false, false, false},
+        {"localhost", false, true, false},
+        {"127.0.0.1", false, true, false},
+        {"::1", false, true, false},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(iniPath());
+        open();
+        typeInto("txtServer", QString::fromLatin1(c.server));
+        typeInto("txtPassword", QStringLiteral("secreto"));
+        check("chkSSL")->setChecked(c.ssl);
+        check("chkAut")->setChecked(c.aut);
+        requests.clear();
+        clickAceptar();
+        EXPECT_FALSE(m_form->isVisible()) << c.server;
+        EXPECT_TRUE(iniBytes().contains(QByteArray("ssl=") + (c.ssl ? "1" : "0"))) << c.server;
+        EXPECT_TRUE(iniBytes().contains(QByteArray("servidor=") + c.server)) << c.server;
+        ASSERT_EQ(requests.size(), c.told ? 1 : 0) << c.server;
+        if (c.told) {
+            EXPECT_EQ(requests[0].style, kMbIconWarning);
+            EXPECT_EQ(requests[0].text, QStringLiteral("Sin SSL, la contraseña de la cuenta viajará legible por la red hasta «%1», "
+                                                       "y cualquiera que vea la conexión podrá leerla.").arg(QString::fromLatin1(c.server)));
+            EXPECT_FALSE(requests[0].text.contains(QStringLiteral("secreto")));
+        }
     }
 }

@@ -7,6 +7,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velmora;
 
@@ -30,6 +34,40 @@ TEST_F(SettingsFile, InTheUsersConfigurationFolderOtherwise)
     qputenv("XDG_CONFIG_HOME", savedXdg);
     EXPECT_EQ(path, xdg + QStringLiteral("/velmora/config.ini"));
     EXPECT_TRUE(QFileInfo(xdg + QStringLiteral("/velmora")).isDir());
+}
+
+TEST_F(SettingsFile, AConfigIniOthersCouldChangeIsPassedOverForTheUsersOwn)
+{
+    // Whoever may change the program folder's file chooses where the user's password is sent.
+    const QString users = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/velmora/config.ini");
+    const QByteArray ini = QFile::encodeName(iniPath());
+    const QByteArray programFolder = QFile::encodeName(folder());
+    const struct {
+        const char* what;
+        mode_t fileMode;
+        mode_t folderMode;
+        bool otherOwner;
+        bool used;
+    } cases[] = {
+        {"the user's, private", 0600, 0700, false, true},
+        {"the user's, readable by all", 0644, 0755, false, true},
+        {"writable by the group", 0660, 0700, false, false},
+        {"writable by everyone", 0606, 0700, false, false},
+        {"in a folder the group may write", 0600, 0770, false, false},
+        {"in a folder everyone may write", 0600, 01777, false, false},
+        {"another user's", 0600, 0700, true, false},
+    };
+    for (const auto& c : cases) {
+        writeIni("[datos]\r\nservidor=smtp.ajeno.example\r\n");
+        ASSERT_EQ(::chmod(ini.constData(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(programFolder.constData(), c.folderMode), 0);
+        if (c.otherOwner && ::geteuid() != 0)
+            continue; // only root can give a file away
+        ASSERT_EQ(::chown(ini.constData(), c.otherOwner ? 4321 : ::geteuid(), ::getegid()), 0);
+        EXPECT_EQ(settingsFilePath(), c.used ? iniPath() : users) << c.what;
+    }
+    ::chmod(programFolder.constData(), 0700);
 }
 
 TEST_F(SettingsFile, OptionsHaveDefaultsAndCanBeSet)

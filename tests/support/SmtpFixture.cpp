@@ -1,6 +1,7 @@
 #include "tests/support/SmtpFixture.h"
 
 #include "tests/support/LoopbackPort.h"
+#include "tests/support/ScriptServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +17,6 @@
 #include <unistd.h>
 
 namespace {
-// Debian's interpreter has aiosmtpd; another python3 may come first on PATH.
-const QString kPython = QStringLiteral("/usr/bin/python3");
-constexpr int kStartTimeoutMs = 15000;
 
 struct Certificates {
     QTemporaryDir folder;
@@ -93,27 +91,14 @@ SmtpFixture::SmtpFixture(const Options& options)
     if (options.pauseDataMs > 0)
         arguments << QStringLiteral("--pause-data") << QString::number(options.pauseDataMs / 1000.0);
 
-    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server_.start(kPython, arguments);
-    while (server_.waitForReadyRead(kStartTimeoutMs)) {
-        if (!server_.canReadLine())
-            continue;
-        const QByteArray line = server_.readLine().trimmed();
-        if (line.startsWith("PORT "))
-            port_ = line.mid(5).toInt();
-        break;
-    }
+    port_ = startScriptServer(server_, arguments);
     if (port_ == 0)
         ADD_FAILURE() << "the SMTP test server did not start";
 }
 
 SmtpFixture::~SmtpFixture()
 {
-    server_.closeWriteChannel(); // the server stops at the end of its input
-    if (!server_.waitForFinished(5000)) {
-        server_.kill();
-        server_.waitForFinished(5000);
-    }
+    stopScriptServer(server_);
 }
 
 QList<SmtpFixture::Received> SmtpFixture::received() const

@@ -15,6 +15,9 @@ int main(int argc, char** argv)
     // The renderer sandbox refuses to start as root; ordinary users keep it.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Never the desktop's own session bus: the account dialog would keep the tests' passwords in
+    // the user's keyring. The keyring tests start a bus and a keyring of their own.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velmora-tests-have-no-session-bus");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // As the program starts: text in the faces the program uses, Qt's own dialogs in Spanish.
@@ -22,10 +25,11 @@ int main(int argc, char** argv)
     if (!velmora::installSpanishTranslations())
         std::cerr << "Qt's Spanish translations are missing (Debian package qt6-translations-l10n); "
                      "Qt's dialogs stay in English and the tests that read them fail.\n";
-    // The program keeps a recovery file and a word list per user: the tests' go elsewhere.
+    // The program keeps a recovery file, a word list, settings and its own copies of the menu
+    // icons per user: the tests' go elsewhere, and so does whatever the libraries keep.
     QTemporaryDir userFolders;
-    qputenv("XDG_STATE_HOME", userFolders.filePath(QStringLiteral("state")).toUtf8());
-    qputenv("XDG_DATA_HOME", userFolders.filePath(QStringLiteral("data")).toUtf8());
+    for (const char* folder : {"STATE", "DATA", "CONFIG", "CACHE"})
+        qputenv(QByteArray("XDG_") + folder + "_HOME", userFolders.filePath(QString::fromLatin1(folder).toLower()).toUtf8());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -142,6 +142,28 @@ TEST(MessageBox, IconTitleAndPlainText)
     }
 }
 
+// Over the window it is about, given as owner or not: with no window active, the program's
+// window on the screen owns the box.
+TEST(MessageBox, OpensCentredOverTheWindow)
+{
+    QWidget window;
+    window.setGeometry(120, 90, 700, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QWidget* owner : {&window, static_cast<QWidget*>(nullptr)}) {
+        QPoint centre;
+        QWidget* parent = nullptr;
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            centre = box->frameGeometry().center();
+            parent = box->parentWidget();
+            box->buttons().first()->click();
+        });
+        messageBox(owner, QStringLiteral("Hola"));
+        EXPECT_EQ(parent, &window) << (owner ? "owner" : "none");
+        EXPECT_LE((centre - window.frameGeometry().center()).manhattanLength(), 2) << (owner ? "owner" : "none");
+    }
+}
+
 TEST(MessageBox, EscapeAndEnterKeys)
 {
     struct Case {

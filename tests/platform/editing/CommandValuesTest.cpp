@@ -29,6 +29,11 @@ TEST_F(CommandValuesTest, AMixedSelectionHasNoFaceOrSizeButAUniformOneHas)
         {"a blank after it", "var f = p.querySelector('font'); r.setStart(f.firstChild, 0); r.setEnd(f.nextSibling, 1)",
          QStringLiteral("Arial"), 3},
         {"two faces", "r.setStart(p.firstChild, 0); r.setEnd(p.querySelector('font').firstChild, 2)", QVariant(), 3},
+        // Only Arial text is selected, so the engine's answer for the start (a blank) stands.
+        {"one face after others", "var f = p.querySelectorAll('font'); r.setStart(f[1].nextSibling, 0); r.setEnd(f[2].firstChild, 4)",
+         QStringLiteral("Times New Roman"), 3},
+        {"from a size into plain text", "var f = p.querySelectorAll('font')[1]; r.setStart(f.firstChild, 2); r.setEnd(f.nextSibling.nextSibling.firstChild, 1)",
+         QVariant(), QVariant()},
         {"two sizes", "r.setStart(p.querySelector('span').firstChild, 1); r.setEnd(p.querySelectorAll('font')[1].firstChild, 2)",
          QVariant(), QVariant()},
         {"caret", "r.setStart(p.querySelectorAll('font')[1].firstChild, 2); r.collapse(true)", QStringLiteral("Times New Roman"), 5},
@@ -119,7 +124,9 @@ TEST_F(CommandValuesTest, APictureFromALocalPathBecomesAFileUrlAndACommandFindsA
     QImage picture(19, 19, QImage::Format_RGB32);
     picture.fill(Qt::yellow);
     ASSERT_TRUE(picture.save(path));
-    ASSERT_EQ(eval(QStringLiteral("getSelection().rangeCount")), QVariant(0));
+    // No selection, as in a document never clicked into (on a busy machine the view may have
+    // taken the focus, and with it a caret, by now).
+    ASSERT_EQ(eval(QStringLiteral("getSelection().removeAllRanges(); getSelection().rangeCount")), QVariant(0));
     EXPECT_TRUE(exec(QStringLiteral("InsertImage"), false, path));
     EXPECT_EQ(eval(QStringLiteral("document.images.length")), QVariant(1));
     EXPECT_EQ(eval(QStringLiteral("document.images[0].getAttribute('src')")), QVariant(QUrl::fromLocalFile(path).toString()));

@@ -9,6 +9,8 @@
 #include "tests/platform/editing/WhenModal.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,6 +161,55 @@ TEST_F(DocumentDialogsTest, LinkDialogWrapsTheSelectionOrRepointsTheLinkAroundIt
     EXPECT_EQ(offered, QStringLiteral("http://ejemplo.invalid/uno"));
     EXPECT_EQ(count(QStringLiteral("a")), 1);
     EXPECT_EQ(attribute(QStringLiteral("a"), QStringLiteral("href")), QStringLiteral("mailto:ana@ejemplo.invalid"));
+}
+
+// A new link starts from "http://" selected: an address pasted or typed replaces it, and one
+// typed after it keeps no second scheme.
+TEST_F(DocumentDialogsTest, ALinkTypedOrPastedOverTheOfferedPrefixKeepsItsOwnScheme)
+{
+    const struct {
+        const char* name;
+        bool caretAtEnd; // the user clicked after "http://" instead of typing over it
+        bool paste;
+        QString typed;
+        QString href;
+    } cases[] = {
+        {"pasted over", false, true, QStringLiteral("https://ejemplo.invalid/dos"), QStringLiteral("https://ejemplo.invalid/dos")},
+        {"typed over", false, false, QStringLiteral("ftp://ejemplo.invalid/f"), QStringLiteral("ftp://ejemplo.invalid/f")},
+        {"pasted after it", true, true, QStringLiteral("https://ejemplo.invalid/tres"), QStringLiteral("https://ejemplo.invalid/tres")},
+        {"a colon lost", true, false, QStringLiteral("https//ejemplo.invalid/"), QStringLiteral("https://ejemplo.invalid/")},
+        {"mail typed after it", true, false, QStringLiteral("mailto:ana@ejemplo.invalid"), QStringLiteral("mailto:ana@ejemplo.invalid")},
+        {"a host alone", false, false, QStringLiteral("www.ejemplo.invalid"), QStringLiteral("http://www.ejemplo.invalid")},
+        {"an e-mail address alone", false, false, QStringLiteral("ana@ejemplo.invalid"), QStringLiteral("mailto:ana@ejemplo.invalid")},
+        {"the prefix completed", true, false, QStringLiteral("ejemplo.invalid/a"), QStringLiteral("http://ejemplo.invalid/a")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setBody(QStringLiteral("<p id='t'>ver el enlace ahora</p>"));
+        select(QStringLiteral("#t"), 7, 13);
+        QString offered, selected;
+        bool okBefore = true;
+        whenModal<LinkDialog>([&](LinkDialog* d) {
+            QLineEdit* field = d->addressField();
+            offered = field->text();
+            selected = field->selectedText();
+            okBefore = d->okButton()->isEnabled();
+            if (c.caretAtEnd)
+                field->end(false);
+            if (c.paste) {
+                QGuiApplication::clipboard()->setText(c.typed);
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(field, c.typed);
+            }
+            d->okButton()->click();
+        });
+        EXPECT_TRUE(exec(QStringLiteral("CreateLink"), true));
+        EXPECT_EQ(offered, QStringLiteral("http://"));
+        EXPECT_EQ(selected, QStringLiteral("http://"));
+        EXPECT_FALSE(okBefore) << "the prefix alone links nowhere";
+        EXPECT_EQ(attribute(QStringLiteral("a"), QStringLiteral("href")), c.href);
+    }
 }
 
 TEST_F(DocumentDialogsTest, CtrlFOpensTheFindDialogWhichWalksThroughTheMatches)

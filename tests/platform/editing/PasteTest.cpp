@@ -2,7 +2,13 @@
 // and frames, pictures as image data kept in files, picture files inserted as pictures.
 #include "tests/platform/editing/EditingFixture.h"
 
+#include "platform/dialogs/DialogResponder.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/editing/PastedHtml.h"
+#include "tests/support/TestPaths.h"
+
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -49,6 +55,15 @@ protected:
         QDropEvent dropped(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(input(), &dropped);
         ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
+    }
+
+    // A fresh body with the focus in it, as after the user clicked there.
+    void clickIntoBody()
+    {
+        setBody(QStringLiteral("<p>antes</p>"));
+        browser->activateWindow();
+        QTest::mouseClick(input(), Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("document.hasFocus()")).toBool(); }, 5000));
     }
 
     QString body() { return eval(QStringLiteral("document.body.innerHTML")).toString(); }
@@ -175,16 +190,143 @@ TEST_F(PasteTest, PlainTextIsInsertedAsText)
     EXPECT_TRUE(eval(QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("sin formato")));
 }
 
+TEST_F(PasteTest, MarkupIsTheWholePasteEvenWithTheFilesItCameWith)
+{
+    // A file list beside the markup is what the markup named, not what the user chose.
+    const QString path = dir.filePath(QStringLiteral("foto.png"));
+    QFile picture(path);
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write(kPng);
+    picture.close();
+    const QString url = QUrl::fromLocalFile(path).toString();
+    for (const QString& markup : {QStringLiteral("<img src=\"%1\">").arg(url), QStringLiteral("<p>Hola</p><img src=\"%1\">").arg(url)}) {
+        setBody(QStringLiteral("<p>antes</p>"));
+        auto* data = new QMimeData;
+        data->setHtml(markup);
+        data->setUrls({QUrl::fromLocalFile(path)});
+        paste(data);
+        EXPECT_EQ(eval(QStringLiteral("document.querySelectorAll('img[src]').length")), QVariant(0)) << markup.toStdString();
+        EXPECT_FALSE(body().contains(QStringLiteral("foto"))) << body().toStdString();
+    }
+}
+
+TEST_F(PasteTest, ElementsThatShowOrFetchOutsideContentGo)
+{
+    const char* cases[] = {
+        R"h(<p>Hola</p><isindex prompt="Escriba">)h",
+        R"h(<p>Hola</p><isindex>)h",
+        R"h(<p>Hola</p><portal src="https://ejemplo.com/"></portal>)h",
+        R"h(<p>Hola</p><fencedframe src="https://ejemplo.com/"></fencedframe>)h",
+        R"h(<p><a href="https://ejemplo.com/" ping="https://rastreo.example/">Hola</a></p>)h",
+        R"h(<p><a href="https://ejemplo.com/" attributionsrc="https://rastreo.example/">Hola</a></p>)h",
+        R"h(<p><img src="https://ejemplo.com/a.png" attributionsrc>Hola</p>)h",
+        R"h(<p style="width: expression(fetch('https://rastreo.example/')); color: red">Hola</p>)h",
+    };
+    for (const char* markup : cases) {
+        setBody(QStringLiteral("<p>antes</p>"));
+        pasteHtml(QString::fromUtf8(markup));
+        EXPECT_EQ(eval(QStringLiteral("document.querySelectorAll('isindex, input, form, label, hr, portal, fencedframe, "
+                                      "[ping], [attributionsrc]').length")),
+                  QVariant(0)) << markup << "\n" << body().toStdString();
+        EXPECT_FALSE(body().contains(QStringLiteral("searchable"))) << body().toStdString();
+        EXPECT_FALSE(body().contains(QStringLiteral("Escriba"))) << body().toStdString();
+        EXPECT_FALSE(body().contains(QStringLiteral("rastreo"))) << body().toStdString();
+        EXPECT_FALSE(body().contains(QStringLiteral("expression"))) << body().toStdString();
+        EXPECT_TRUE(eval(QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("Hola"))) << markup;
+    }
+}
+
+TEST_F(PasteTest, APasteTooDeepOrTooLargeIsRefusedAtOnceWithASentence)
+{
+    const auto nested = [](int depth) {
+        return QString(QStringLiteral("<div>")).repeated(depth) + QStringLiteral("hondo");
+    };
+    const struct {
+        const char* what;
+        QString markup;
+        bool pasted;
+    } cases[] = {
+        {"200 deep", nested(200), true},
+        {"20,000 deep", nested(20000), false},
+        {"20,000 formatting elements", QString(QStringLiteral("<i><b>")).repeated(10000) + QStringLiteral("hondo"), false},
+        {"5,000 paragraphs", QStringLiteral("<p>hondo</p>") + QString(QStringLiteral("<p>relleno</p>")).repeated(5000), true},
+        {"30,000 paragraphs", QStringLiteral("<p>hondo</p>") + QString(QStringLiteral("<p>relleno</p>")).repeated(30000), false},
+        {"larger than 4 MB", QStringLiteral("<p>hondo ") + QString(QStringLiteral("relleno ")).repeated(600000) + QStringLiteral("</p>"), false},
+    };
+    for (const auto& c : cases) {
+        setBody(QStringLiteral("<p>antes</p>"));
+        QStringList told;
+        velmora::ScopedDialogResponder responder([&](const velmora::DialogRequest& request) {
+            told << request.text;
+            velmora::DialogAnswer ok;
+            ok.result = velmora::kIdOk;
+            return ok;
+        });
+        pasteHtml(c.markup);
+        EXPECT_EQ(body().contains(QStringLiteral("hondo")), c.pasted) << c.what;
+        EXPECT_EQ(told, c.pasted ? QStringList()
+                                 : QStringList{QStringLiteral("No se ha pegado el contenido: es demasiado grande (más de 4 MB "
+                                                              "o de 20.000 elementos) o está anidado demasiado hondo para el editor.")})
+            << c.what;
+    }
+}
+
+// What the fuzzer's inputs become, as the engine itself holds them once pasted: no element that
+// shows or sends another file, no frame, no handler, no reference that resolves to a local file.
+TEST_F(PasteTest, TheFuzzerCorpusPastedLeavesTheEngineNothingLocal)
+{
+    const QDir corpus(sourceDir() + QStringLiteral("/tests/platform/editing/fuzz/corpus"));
+    const QStringList inputs = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(inputs.isEmpty()) << corpus.path().toStdString();
+    const QString check = QStringLiteral(R"JS(
+(function () {
+    var found = [];
+    var forbidden = 'iframe, frame, frameset, object, embed, applet, script, base, link, meta, style, svg, math, '
+                  + 'portal, fencedframe, isindex, template, noscript, textarea, select, form, input';
+    Array.prototype.forEach.call(document.body.querySelectorAll(forbidden), function (e) { found.push(e.tagName); });
+    Array.prototype.forEach.call(document.body.querySelectorAll('*'), function (e) {
+        if (e.namespaceURI !== 'http://www.w3.org/1999/xhtml')
+            found.push('namespace ' + e.tagName);
+        Array.prototype.forEach.call(e.attributes, function (a) {
+            var name = a.name.toLowerCase();
+            if (name.indexOf('on') === 0 || name === 'ping' || name === 'attributionsrc')
+                found.push(e.tagName + ' ' + name);
+            if (a.value.toLowerCase().indexOf('file:') >= 0)
+                found.push(e.tagName + ' ' + name + '=' + a.value);
+        });
+        ['src', 'href', 'background', 'poster', 'data', 'action', 'formAction', 'currentSrc'].forEach(function (p) {
+            var v = e[p];
+            if (typeof v === 'string' && v.toLowerCase().indexOf('file:') === 0)
+                found.push(e.tagName + ' ' + p + ' resolves to ' + v);
+        });
+        var style = e.getAttribute('style') || '';
+        if (/expression|file:/i.test(style))
+            found.push(e.tagName + ' style ' + style);
+    });
+    return found;
+})()
+)JS");
+    for (const QString& name : inputs) {
+        QFile file(corpus.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray input = file.readAll();
+        // The cleaner's output, as the fuzzer checks it, and the same input pasted through the editor.
+        const QString cleaned = QString::fromStdString(velmora::cleanPastedHtml(input.toStdString()));
+        for (const QString& markup : {cleaned, QString::fromUtf8(input)}) {
+            setBody(QStringLiteral("<p>antes</p>"));
+            pasteHtml(markup);
+            EXPECT_EQ(eval(check).toStringList(), QStringList()) << name.toStdString() << "\n" << body().toStdString();
+        }
+    }
+}
+
 } // namespace
 
 namespace {
 
 TEST_F(PasteTest, CtrlVInTheBodyIsCleanedToo)
 {
-    setBody(QStringLiteral("<p>antes</p>"));
-    browser->activateWindow();
-    QTest::mouseClick(input(), Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return eval(QStringLiteral("document.hasFocus()")).toBool(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(clickIntoBody());
     auto* data = new QMimeData;
     data->setHtml(QStringLiteral("<p>Hola</p><iframe src=\"file:///etc/passwd\"></iframe><img src=\"file:///etc/passwd\">"));
     QGuiApplication::clipboard()->setMimeData(data);
@@ -194,6 +336,37 @@ TEST_F(PasteTest, CtrlVInTheBodyIsCleanedToo)
     EXPECT_TRUE(body().contains(QStringLiteral("Hola")));
     EXPECT_FALSE(body().contains(QStringLiteral("file:"), Qt::CaseInsensitive)) << body().toStdString();
     EXPECT_EQ(eval(QStringLiteral("document.querySelectorAll('iframe').length")), QVariant(0));
+}
+
+// Run under a real X server, where there is a primary selection besides the clipboard.
+TEST_F(PasteTest, AMiddleClickPastesThePrimarySelectionCleaned)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        GTEST_SKIP() << "this platform has no primary selection";
+    ASSERT_NO_FATAL_FAILURE(clickIntoBody());
+
+    auto* copied = new QMimeData;
+    copied->setText(QStringLiteral("contraseña copiada"));
+    clipboard->setMimeData(copied, QClipboard::Clipboard);
+    auto* selected = new QMimeData;
+    selected->setHtml(QStringLiteral("<p>seleccionado</p><iframe src=\"file:///etc/passwd\"></iframe>"));
+    selected->setText(QStringLiteral("seleccionado"));
+    clipboard->setMimeData(selected, QClipboard::Selection);
+
+    QSignalSpy inserted(browser.get(), &WebBrowser::contentInserted);
+    QTest::mouseClick(input(), Qt::MiddleButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
+    const QString text = eval(QStringLiteral("document.body.innerText")).toString();
+    EXPECT_TRUE(text.contains(QStringLiteral("seleccionado"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("contraseña"))) << text.toStdString();
+    EXPECT_EQ(eval(QStringLiteral("document.querySelectorAll('iframe').length")), QVariant(0));
+
+    // Ctrl+V still pastes the clipboard.
+    inserted.clear();
+    QTest::keyClick(input(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(!inserted.isEmpty() || inserted.wait(10000));
+    EXPECT_TRUE(eval(QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("contraseña copiada")));
 }
 
 } // namespace

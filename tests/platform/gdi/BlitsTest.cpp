@@ -209,6 +209,26 @@ TEST_F(BlitsTest, GrowingRepeatsPixelsAndHalftoneAveragesTheAreaUnderEachPixel)
     EXPECT_FALSE(StretchBlt(halftone.dc(), 0, 0, -3, 1, source.dc(), 0, 0, 2, 1, SRCCOPY));
 }
 
+TEST_F(BlitsTest, TransparentBltKeepsEveryPixelButTheKeyAcrossAWideRow)
+{
+    // Wide enough for whole blocks of pixels and a remainder, with key pixels scattered over
+    // both, copied at an offset into a wider row.
+    constexpr int width = 29;
+    Canvas source(width, 1, 0x0000FF);
+    for (int x = 0; x < width; ++x) {
+        if (x % 3 != 0)
+            SetPixel(source.dc(), x, 0, 0x010203 * static_cast<COLORREF>(x + 1));
+    }
+    Canvas dest(width + 2, 1, 0x00FF00);
+    ASSERT_TRUE(TransparentBlt(dest.dc(), 1, 0, width, 1, source.dc(), 0, 0, width, 1, 0x0000FF));
+    for (int x = 0; x < width + 2; ++x) {
+        SCOPED_TRACE(x);
+        const int from = x - 1;
+        const bool copied = from >= 0 && from < width && from % 3 != 0;
+        EXPECT_EQ(dest.at(x, 0), copied ? 0x010203u * static_cast<COLORREF>(from + 1) : 0x00FF00u);
+    }
+}
+
 TEST_F(BlitsTest, TransparentBltLeavesTheKeyColourOut)
 {
     Canvas source(2, 2, 0xFF00FF);

@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -458,9 +459,50 @@ TEST(Delivery, AThreeHundredCharacterNameIsReadBackWhole)
     }
 }
 
-TEST(Delivery, FiveThousandAttachmentsAreOpenedOneAtATime)
+TEST(Delivery, AFlippedLinkSendsTheFilesAsTheyWereOpenedAndJudged)
 {
-    // Far below 5,000 descriptors: each file is open only while it is sent.
+    // A link in a shared folder, pointed at a text file once the picture and the attachment were
+    // added: what leaves is still what was opened then.
+    SmtpFixture server;
+    QTemporaryDir folder;
+    const QString picture = writeFile(folder, QStringLiteral("foto.png"), pngBytes());
+    const QString document = writeFile(folder, QStringLiteral("informe.pdf"), pdfBytes());
+    const QString secret = writeFile(folder, QStringLiteral("secreto.txt"), "clave privada\n");
+    const QString pictureLink = folder.filePath(QStringLiteral("imagen.png"));
+    const QString documentLink = folder.filePath(QStringLiteral("adjunto.pdf"));
+    ASSERT_TRUE(QFile::link(picture, pictureLink));
+    ASSERT_TRUE(QFile::link(document, documentLink));
+
+    auto message = simpleMessage(account(server.port()));
+    auto& part = message->AddRelatedBodyPart(QUrl::fromLocalFile(pictureLink).toString(), QStringLiteral("imagen.png0"), 1);
+    part.fields().setItem(QString::fromLatin1(field::kContentId), QStringLiteral("imagen.png0"));
+    part.fields().Update();
+    message->AddAttachment(documentLink);
+    for (const QString& link : {pictureLink, documentLink}) {
+        ASSERT_TRUE(QFile::remove(link));
+        ASSERT_TRUE(QFile::link(secret, link));
+    }
+    // The bytes the composer judges a picture by are those of the file opened.
+    EXPECT_EQ(part.content()->firstBytes(), pngBytes());
+    ASSERT_EQ(sendFailure(*message), QString());
+
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1);
+    const PythonEmail mail(received[0].data);
+    ASSERT_TRUE(mail.isValid());
+    QList<QByteArray> contents;
+    for (const PythonEmail::Part& p : mail.parts())
+        contents << p.content;
+    EXPECT_TRUE(contents.contains(pngBytes()));
+    EXPECT_TRUE(contents.contains(pdfBytes()));
+    EXPECT_FALSE(received[0].data.contains(QByteArray("clave privada").toBase64()));
+    for (const QByteArray& content : contents)
+        EXPECT_FALSE(content.contains("clave privada"));
+}
+
+TEST(Delivery, FiveThousandAttachmentsGoPastTheDescriptorsTheProcessMayHold)
+{
+    // Far below 5,000 descriptors: past half of them, files are read at once and closed.
     rlimit original{};
     getrlimit(RLIMIT_NOFILE, &original);
     rlimit narrow = original;

@@ -5,6 +5,7 @@
 #include "tests/support/ParsedMail.h"
 
 #include <QFile>
+#include <QDateTime>
 #include <QRegularExpression>
 
 #include <functional>
@@ -166,21 +167,31 @@ TEST_F(MessageTest, APartTakesItsFileWhenAdded)
     EXPECT_EQ(ParsedMail(written()).leaves().last().content, pdfBytes());
 }
 
-TEST_F(MessageTest, AFileChangedOrGoneAfterItWasAddedIsNotSent)
+TEST_F(MessageTest, WhatIsSentIsTheFileAsAddedOrNothing)
 {
+    // The file opened when it was added is what goes, whatever its name names by the time the
+    // message is written; that same file changed since is refused rather than sent otherwise
+    // than counted.
     const struct {
         const char* name;
         std::function<void(const QString& path)> change;
-        const char* expected;
+        bool refused;
     } cases[] = {
-        {"grown", [](const QString& path) { QFile file(path); file.open(QIODevice::Append); file.write("más"); }, "cambió"},
-        {"replaced by the same size", [](const QString& path) {
-             QFile::remove(path);
+        {"grown", [](const QString& path) { QFile file(path); file.open(QIODevice::Append); file.write("más"); }, true},
+        {"rewritten with the same size", [](const QString& path) {
              QFile file(path);
              file.open(QIODevice::WriteOnly);
              file.write(QByteArray(pdfBytes().size(), 'x'));
-         }, "cambió"},
-        {"removed", [](const QString& path) { QFile::remove(path); }, "no existe"},
+             // Marked as written later, whatever the clock's grain.
+             file.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
+         }, true},
+        {"replaced by another file", [](const QString& path) {
+             QFile::remove(path);
+             QFile file(path);
+             file.open(QIODevice::WriteOnly);
+             file.write("otro contenido");
+         }, false},
+        {"removed", [](const QString& path) { QFile::remove(path); }, false},
     };
     for (const auto& c : cases) {
         Message fresh;
@@ -190,11 +201,16 @@ TEST_F(MessageTest, AFileChangedOrGoneAfterItWasAddedIsNotSent)
         const QString path = writeFile(folder, QStringLiteral("%1.pdf").arg(QLatin1String(c.name)), pdfBytes());
         fresh.AddAttachment(path);
         c.change(path);
+        const QString out = folder.filePath(QStringLiteral("out.eml"));
         try {
-            fresh.writeToFile(folder.filePath(QStringLiteral("out.eml")));
-            ADD_FAILURE() << c.name << ": the changed file was written";
+            fresh.writeToFile(out);
+            EXPECT_FALSE(c.refused) << c.name << ": the changed file was written";
+            QFile file(out);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(ParsedMail(file.readAll()).leaves().last().content, pdfBytes()) << c.name;
         } catch (const MailError& error) {
-            EXPECT_TRUE(error.description().contains(QString::fromUtf8(c.expected))) << c.name << ": " << error.description().toStdString();
+            EXPECT_TRUE(c.refused) << c.name << ": " << error.description().toStdString();
+            EXPECT_TRUE(error.description().contains(QStringLiteral("cambió"))) << c.name << ": " << error.description().toStdString();
             EXPECT_TRUE(error.description().contains(QStringLiteral("«") + path + QStringLiteral("»"))) << c.name;
         }
     }

@@ -12,7 +12,9 @@
 #include <array>
 #include <csignal>
 #include <sys/resource.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace velmora;
@@ -255,6 +257,36 @@ TEST_F(ProfileStrings, AFileSavedByAnotherUserStaysItsOwners)
     EXPECT_EQ(info.st_gid, 4322u);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(fileBytes(), "[datos]\r\npassword=y\r\n");
+}
+
+TEST_F(ProfileStrings, AFileOfTheUsersInAGroupNotTheirsIsSaved)
+{
+    // A folder that gives its files its own group (set-group-ID) leaves the user's file in a group
+    // the user is not a member of; only a user who is not root meets it.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    constexpr uid_t kUser = 4321;
+    constexpr gid_t kUsersGroup = 4322;
+    constexpr gid_t kOtherGroup = 4323;
+    writeFile("[datos]\r\npassword=x\r\n");
+    const QByteArray folder = QFile::encodeName(m_dir.path());
+    ASSERT_EQ(::chown(folder.constData(), kUser, kUsersGroup), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(path()).constData(), kUser, kOtherGroup), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool asUser = ::setgroups(0, nullptr) == 0 && ::setgid(kUsersGroup) == 0 && ::setuid(kUser) == 0;
+        const ProfileWriteResult result = writePrivateProfileString("datos", "password", "y", path());
+        ::_exit(asUser && result.written ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(fileBytes(), "[datos]\r\npassword=y\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, kUser);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(ProfileStrings, ASymbolicLinkIsNotWrittenThroughNorReplaced)

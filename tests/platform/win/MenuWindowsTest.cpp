@@ -3,6 +3,8 @@
 #include "tests/platform/win/MessageLog.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <gtest/gtest.h>
 #include <memory>
@@ -28,6 +30,12 @@ public:
             if (!log && (call->message == WM_CREATE || call->message == MN_SIZEWINDOW)) {
                 log = std::make_unique<MessageLog>(call->hwnd);
                 log->answer = [this](const MessageLog::Entry& e, LRESULT& result) {
+                    const auto* position = reinterpret_cast<const WINDOWPOS*>(e.lParam);
+                    if (e.message == WM_WINDOWPOSCHANGING && !(position->flags & SWP_NOMOVE)) {
+                        RECT now;
+                        GetWindowRect(e.hwnd, &now);
+                        heightsWhenPlaced.push_back(now.bottom - now.top);
+                    }
                     if (e.message != WM_NCCALCSIZE || !ownFrame)
                         return false;
                     RECT& r = e.wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(e.lParam)->rgrc[0]
@@ -45,6 +53,7 @@ public:
     std::vector<UINT> calls; // WM_CREATE, MN_SIZEWINDOW, 0 for the others
     std::unique_ptr<MessageLog> log;
     bool ownFrame = false;
+    std::vector<int> heightsWhenPlaced; // the window's height at each WM_WINDOWPOSCHANGING that moves it
 };
 
 class MenuWindowsTest : public ::testing::Test {
@@ -110,8 +119,9 @@ TEST_F(MenuWindowsTest, MessagesOfShowingHidingAndDestroyingComeInTheSystemsOrde
             seen.push_back(e.message);
         return seen;
     }();
-    const std::vector<UINT> expected{MN_SIZEWINDOW, WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED,
-                                     WM_SHOWWINDOW};
+    // Sized, then placed.
+    const std::vector<UINT> expected{MN_SIZEWINDOW,        WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED,
+                                     WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED,  WM_SHOWWINDOW};
     EXPECT_EQ(shown, expected);
     // The place Qt chose is what WM_WINDOWPOSCHANGING proposes.
     const auto placing = catcher.log->only({WM_WINDOWPOSCHANGING});
@@ -142,6 +152,19 @@ TEST_F(MenuWindowsTest, AProcedureThatMovesTheWindowPlacesIt)
     };
     menu->popup(QPoint(100, 120));
     EXPECT_EQ(menu->pos().y(), 300);
+}
+
+TEST_F(MenuWindowsTest, AMenuIsPlacedAtItsShownSizeAndStaysOnTheScreenAsItGrows)
+{
+    // Shown the first time, the menu is laid out for Qt's margins, then grows to its frame:
+    // placed near the screen's bottom right corner, it ends at the screen's edges.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    menu->popup(screen.bottomRight());
+    RECT window;
+    GetWindowRect(hwnd(), &window);
+    EXPECT_EQ(window.right, screen.right() + 1);
+    EXPECT_EQ(window.bottom, screen.bottom() + 1);
+    EXPECT_EQ(catcher.heightsWhenPlaced, std::vector<int>{items.height() + 6}) << "placed once, at its height";
 }
 
 TEST_F(MenuWindowsTest, TheFrameThatWmNcCalcSizeTakesIsRealAndTheItemsSitInsideIt)

@@ -1,5 +1,6 @@
 // Arbitrary markup through the paste cleaning, read back as the engine would read it: no element
-// that shows or sends another file, no frame, and no reference to a local file may survive.
+// that shows or sends another file, no frame, nothing that calls out when the message is read,
+// and no reference to a local file may survive.
 #include "platform/editing/PastedHtml.h"
 
 #include <gumbo.h>
@@ -60,6 +61,13 @@ void checkNode(const GumboNode* node)
             for (GumboTag tag : forbidden)
                 check(element.tag != tag);
             check(element.tag_namespace == GUMBO_NAMESPACE_HTML);
+            check(!(current->parse_flags & GUMBO_INSERTION_FROM_ISINDEX));
+            if (element.tag == GUMBO_TAG_UNKNOWN) {
+                GumboStringPiece name = element.original_tag;
+                gumbo_tag_from_original_text(&name);
+                const std::string tag = lowerWithoutBreaks(std::string(name.data, name.length).c_str());
+                check(tag != "portal" && tag != "fencedframe");
+            }
             for (unsigned i = 0; i < element.attributes.length; ++i) {
                 const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
                 const std::string name = lowerWithoutBreaks(attribute->name);
@@ -67,6 +75,7 @@ void checkNode(const GumboNode* node)
                     || name == "poster" || name == "data" || name == "action" || name == "formaction";
                 check(!namesLocalFile(lowerWithoutBreaks(attribute->value), url));
                 check(name.rfind("on", 0) != 0);
+                check(name != "ping" && name != "attributionsrc");
             }
             children = &element.children;
         }
