@@ -6,8 +6,10 @@
 #include "platform/controls/ListView.h"
 #include "platform/mail/Maildir.h"
 #include "tests/composer/EndToEndWindow.h"
+#include "tests/composer/ScratchFiles.h"
 #include "tests/support/ImapFixture.h"
 #include "tests/support/ParsedMail.h"
+#include "tests/support/PictureBytes.h"
 #include "tests/support/PythonEmail.h"
 #include "tests/support/TestPaths.h"
 
@@ -24,9 +26,8 @@ using namespace velmora;
 
 namespace {
 
-const QByteArray kGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
-const QByteArray kPng = QByteArray::fromBase64(
-    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+const QByteArray kGif = ScratchFiles::gif();
+const QByteArray kPng = pngBytes();
 
 QByteArray contentsOf(const QString& path)
 {
@@ -46,13 +47,7 @@ QStringList drafts()
 
 class SentDrafts : public ::testing::Test {
 protected:
-    QString file(const QString& name, const QByteArray& content)
-    {
-        QFile out(files.filePath(name));
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(content);
-        return out.fileName();
-    }
+    QString file(const QString& name, const QByteArray& content) { return files.write(name, content); }
 
     // A message with everything a draft must bring back: both rows, pictures, a background,
     // attachments, high priority and a receipt.
@@ -77,7 +72,7 @@ protected:
         form.SubMnuOpciones(1)->setChecked(true);
     }
 
-    QTemporaryDir files;
+    ScratchFiles files;
 };
 
 TEST_F(SentDrafts, ASendKeepsWhatTheServerReceivedInTheSentFolder)
