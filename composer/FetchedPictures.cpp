@@ -38,9 +38,11 @@ void removeLeftovers(const QString& folder)
 FetchedPictures::FetchedPictures(const QList<PictureDownload::Result>& results)
 {
     const QString folder = fetchedPicturesFolder();
-    removeLeftovers(folder);
-    // A folder of its own: two windows may be sending at once.
-    m_folder = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/XXXXXX"));
+    if (!folder.isEmpty()) {
+        removeLeftovers(folder);
+        // A folder of its own: two windows may be sending at once.
+        m_folder = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/XXXXXX"));
+    }
     for (int i = 0; i < results.size(); ++i) {
         const PictureDownload::Result& result = results[i];
         QString failure = result.failure;
@@ -58,7 +60,7 @@ FetchedPictures::~FetchedPictures() = default;
 QString FetchedPictures::keep(int index, const PictureDownload::Result& result)
 {
     const QString couldNotKeep = QStringLiteral("no se pudo guardar para incluirla");
-    if (!m_folder->isValid())
+    if (!m_folder || !m_folder->isValid())
         return couldNotKeep;
     // One folder each, so that two pictures of the same name keep it.
     const QString folder = m_folder->filePath(QString::number(index));

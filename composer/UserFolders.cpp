@@ -1,7 +1,8 @@
 #include "composer/UserFolders.h"
 
+#include "platform/profile/PrivateFileReplacement.h"
+
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 
 namespace velmora {
@@ -33,10 +34,9 @@ namespace {
 QString privateStateFolder(const QString& name)
 {
     const QString folder = userStateFolder() + QLatin1Char('/') + name;
-    if (QDir().mkpath(folder)) {
-        QFile::setPermissions(userStateFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    // Checked, not set by path: a mode set through a planted link would open another folder.
+    if (makePrivateFolder(userStateFolder()) || makePrivateFolder(folder))
+        return QString();
     return folder;
 }
 

@@ -15,10 +15,11 @@ QString sentFolder();
 QString draftsFolder();
 
 // Where the pictures and attachments of opened messages are taken out to, in the state folder;
-// made private to the user when missing.
+// made private to the user (0700) when missing; empty when it cannot be made so (a link,
+// another user's folder), and then nothing is to be kept there.
 QString openedMessagesFolder();
-// Where the web pictures fetched for a send are kept while it runs, in the state folder; made
-// private to the user when missing.
+// Where the web pictures fetched for a send are kept while it runs, in the state folder; private
+// to the user, or empty, as above.
 QString fetchedPicturesFolder();
 
 } // namespace velmora

@@ -289,7 +289,7 @@ ComposedMessage readMessageFile(const QString& path, const QString& folder)
     if (!looksLikeMessage)
         throw unreadable(path, QStringLiteral("no es un mensaje de correo"));
 
-    if (!QDir().mkpath(folder))
+    if (folder.isEmpty() || !QDir().mkpath(folder))
         throw unreadable(path, QStringLiteral("no se pudo crear la carpeta para sus archivos"));
     QTemporaryDir parts(folder + QStringLiteral("/mensaje-XXXXXX"));
     if (!parts.isValid())

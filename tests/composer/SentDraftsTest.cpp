@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCompleter>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -255,6 +256,25 @@ TEST_F(SentDrafts, AMessageWrittenElsewhereShowsNothingElseOfThisMachine)
     EXPECT_FALSE(markup.contains(QStringLiteral("privada"))) << markup.toStdString();
     EXPECT_FALSE(markup.contains(QStringLiteral("/etc/"))) << markup.toStdString();
     EXPECT_EQ(window.eval(QStringLiteral("document.querySelectorAll('iframe').length")), QVariant(0));
+}
+
+TEST_F(SentDrafts, AnOpenedMessagesFolderThatIsALinkIsNotWrittenThrough)
+{
+    const QString folder = userStateFolder() + QStringLiteral("/abiertos");
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(userStateFolder()));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
+    EndToEndWindow window;
+    DialogsAnsweredOk dialogs;
+    window.form().messageFiles()->open(sourceDir() + QStringLiteral("/tests/platform/mail/messages/ajeno.eml"));
+    QFile::remove(folder);
+
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_TRUE(dialogs.requests.first().text.endsWith(QStringLiteral("no se pudo crear la carpeta para sus archivos.")))
+        << dialogs.requests.first().text.toStdString();
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+    EXPECT_TRUE(window.form().TxtAsunto()->text().isEmpty());
 }
 
 TEST_F(SentDrafts, AddressesOfSentMessagesAreOfferedAfterTwoLetters)
