@@ -48,10 +48,19 @@ bool MenuItemPainter::pvMeasureItem(MEASUREITEMSTRUCT& mis) const
         if (m_measureSurfaceFont != key) {
             MenuLook::selectFont(surface, m_control.UseSystemFont(), m_control.font());
             m_measureSurfaceFont = key;
+            m_measuredWidths.clear();
         }
-        int left = 0, top = 0, right = 0, bottom = 0;
-        surface.DrawText(item->text, left, top, right, bottom, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
-        const int width = right - left;
+        // A menu is laid out again on every change of style or font, its captions mostly the
+        // same: each caption's width is measured once for the font.
+        auto measured = m_measuredWidths.find(item->text);
+        if (measured == m_measuredWidths.end()) {
+            if (m_measuredWidths.size() >= kMeasuredLimit)
+                m_measuredWidths.clear();
+            int left = 0, top = 0, right = 0, bottom = 0;
+            surface.DrawText(item->text, left, top, right, bottom, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
+            measured = m_measuredWidths.insert(item->text, right - left);
+        }
+        const int width = *measured;
         const int ih = m_control.look().itemHeight();
         mis.itemHeight = (item->fType & MFT_SEPARATOR) ? 2 : static_cast<UINT>(ih);
         mis.itemWidth = static_cast<UINT>(item->bar ? width + 2 : width + 2 * ih + 8);
@@ -83,7 +92,15 @@ bool MenuItemPainter::pvDrawItem(const DRAWITEMSTRUCT& dis) const
     const int width = rc.right - rc.left + 3;
     const int height = rc.bottom - rc.top + 1;
     cMemDC& surface = itemSurface(width, height, dis.hDC);
-    surface.LoadBlt(dis.hDC, rc.left, rc.top, 0, 0, width, height);
+    // A popup item with an icon column fills every pixel of its rectangle, and nothing it draws
+    // reaches past it: what lies beneath would only be covered, and the room around it would be
+    // copied back as it was, so only the item's own pixels are composed.
+    const int look = m_control.MenuLook();
+    const bool coversItself = !item->bar && (look == 0 || look == 1);
+    const int copiedWidth = coversItself ? rc.right - rc.left : width;
+    const int copiedHeight = coversItself ? rc.bottom - rc.top : height;
+    if (!coversItself)
+        surface.LoadBlt(dis.hDC, rc.left, rc.top, 0, 0, width, height);
     gdi::SetViewportOrgEx(surface.hdc(), -rc.left, -rc.top);
     surface.BackStyle(gdi::TRANSPARENT);
 
@@ -93,7 +110,7 @@ bool MenuItemPainter::pvDrawItem(const DRAWITEMSTRUCT& dis) const
         drawPopupItem(surface, dis, *item, state);
 
     gdi::SetViewportOrgEx(surface.hdc(), 0, 0);
-    surface.BitBlt(dis.hDC, rc.left, rc.top, width, height);
+    surface.BitBlt(dis.hDC, rc.left, rc.top, copiedWidth, copiedHeight);
     gdi::ExcludeClipRect(dis.hDC, rc.left, rc.top, rc.right, rc.bottom);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/controls/OwnerDrawItems.h"
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -75,6 +76,10 @@ private:
     mutable std::optional<FontKey> m_itemSurfaceFont;
     mutable std::optional<FontKey> m_measureSurfaceFont;
     mutable std::unique_ptr<cMemDC> m_measureSurface;
+    // Each text's width in the measuring surface's font; a font of another key starts it over,
+    // and so does passing the limit, so that odd texts cannot grow it without end.
+    static constexpr qsizetype kMeasuredLimit = 256;
+    mutable QHash<QString, int> m_measuredWidths;
     mutable std::map<std::array<quint64, 4>, std::unique_ptr<cMemDC>> m_gradients;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QRawFont>
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -56,6 +57,62 @@ inline __m128i divideBy255(__m128i t)
 }
 #endif
 
+// True when some pixel is inked in both masks.
+bool inksMeet(const GlyphCoverage& a, const GlyphCoverage& b)
+{
+    const QRect common = QRect(a.topLeft, a.mask.size()).intersected(QRect(b.topLeft, b.mask.size()));
+    for (int y = common.top(); y <= common.bottom(); ++y) {
+        const uchar* rowA = a.mask.constScanLine(y - a.topLeft.y()) - a.topLeft.x();
+        const uchar* rowB = b.mask.constScanLine(y - b.topLeft.y()) - b.topLeft.x();
+        for (int x = common.left(); x <= common.right(); ++x)
+            if (rowA[x] != 0 && rowB[x] != 0)
+                return true;
+    }
+    return false;
+}
+
+// One mask holding the glyphs, whose inked pixels do not meet.
+GlyphCoverage joined(const std::vector<GlyphCoverage>& glyphs, size_t from, size_t to)
+{
+    QRect box;
+    for (size_t i = from; i < to; ++i)
+        box |= QRect(glyphs[i].topLeft, glyphs[i].mask.size());
+    QImage mask(box.size(), QImage::Format_Alpha8);
+    mask.fill(0);
+    for (size_t i = from; i < to; ++i) {
+        const GlyphCoverage& glyph = glyphs[i];
+        const QPoint offset = glyph.topLeft - box.topLeft();
+        for (int y = 0; y < glyph.mask.height(); ++y) {
+            const uchar* source = glyph.mask.constScanLine(y);
+            uchar* target = mask.scanLine(y + offset.y()) + offset.x();
+            for (int x = 0; x < glyph.mask.width(); ++x)
+                if (source[x] != 0)
+                    target[x] = source[x];
+        }
+    }
+    return {box.topLeft(), mask};
+}
+
+// Neighbouring glyphs whose inked pixels do not meet, laid into one mask: a blend leaves the
+// pixels of zero coverage as they are, so the text comes out the same, and one blend per row of
+// the text costs far less than one per glyph. A glyph that inks a pixel of one before it starts
+// a mask of its own, so that pixel is still blended twice, in drawing order.
+std::vector<GlyphCoverage> joinedWhereApart(const std::vector<GlyphCoverage>& glyphs)
+{
+    std::vector<GlyphCoverage> masks;
+    size_t from = 0;
+    for (size_t i = 1; i <= glyphs.size(); ++i) {
+        const bool meets = i < glyphs.size()
+            && std::any_of(glyphs.begin() + static_cast<std::ptrdiff_t>(from), glyphs.begin() + static_cast<std::ptrdiff_t>(i),
+                           [&](const GlyphCoverage& before) { return inksMeet(before, glyphs[i]); });
+        if (i < glyphs.size() && !meets)
+            continue;
+        masks.push_back(i - from == 1 ? glyphs[from] : joined(glyphs, from, i));
+        from = i;
+    }
+    return masks;
+}
+
 } // namespace
 
 std::vector<GlyphCoverage> coverageOf(const QList<QGlyphRun>& runs)
@@ -85,7 +142,7 @@ std::vector<GlyphCoverage> coverageOf(const QList<QGlyphRun>& runs)
                 glyphs.push_back({box.topLeft() + inked.topLeft(), mask.copy(inked)});
         }
     }
-    return glyphs;
+    return joinedWhereApart(glyphs);
 }
 
 void blendCoverage(uint32_t* pixels, const uint8_t* coverage, int count, uint32_t colour)

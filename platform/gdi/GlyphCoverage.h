@@ -9,15 +9,16 @@
 
 namespace velmora::gdi {
 
-// One glyph as the painter rasterises it: 0–255 per pixel (Format_Alpha8), cut to its inked
+// Glyphs as the painter rasterises them: 0–255 per pixel (Format_Alpha8), cut to their inked
 // pixels, with the mask's top left relative to the run's origin.
 struct GlyphCoverage {
     QPoint topLeft;
     QImage mask;
 };
 
-// The coverage of every inked glyph of `runs`, in drawing order. Laid at a whole-pixel origin,
-// each mask lands on the pixels the painter would draw, since the glyphs keep their fractions.
+// The coverage of every inked glyph of `runs`, in drawing order, neighbours whose inked pixels
+// do not meet sharing one mask. Laid at a whole-pixel origin, each mask lands on the pixels the
+// painter would draw, since the glyphs keep their fractions.
 std::vector<GlyphCoverage> coverageOf(const QList<QGlyphRun>& runs);
 
 // Lays the opaque `colour` (0xAARRGGBB) over `count` pixels by their coverage. Each product is

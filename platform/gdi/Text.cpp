@@ -30,7 +30,7 @@ struct PlainText {
 PlainText withoutPrefixes(const QString& text, bool prefixes)
 {
     PlainText plain;
-    if (!prefixes) {
+    if (!prefixes || !text.contains(QLatin1Char('&'))) {
         plain.text = text;
         return plain;
     }
