@@ -288,20 +288,34 @@ const ctxHookMenu::CaptionIndex& ctxHookMenu::pvCaptionIndex() const
             const QString text = action->text();
             index[text.left(text.indexOf(QLatin1Char('\t')))].append(action);
             connect(action, &QAction::changed, self, &ctxHookMenu::pvForgetCaptionIndex, Qt::UniqueConnection);
+            // The name and the index (a dynamic property) make the icon key.
+            connect(action, &QObject::objectNameChanged, self, &ctxHookMenu::pvForgetCaptionIndex,
+                    Qt::UniqueConnection);
+            action->installEventFilter(self);
             return false;
         },
         [self](QObject* holder) { holder->installEventFilter(self); });
     return index;
 }
 
+const QString& ctxHookMenu::pvIconKey(const QAction* control) const
+{
+    auto kept = m_iconKeys.constFind(control);
+    if (kept == m_iconKeys.constEnd())
+        kept = m_iconKeys.insert(control, QLatin1Char('#') + pvGetMenuKey(control));
+    return *kept;
+}
+
 void ctxHookMenu::pvForgetCaptionIndex()
 {
     m_captionIndex.reset();
+    m_iconKeys.clear();
 }
 
 bool ctxHookMenu::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved
+        || event->type() == QEvent::DynamicPropertyChange)
         pvForgetCaptionIndex();
     return QObject::eventFilter(watched, event);
 }
@@ -317,7 +331,7 @@ const IconEntry* ctxHookMenu::pvFindItemBitmap(const QString& caption) const
     const auto control = std::find_if(candidates->begin(), candidates->end(), isMenuControl);
     if (control == candidates->end())
         return nullptr;
-    const QString key = QLatin1Char('#') + pvGetMenuKey(*control);
+    const QString& key = pvIconKey(*control);
     const auto entry = std::find_if(m_bitmaps.begin(), m_bitmaps.end(), [&key](const IconEntry& e) { return e.key == key; });
     return entry == m_bitmaps.end() ? nullptr : &*entry;
 }

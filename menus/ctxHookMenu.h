@@ -118,6 +118,9 @@ private:
     // or an action changed.
     using CaptionIndex = QHash<QString, QVector<QAction*>>;
     const CaptionIndex& pvCaptionIndex() const;
+    // "#" and the menu key of an indexed control: the key of its icon entry. Kept with the
+    // index, and forgotten with it or once the control's name or index changes.
+    const QString& pvIconKey(const QAction* control) const;
     void pvForgetCaptionIndex();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void pvReadIcon(const PropertyBag& PropBag, int i);
@@ -136,6 +139,7 @@ private:
     class MenuLook m_look;
     IconTable m_bitmaps;
     mutable std::optional<CaptionIndex> m_captionIndex;
+    mutable QHash<const QAction*, QString> m_iconKeys;
     mutable QPointer<QWidget> m_indexedForm;
     MenuWindowSubclassers m_menuWindows;
     MenuRouting m_routing;

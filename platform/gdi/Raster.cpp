@@ -525,8 +525,11 @@ void patternBlit(const DeviceContextObject& dest, const Surface& surface, const 
         // One colour copied onto a colour surface: its value written along the drawable rows.
         const uint32_t value = ColourFix()(pattern.values.front());
         forEachDrawable(dest, surface, destRect, [&](const QRect& part) {
+            // The image is detached once, not once per row.
+            uchar* bits = surface.image->bits();
+            const qsizetype stride = surface.image->bytesPerLine();
             for (int y = part.top(); y <= part.bottom(); ++y)
-                std::fill_n(reinterpret_cast<uint32_t*>(surface.image->scanLine(y)) + part.left(), part.width(), value);
+                std::fill_n(reinterpret_cast<uint32_t*>(bits + stride * y) + part.left(), part.width(), value);
         });
         return;
     }

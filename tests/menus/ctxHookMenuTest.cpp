@@ -490,6 +490,16 @@ TEST_F(MenuTest, IconsFollowCaptionsAndControlsThatChangeAfterDrawing)
     // Nuevo's control takes Abrir's caption, and comes first in the form's order.
     nuevo->setText(QStringLiteral("Abrir"));
     EXPECT_EQ(icon(abrir), kRed);
+    // Its name and its index make the key of its icon: a control renamed or renumbered since
+    // has another key, and no icon, until it takes its own again.
+    nuevo->setObjectName(QStringLiteral("SubMnuEdicion"));
+    EXPECT_NE(icon(abrir), kRed);
+    nuevo->setObjectName(QStringLiteral("SubMnuArchivo"));
+    EXPECT_EQ(icon(abrir), kRed);
+    setControlIndex(nuevo, 3);
+    EXPECT_NE(icon(abrir), kRed);
+    setControlIndex(nuevo, 0);
+    EXPECT_EQ(icon(abrir), kRed);
     nuevo->setParent(nullptr);
     EXPECT_NE(icon(abrir), kRed);
     nuevo->setParent(file);
