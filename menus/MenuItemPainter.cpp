@@ -351,11 +351,10 @@ cMemDC& MenuItemPainter::iconImage(IconKind kind, const IconEntry& entry, int th
     // Everything the image is made from: the picture, the state, the size and the colours.
     constexpr size_t kLimit = 128;
     const MenuColors& c = m_control.look().colors();
-    const quint64 values[] = {reinterpret_cast<quintptr>(entry.picture.get()), static_cast<quint64>(kind),
-                              entry.maskColor, static_cast<quint64>(m_control.BitmapSize()),
-                              translateColor(c.iconColumn), translateColor(c.selectionFill),
-                              translateColor(sys(kColorButtonShadow)), static_cast<quint64>(threshold)};
-    const std::string key(reinterpret_cast<const char*>(values), sizeof values);
+    const ImageKey key = {reinterpret_cast<quintptr>(entry.picture.get()), static_cast<quint64>(kind),
+                          entry.maskColor, static_cast<quint64>(m_control.BitmapSize()),
+                          translateColor(c.iconColumn), translateColor(c.selectionFill),
+                          translateColor(sys(kColorButtonShadow)), static_cast<quint64>(threshold)};
     const auto kept = m_images.find(key);
     if (kept != m_images.end())
         return *kept->second.image;

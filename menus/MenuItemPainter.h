@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <string>
 
 namespace velmora {
 
@@ -68,7 +67,8 @@ private:
     FontKey fontKey(gdi::HFONT baseFont, int dpi) const;
 
     const ctxHookMenu& m_control;
-    mutable std::map<std::string, KeptImage> m_images;
+    using ImageKey = std::array<quint64, 8>;
+    mutable std::map<ImageKey, KeptImage> m_images;
     // One surface serves every item, made again for a larger item or a parent of another depth.
     mutable std::unique_ptr<cMemDC> m_itemSurface;
     mutable int m_itemSurfaceDepth = 0;

@@ -128,6 +128,8 @@ void drawLines(const DeviceContextObject& dc, const raster::Surface& surface, co
                const std::vector<PlacedLine>& lines, const std::optional<QRect>& limit)
 {
     const QFontMetrics& metrics = font.metrics();
+    // The ascent as the metrics give it, read once: the text metrics keep it.
+    const int ascent = font.textMetrics().tmAscent;
     const int lineHeight = font.textMetrics().tmHeight;
     QRect block;
     for (const PlacedLine& line : lines)
@@ -145,7 +147,7 @@ void drawLines(const DeviceContextObject& dc, const raster::Surface& surface, co
             painted.push_back(&line);
             continue;
         }
-        const QPoint origin = raster::toDevice(dc, line.topLeft.x(), line.topLeft.y() + metrics.ascent());
+        const QPoint origin = raster::toDevice(dc, line.topLeft.x(), line.topLeft.y() + ascent);
         for (const GlyphCoverage& glyph : font.glyphCoverage(line.text))
             raster::coverageBlit(dc, surface, area, origin + glyph.topLeft, glyph.mask, dc.textColour);
     }
@@ -154,7 +156,7 @@ void drawLines(const DeviceContextObject& dc, const raster::Surface& surface, co
             painter.setFont(font.font());
             painter.setPen(toQColor(dc.textColour));
             for (const PlacedLine* line : painted) {
-                const QPoint baseline(line->topLeft.x(), line->topLeft.y() + metrics.ascent());
+                const QPoint baseline(line->topLeft.x(), line->topLeft.y() + ascent);
                 const QList<QGlyphRun>& runs = font.glyphRuns(line->text);
                 if (runs.isEmpty())
                     painter.drawText(baseline, line->text);
@@ -165,7 +167,7 @@ void drawLines(const DeviceContextObject& dc, const raster::Surface& surface, co
     }
     const raster::Pattern ink = raster::Pattern::solid(raster::deviceValue(surface, dc.textColour));
     for (const PlacedLine& line : lines) {
-        const int baseline = line.topLeft.y() + metrics.ascent();
+        const int baseline = line.topLeft.y() + ascent;
         for (int at : line.underlined) {
             const int left = line.topLeft.x() + font.advance(line.text.left(at));
             const int width = font.advance(line.text.mid(at, 1));
