@@ -22,23 +22,6 @@ HGDIOBJ ObjectTable::add(std::unique_ptr<GdiObject> object, bool stock)
     return HGDIOBJ{(static_cast<uint64_t>(slot.generation) << 32) | (index + 1u)};
 }
 
-const ObjectTable::Slot* ObjectTable::slotOf(HGDIOBJ handle) const
-{
-    const uint64_t index = (handle.value & 0xFFFFFFFFu);
-    if (index == 0 || index > m_slots.size())
-        return nullptr;
-    const Slot& slot = m_slots[index - 1];
-    if (!slot.object || slot.generation != static_cast<uint32_t>(handle.value >> 32))
-        return nullptr;
-    return &slot;
-}
-
-GdiObject* ObjectTable::find(HGDIOBJ handle) const
-{
-    const Slot* slot = slotOf(handle);
-    return slot ? slot->object.get() : nullptr;
-}
-
 bool ObjectTable::isStock(HGDIOBJ handle) const
 {
     const Slot* slot = slotOf(handle);

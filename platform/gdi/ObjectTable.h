@@ -20,7 +20,12 @@ public:
     }
 
     HGDIOBJ add(std::unique_ptr<GdiObject> object, bool stock = false);
-    GdiObject* find(HGDIOBJ handle) const;
+    // In line: every drawing call finds its context and the objects selected into it.
+    GdiObject* find(HGDIOBJ handle) const
+    {
+        const Slot* slot = slotOf(handle);
+        return slot ? slot->object.get() : nullptr;
+    }
     template <class T>
     T* find(HGDIOBJ handle, ObjectKind kind) const
     {
@@ -37,7 +42,16 @@ private:
         std::unique_ptr<GdiObject> object;
         uint32_t generation = 1;
     };
-    const Slot* slotOf(HGDIOBJ handle) const;
+    const Slot* slotOf(HGDIOBJ handle) const
+    {
+        const uint64_t index = (handle.value & 0xFFFFFFFFu);
+        if (index == 0 || index > m_slots.size())
+            return nullptr;
+        const Slot& slot = m_slots[index - 1];
+        if (!slot.object || slot.generation != static_cast<uint32_t>(handle.value >> 32))
+            return nullptr;
+        return &slot;
+    }
 
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_freeSlots;

@@ -7,6 +7,7 @@
 #include "platform/gdi/Raster.h"
 
 #include <QPainter>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -53,10 +54,13 @@ struct Range {
     int length = 0;
 };
 
+// Most texts drawn are one line: its range and its placing need no allocation.
+using Ranges = QVarLengthArray<Range, 1>;
+
 // Greedy word wrap of [start, end): words stay whole, a word wider than the width gets a line
 // of its own, the spaces at a break are dropped.
 void wrapParagraph(const QString& text, int start, int end, const LogicalFont& font, int width,
-                   std::vector<Range>& lines)
+                   Ranges& lines)
 {
     int position = start;
     while (true) {
@@ -81,9 +85,9 @@ void wrapParagraph(const QString& text, int start, int end, const LogicalFont& f
     }
 }
 
-std::vector<Range> layoutLines(const QString& text, UINT format, const LogicalFont& font, int width)
+Ranges layoutLines(const QString& text, UINT format, const LogicalFont& font, int width)
 {
-    std::vector<Range> lines;
+    Ranges lines;
     const int size = static_cast<int>(text.size());
     if (format & DT_SINGLELINE) {
         lines.push_back({0, size});
@@ -111,6 +115,7 @@ struct PlacedLine {
     int width = 0;
     std::vector<int> underlined;
 };
+using PlacedLines = QVarLengthArray<PlacedLine, 1>;
 
 void fillBackground(const DeviceContextObject& dc, const raster::Surface& surface, const QRect& logical,
                     const std::optional<QRect>& limit)
@@ -125,7 +130,7 @@ void fillBackground(const DeviceContextObject& dc, const raster::Surface& surfac
 // glyphs are blended from their kept coverage; text that needs the painter's own layout, and
 // every line on a one-bit surface, goes through the painter.
 void drawLines(const DeviceContextObject& dc, const raster::Surface& surface, const LogicalFont& font,
-               const std::vector<PlacedLine>& lines, const std::optional<QRect>& limit)
+               const PlacedLines& lines, const std::optional<QRect>& limit)
 {
     const QFontMetrics& metrics = font.metrics();
     // The ascent as the metrics give it, read once: the text metrics keep it.
@@ -194,13 +199,13 @@ int DrawTextExA(HDC hdc, const QString& text, RECT& rect, UINT format, DRAWTEXTP
     const int rightMargin = params ? params->iRightMargin : 0;
     const PlainText plain = withoutPrefixes(text, !(format & DT_NOPREFIX));
     const int available = rect.right - rect.left - leftMargin - rightMargin;
-    const std::vector<Range> ranges = layoutLines(plain.text, format, font, available);
+    const Ranges ranges = layoutLines(plain.text, format, font, available);
     const int lineHeight = font.textMetrics().tmHeight;
     const int height = static_cast<int>(ranges.size()) * lineHeight;
     if (params)
         params->uiLengthDrawn = static_cast<UINT>(text.size());
 
-    std::vector<PlacedLine> lines;
+    PlacedLines lines;
     int widest = 0;
     int y = rect.top;
     if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
