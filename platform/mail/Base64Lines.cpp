@@ -1,41 +1,55 @@
 #include "platform/mail/Base64Lines.h"
 
-#include "platform/mail/OutputBuffer.h"
-
-#include <cerrno>
-#include <algorithm>
-#include <cstdint>
-#include <vector>
-#include <unistd.h>
+#include <array>
+#include <cstring>
 
 namespace velmora::mail {
 
 namespace {
-constexpr std::size_t kBytesPerLine = 57; // 76 characters
-constexpr std::size_t kLinesPerChunk = 4096;
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two characters of every 12 bits, in memory order: half the lookups of one per character.
+constexpr std::array<std::uint16_t, 4096> makePairs()
+{
+    std::array<std::uint16_t, 4096> pairs{};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const auto first = static_cast<unsigned char>(kAlphabet[i >> 6]);
+        const auto second = static_cast<unsigned char>(kAlphabet[i & 63]);
+        const unsigned char bytes[2] = {first, second};
+        std::uint16_t pair = 0;
+        for (int b = 1; b >= 0; --b) // memory order, whatever the processor's byte order
+            pair = static_cast<std::uint16_t>((pair << 8) | bytes[b]);
+        pairs[i] = pair;
+    }
+    return pairs;
+}
+constexpr std::array<std::uint16_t, 4096> kPairs = makePairs();
 
 char* encodeGroup(const unsigned char* in, char* out)
 {
     const std::uint32_t bits = (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) | in[2];
-    out[0] = kAlphabet[bits >> 18];
-    out[1] = kAlphabet[(bits >> 12) & 63];
-    out[2] = kAlphabet[(bits >> 6) & 63];
-    out[3] = kAlphabet[bits & 63];
+    const std::uint16_t pairs[2] = {kPairs[bits >> 12], kPairs[bits & 4095]};
+    std::memcpy(out, pairs, 4);
     return out + 4;
 }
+} // namespace
 
-// Encodes `size` bytes into `out` as CR LF terminated lines; returns the characters written.
-std::size_t encode(const unsigned char* in, std::size_t size, char* out)
+std::uint64_t base64LinesSize(std::uint64_t bytes)
+{
+    const std::uint64_t rest = bytes % kBase64LineBytes;
+    return bytes / kBase64LineBytes * kBase64LineCharacters + (rest == 0 ? 0 : (rest + 2) / 3 * 4 + 2);
+}
+
+std::size_t encodeBase64Lines(const unsigned char* in, std::size_t size, char* out)
 {
     char* const start = out;
-    while (size >= kBytesPerLine) {
-        for (std::size_t i = 0; i < kBytesPerLine; i += 3)
+    while (size >= kBase64LineBytes) {
+        for (std::size_t i = 0; i < kBase64LineBytes; i += 3)
             out = encodeGroup(in + i, out);
         *out++ = '\r';
         *out++ = '\n';
-        in += kBytesPerLine;
-        size -= kBytesPerLine;
+        in += kBase64LineBytes;
+        size -= kBase64LineBytes;
     }
     if (size == 0)
         return static_cast<std::size_t>(out - start);
@@ -51,65 +65,6 @@ std::size_t encode(const unsigned char* in, std::size_t size, char* out)
     *out++ = '\r';
     *out++ = '\n';
     return static_cast<std::size_t>(out - start);
-}
-} // namespace
-
-std::uint64_t base64LinesSize(std::uint64_t bytes)
-{
-    const std::uint64_t rest = bytes % kBytesPerLine;
-    return bytes / kBytesPerLine * 78 + (rest == 0 ? 0 : (rest + 2) / 3 * 4 + 2);
-}
-
-bool writeBase64Lines(int fileDescriptor, std::uint64_t size, OutputBuffer& output)
-{
-    std::vector<unsigned char> chunk(kBytesPerLine * kLinesPerChunk);
-    const std::size_t encodedSize = kLinesPerChunk * 78;
-    std::uint64_t offset = 0;
-    while (offset < size) {
-        // Fill the chunk wholly (short reads happen), so that only the last line is short.
-        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - offset));
-        std::size_t filled = 0;
-        while (filled < wanted) {
-            const ssize_t got = ::pread(fileDescriptor, chunk.data() + filled, wanted - filled,
-                                        static_cast<off_t>(offset + filled));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return false;
-            if (got == 0) {
-                errno = ENODATA;
-                return false;
-            }
-            filled += static_cast<std::size_t>(got);
-        }
-        offset += filled;
-        output.commit(encode(chunk.data(), filled, output.reserve(encodedSize)));
-        if (output.failed())
-            return false;
-    }
-    // The file must end where it was measured: a file that grew, or that cannot be read at all
-    // (a size of 0 reads nothing above), fails here instead of going out short.
-    unsigned char beyond;
-    ssize_t got;
-    do
-        got = ::pread(fileDescriptor, &beyond, 1, static_cast<off_t>(size));
-    while (got < 0 && errno == EINTR);
-    if (got > 0)
-        errno = EFBIG;
-    return got == 0;
-}
-
-bool writeBase64Lines(std::string_view bytes, OutputBuffer& output)
-{
-    const std::size_t chunk = kBytesPerLine * kLinesPerChunk;
-    for (std::size_t offset = 0; offset < bytes.size(); offset += chunk) {
-        const std::size_t size = std::min(chunk, bytes.size() - offset);
-        const auto* in = reinterpret_cast<const unsigned char*>(bytes.data() + offset);
-        output.commit(encode(in, size, output.reserve(kLinesPerChunk * 78)));
-        if (output.failed())
-            return false;
-    }
-    return true;
 }
 
 } // namespace velmora::mail

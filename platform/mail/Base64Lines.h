@@ -1,21 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 namespace velmora::mail {
 
-class OutputBuffer;
+// Base64 in lines of 76 characters ending in CR LF: 57 bytes make one whole line.
+constexpr std::size_t kBase64LineBytes = 57;
+constexpr std::size_t kBase64LineCharacters = 78;
 
-// The number of characters that `bytes` bytes take as base64 lines of 76 characters ending in
-// CR LF.
+// The number of characters that `bytes` bytes take as such lines.
 std::uint64_t base64LinesSize(std::uint64_t bytes);
 
-// Writes the first `size` bytes of a file, from its start, as base64 in lines of 76 characters
-// ending in CR LF, reading it piece by piece. False when reading or writing failed (errno), or
-// when the file holds fewer bytes than that (errno ENODATA).
-bool writeBase64Lines(int fileDescriptor, std::uint64_t size, OutputBuffer& output);
-// The same for bytes in memory; false when writing failed.
-bool writeBase64Lines(std::string_view bytes, OutputBuffer& output);
+// Encodes `size` bytes into `out` (room for base64LinesSize(size) characters): whole lines, and a
+// last shorter one where `size` is not a multiple of 57. Returns the characters written.
+std::size_t encodeBase64Lines(const unsigned char* in, std::size_t size, char* out);
 
 } // namespace velmora::mail

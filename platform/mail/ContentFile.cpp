@@ -2,7 +2,6 @@
 
 #include "platform/mail/TextCharset.h"
 
-#include "platform/mail/Base64Lines.h"
 #include "platform/mail/MailError.h"
 
 #include <QFile>
@@ -52,12 +51,13 @@ bool mayStayOpen()
     return limit.rlim_cur == RLIM_INFINITY || g_openFiles.load() < static_cast<int>(limit.rlim_cur / 2);
 }
 
-// Reads size bytes from the start of fd; false with errno when it could not.
-bool readAll(int fd, char* into, std::uint64_t size)
+// Reads size bytes of fd from offset; false with errno (ENODATA: the file ends before) when it
+// could not.
+bool readAt(int fd, std::uint64_t offset, char* into, std::uint64_t size)
 {
     std::uint64_t done = 0;
     while (done < size) {
-        const ssize_t got = ::pread(fd, into + done, size - done, static_cast<off_t>(done));
+        const ssize_t got = ::pread(fd, into + done, size - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
@@ -105,7 +105,7 @@ ContentFile::ContentFile(const QString& path)
     if (!keepOpen && g_copiedBytes.load() + static_cast<std::int64_t>(read) > kMostCopied)
         refuse(QStringLiteral("el mensaje lleva demasiados archivos a la vez"));
     QByteArray bytes(static_cast<qsizetype>(read), Qt::Uninitialized);
-    if (!readAll(fd_, bytes.data(), read))
+    if (!readAt(fd_, 0, bytes.data(), read))
         refuse(systemReason(errno));
     if (keepOpen) {
         firstBytes_ = bytes;
@@ -137,11 +137,28 @@ bool ContentFile::changed() const
     return ::fstat(fd_, &status) != 0 || !(stampOf(status) == stamp_);
 }
 
-bool ContentFile::writeBase64(OutputBuffer& output) const
+bool ContentFile::read(std::uint64_t offset, char* into, std::size_t size) const
+{
+    if (fd_ >= 0)
+        return readAt(fd_, offset, into, size);
+    if (offset + size > static_cast<std::uint64_t>(copy_.size())) {
+        errno = ENODATA;
+        return false;
+    }
+    std::memcpy(into, copy_.constData() + offset, size);
+    return true;
+}
+
+bool ContentFile::endsWhereMeasured() const
 {
     if (fd_ < 0)
-        return writeBase64Lines(std::string_view(copy_.constData(), static_cast<size_t>(copy_.size())), output);
-    return writeBase64Lines(fd_, stamp_.size, output);
+        return true;
+    char beyond;
+    ssize_t got;
+    do
+        got = ::pread(fd_, &beyond, 1, static_cast<off_t>(stamp_.size));
+    while (got < 0 && errno == EINTR);
+    return got == 0;
 }
 
 QByteArray ContentFile::textCharset() const

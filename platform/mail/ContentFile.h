@@ -3,12 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <sys/types.h>
 
 namespace velmora::mail {
-
-class OutputBuffer;
 
 // What identifies the state of a file: which file it is, its size and its last change.
 struct FileStamp {
@@ -40,8 +39,11 @@ public:
 
     // Whether its size or last change differ from when it was opened.
     bool changed() const;
-    // The content as base64 lines (writeBase64Lines); false with errno set when it failed.
-    bool writeBase64(OutputBuffer& output) const;
+    // `size` bytes of the content from `offset`; false with errno set when they could not be
+    // read (ENODATA: the file now ends before them).
+    bool read(std::uint64_t offset, char* into, std::size_t size) const;
+    // Whether nothing follows the size measured when it was opened (a file that grew does not).
+    bool endsWhereMeasured() const;
     // The charset a text attachment of this content declares (TextCharset), read from the same
     // open file or copy.
     QByteArray textCharset() const;

@@ -5,7 +5,6 @@
 #include "platform/mail/GMimeLibrary.h"
 #include "platform/mail/HtmlBody.h"
 #include "platform/mail/MailError.h"
-#include "platform/mail/MessagePipe.h"
 #include "platform/mail/MimeWriter.h"
 #include "platform/mail/SmtpTransport.h"
 #include "platform/mail/TextBody.h"
@@ -309,7 +308,7 @@ MimeWriter Message::build(const Envelope& envelope) const
         body = mixed;
     }
     g_mime_message_set_mime_part(message.get(), body.get());
-    return MimeWriter(std::move(message), std::move(files));
+    return MimeWriter(std::move(message), files);
 }
 
 void Message::Send(const Cancellation* cancellation, Maildir::Delivery* copy)
@@ -317,12 +316,12 @@ void Message::Send(const Cancellation* cancellation, Maildir::Delivery* copy)
     const TransportSettings settings = TransportSettings::fromConfiguration(configuration_);
     const Envelope envelope = this->envelope();
     const MimeWriter writer = build(envelope);
-    MessagePipe pipe([&writer](int fd) { return writer.writeTo(fd); }, static_cast<qint64>(writer.size()));
+    MimeSource source = writer.source();
     if (!copy) {
-        SmtpTransport(settings, cancellation).send(envelope.onTheWire(), pipe);
+        SmtpTransport(settings, cancellation).send(envelope.onTheWire(), source);
         return;
     }
-    CopiedSource copied(pipe, *copy);
+    CopiedSource copied(source, *copy);
     SmtpTransport(settings, cancellation).send(envelope.onTheWire(), copied);
 }
 

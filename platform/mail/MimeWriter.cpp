@@ -2,7 +2,6 @@
 
 #include "platform/mail/Base64Lines.h"
 #include "platform/mail/MailError.h"
-#include "platform/mail/OutputBuffer.h"
 
 #include <QByteArray>
 
@@ -11,10 +10,13 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace velmora::mail {
 
 namespace {
+constexpr qint64 kWriteChunk = 256 * 1024;
+
 struct OptionsDeleter {
     void operator()(GMimeFormatOptions* options) const { g_mime_format_options_free(options); }
 };
@@ -27,42 +29,54 @@ Options crlfOptions()
     return options;
 }
 
-bool writeHeaders(GMimeObject* object, OutputBuffer& output)
+QByteArray headersOf(GMimeObject* object)
 {
     const Options options = crlfOptions();
     char* headers = g_mime_object_get_headers(object, options.get());
-    const bool written = output.write(headers) && output.write("\r\n");
+    QByteArray bytes = QByteArray(headers) + "\r\n";
     g_free(headers);
-    return written;
+    return bytes;
 }
+
 // Quoted-printable text in which each dot that begins a line is written "=2E" and then a soft
 // line break: the same text, and no line for the SMTP data to escape (a line ".." leaves no
 // line "." behind).
-bool writeWithoutLeadingDots(const char* text, std::size_t size, OutputBuffer& output)
+QByteArray withoutLeadingDots(const char* text, std::size_t size)
 {
+    QByteArray result;
+    result.reserve(static_cast<qsizetype>(size));
     std::size_t start = 0;
     while (start < size) {
-        for (; start < size && text[start] == '.'; ++start) {
-            if (!output.write("=2E=\r\n"))
-                return false;
-        }
+        for (; start < size && text[start] == '.'; ++start)
+            result += "=2E=\r\n";
         const void* end = std::memchr(text + start, '\n', size - start);
         const std::size_t next = end ? static_cast<std::size_t>(static_cast<const char*>(end) - text) + 1 : size;
-        if (!output.write(text + start, next - start))
-            return false;
+        result.append(text + start, static_cast<qsizetype>(next - start));
         start = next;
+    }
+    return result;
+}
+
+bool writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
     }
     return true;
 }
 } // namespace
 
-MimeWriter::MimeWriter(GObjectPtr<GMimeMessage> message, std::map<GMimeObject*, File> files)
-    : message_(std::move(message))
-    , files_(std::move(files))
+MimeWriter::MimeWriter(GObjectPtr<GMimeMessage> message, const std::map<GMimeObject*, File>& files)
 {
     // Boundaries are chosen once, before any header is formatted, as they are part of
-    // Content-Type: the message counted is the message written.
-    GMimeObject* body = g_mime_message_get_mime_part(message_.get());
+    // Content-Type.
+    GMimeObject* body = g_mime_message_get_mime_part(message.get());
     GMimePartIter* parts = g_mime_part_iter_new(body);
     do {
         GMimeObject* part = g_mime_part_iter_get_current(parts);
@@ -72,67 +86,44 @@ MimeWriter::MimeWriter(GObjectPtr<GMimeMessage> message, std::map<GMimeObject*, 
     g_mime_part_iter_free(parts);
     if (GMIME_IS_MULTIPART(body) && !g_mime_multipart_get_boundary(GMIME_MULTIPART(body)))
         g_mime_multipart_set_boundary(GMIME_MULTIPART(body), nullptr);
-}
 
-std::uint64_t MimeWriter::size() const
-{
-    OutputBuffer counter(-1);
-    writeObject(GMIME_OBJECT(message_.get()), counter);
-    return counter.total();
-}
-
-QString MimeWriter::writeTo(int fileDescriptor) const
-{
-    OutputBuffer output(fileDescriptor);
-    try {
-        if (writeObject(GMIME_OBJECT(message_.get()), output) && output.flush())
-            return {};
-    } catch (const MailError& error) {
-        return error.description();
-    }
-    return QStringLiteral("no se pudo escribir el mensaje (detalle: «%1»)").arg(QString::fromLocal8Bit(std::strerror(errno)));
-}
-
-bool MimeWriter::writeObject(GMimeObject* object, OutputBuffer& output) const
-{
     // The message's headers include those of its top part.
-    if (GMIME_IS_MESSAGE(object))
-        return writeHeaders(object, output) && writeContent(g_mime_message_get_mime_part(GMIME_MESSAGE(object)), output);
-    return writeHeaders(object, output) && writeContent(object, output);
+    addBytes(headersOf(GMIME_OBJECT(message.get())));
+    addContent(body, files);
 }
 
-bool MimeWriter::writeFile(const File& file, OutputBuffer& output) const
+void MimeWriter::addBytes(const char* data, std::size_t size)
 {
-    if (output.counting()) {
-        output.count(base64LinesSize(file->stamp().size));
-        return true;
-    }
-    if (file->changed())
-        throw MailError(QStringLiteral("el archivo «%1» cambió después de añadirlo al mensaje").arg(file->path()));
-    if (file->writeBase64(output))
-        return true;
-    if (output.failed())
-        return false;
-    if (errno == ENODATA)
-        throw MailError(QStringLiteral("el archivo «%1» cambió mientras se enviaba").arg(file->path()));
-    throw MailError(QStringLiteral("no se pudo leer el archivo «%1» (detalle: «%2»)")
-                        .arg(file->path(), QString::fromLocal8Bit(std::strerror(errno))));
+    if (pieces_.empty() || pieces_.back().file)
+        pieces_.emplace_back();
+    pieces_.back().bytes.append(data, static_cast<qsizetype>(size));
+    size_ += size;
 }
 
-bool MimeWriter::writeContent(GMimeObject* object, OutputBuffer& output) const
+void MimeWriter::addObject(GMimeObject* object, const std::map<GMimeObject*, File>& files)
+{
+    addBytes(headersOf(object));
+    addContent(object, files);
+}
+
+void MimeWriter::addContent(GMimeObject* object, const std::map<GMimeObject*, File>& files)
 {
     if (GMIME_IS_MULTIPART(object)) {
         GMimeMultipart* multipart = GMIME_MULTIPART(object);
         const QByteArray boundary = QByteArray("--") + g_mime_multipart_get_boundary(multipart);
         for (int i = 0; i < g_mime_multipart_get_count(multipart); ++i) {
-            if (!output.write(boundary.constData(), boundary.size()) || !output.write("\r\n")
-                || !writeObject(g_mime_multipart_get_part(multipart, i), output) || !output.write("\r\n"))
-                return false;
+            addBytes(boundary + "\r\n");
+            addObject(g_mime_multipart_get_part(multipart, i), files);
+            addBytes("\r\n", 2);
         }
-        return output.write(boundary.constData(), boundary.size()) && output.write("--\r\n");
+        addBytes(boundary + "--\r\n");
+        return;
     }
-    if (const auto file = files_.find(object); file != files_.end())
-        return writeFile(file->second, output);
+    if (const auto file = files.find(object); file != files.end()) {
+        pieces_.push_back({QByteArray(), file->second});
+        size_ += base64LinesSize(file->second->stamp().size);
+        return;
+    }
 
     // A small text part: GMime encodes it.
     GByteArray* bytes = g_byte_array_new();
@@ -141,9 +132,26 @@ bool MimeWriter::writeContent(GMimeObject* object, OutputBuffer& output) const
     const Options options = crlfOptions();
     const bool encoded = g_mime_object_write_content_to_stream(object, options.get(), stream) >= 0;
     g_object_unref(stream);
-    const bool written = encoded && writeWithoutLeadingDots(reinterpret_cast<const char*>(bytes->data), bytes->len, output);
+    if (encoded)
+        addBytes(withoutLeadingDots(reinterpret_cast<const char*>(bytes->data), bytes->len));
     g_byte_array_free(bytes, TRUE);
-    return written;
+    if (!encoded)
+        throw MailError(QStringLiteral("No se pudo preparar el texto del mensaje."));
+}
+
+QString MimeWriter::writeTo(int fileDescriptor) const
+{
+    MimeSource message = source();
+    std::vector<char> buffer(kWriteChunk);
+    for (;;) {
+        const qint64 count = message.read(buffer.data(), kWriteChunk);
+        if (count < 0)
+            return message.failure();
+        if (count == 0)
+            return {};
+        if (!writeAll(fileDescriptor, buffer.data(), static_cast<std::size_t>(count)))
+            return QStringLiteral("no se pudo escribir el mensaje (detalle: «%1»)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
 }
 
 } // namespace velmora::mail

@@ -198,21 +198,19 @@ private:
         sendOrFail(end, static_cast<qint64>(std::strlen(end)));
     }
 
+    // Dots are rare and line ends frequent: looking for the dots lets one scan cover a whole
+    // buffer of base64.
     void sendTransparent(const char* data, qint64 size, bool& atLineStart)
     {
         qint64 start = 0;
-        if (atLineStart && data[0] == '.')
+        for (const char* dot = static_cast<const char*>(std::memchr(data, '.', static_cast<size_t>(size))); dot;
+             dot = static_cast<const char*>(std::memchr(dot + 1, '.', static_cast<size_t>(data + size - dot - 1)))) {
+            const qint64 at = dot - data;
+            if (at == 0 ? !atLineStart : data[at - 1] != '\n')
+                continue;
+            sendOrFail(data + start, at - start);
             sendOrFail(".", 1);
-        for (qint64 i = 0; i < size;) {
-            const void* lineEnd = std::memchr(data + i, '\n', static_cast<size_t>(size - i));
-            if (!lineEnd)
-                break;
-            i = static_cast<const char*>(lineEnd) - data + 1;
-            if (i < size && data[i] == '.') {
-                sendOrFail(data + start, i - start);
-                sendOrFail(".", 1);
-                start = i;
-            }
+            start = at;
         }
         sendOrFail(data + start, size - start);
         atLineStart = data[size - 1] == '\n';

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <curl/curl.h>
@@ -305,11 +306,30 @@ TEST(Delivery, AConnectionLostBeforeTheFinalReplyMayStillMeanDelivered)
     expectNoLibraryText(failure, "dropped");
 }
 
+// A line beginning with a dot at every power of two from 4 KB to 2 MB, where the transport's
+// buffers may end: the dot is escaped whichever buffer it starts.
+QByteArray dotsWhereBuffersEnd()
+{
+    QByteArray bytes = "Subject: puntos en los bordes\r\n\r\n";
+    for (qsizetype boundary = 4096; boundary <= 2 * 1024 * 1024; boundary *= 2) {
+        while (bytes.size() < boundary) {
+            const qsizetype left = boundary - bytes.size();
+            qsizetype line = std::min<qsizetype>(left, 78);
+            if (left - line > 0 && left - line < 3)
+                line = left - 3;
+            bytes += QByteArray(line - 2, 'a') + "\r\n";
+        }
+        bytes += ".borde\r\n";
+    }
+    return bytes;
+}
+
 TEST(Delivery, TheDataKeepsItsDotsAndItsExactSize)
 {
     const QByteArray cases[] = {
         "Subject: puntos\r\n\r\n.uno\r\n..dos\r\n.\r\nfin\r\n",
         "Subject: sin final\r\n\r\n.uno", // the end of the data still begins a line of its own
+        dotsWhereBuffersEnd(),
     };
     for (const QByteArray& bytes : cases) {
         SmtpFixture server;

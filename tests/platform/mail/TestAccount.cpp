@@ -49,6 +49,15 @@ QByteArray pdfBytes()
     return QByteArrayLiteral("%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n");
 }
 
+QByteArray base64InLines(const QByteArray& bytes)
+{
+    const QByteArray encoded = bytes.toBase64();
+    QByteArray lines;
+    for (qsizetype at = 0; at < encoded.size(); at += 76)
+        lines += encoded.mid(at, 76) + "\r\n";
+    return lines;
+}
+
 bool namesTheClientProperly(const QString& line)
 {
     static const QRegularExpression proper(

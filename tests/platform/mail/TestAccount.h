@@ -19,6 +19,9 @@ QByteArray gifBytes();
 QByteArray pngBytes();
 QByteArray pdfBytes();
 
+// The bytes' base64 as every reader expects it: lines of 76 characters ending in CR LF.
+QByteArray base64InLines(const QByteArray& bytes);
+
 // An EHLO or HELO line whose argument is a domain of two labels or more, or the address literal
 // of the loopback address the tests connect from.
 bool namesTheClientProperly(const QString& line);
