@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QRawFont>
-#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -102,10 +101,10 @@ std::vector<GlyphCoverage> joinedWhereApart(const std::vector<GlyphCoverage>& gl
     std::vector<GlyphCoverage> masks;
     size_t from = 0;
     for (size_t i = 1; i <= glyphs.size(); ++i) {
-        const bool meets = i < glyphs.size()
-            && std::any_of(glyphs.begin() + static_cast<std::ptrdiff_t>(from), glyphs.begin() + static_cast<std::ptrdiff_t>(i),
-                           [&](const GlyphCoverage& before) { return inksMeet(before, glyphs[i]); });
-        if (i < glyphs.size() && !meets)
+        bool meets = i == glyphs.size();
+        for (size_t before = from; before < i && !meets; ++before)
+            meets = inksMeet(glyphs[before], glyphs[i]);
+        if (!meets)
             continue;
         masks.push_back(i - from == 1 ? glyphs[from] : joined(glyphs, from, i));
         from = i;
