@@ -11,13 +11,11 @@
 #include "composer/Form1.h"
 #include "composer/MessageForm.h"
 #include "composer/Recovery.h"
-#include "platform/controls/ListView.h"
 #include "platform/editing/EngineProcess.h"
 #include "platform/editing/WebBrowser.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -105,24 +103,6 @@ QByteArray plainRecoveryText(const velmora::mail::ComposedMessage& m)
     return json;
 }
 
-// The message's fields read straight from the window's controls, the body as the engine gave it.
-velmora::mail::ComposedMessage fieldsOfWindow(const velmora::Form1& form, const QString& markup)
-{
-    velmora::mail::ComposedMessage m;
-    m.to = form.TxtPara()->text();
-    m.cc = form.TxtCC()->text();
-    m.bcc = form.TxtCCO()->text();
-    m.subject = form.TxtAsunto()->text();
-    m.ccShown = form.SubMnuVer(0)->isChecked();
-    m.bccShown = form.SubMnuVer(1)->isChecked();
-    for (int i = 0; i < form.ListView1()->count(); ++i)
-        m.attachments.append({form.ListView1()->key(i), {}, 0});
-    m.priority = form.priorityIndex();
-    m.receipt = form.SubMnuOpciones(1)->isChecked();
-    m.markup = markup;
-    return m;
-}
-
 QString floorPath()
 {
     return velmora::Recovery::folder() + QStringLiteral("/recuperacion-bench-floor.json");
@@ -140,7 +120,10 @@ double plainSave()
         [waiting, &written](const QVariant& markup) {
             if (!waiting)
                 return;
-            written = replaceFilePlainly(floorPath(), plainRecoveryText(fieldsOfWindow(*g_form, markup.toString())));
+            // The other fields as the window's reader reads them: a few controls' values.
+            velmora::mail::ComposedMessage message = g_form->messageForm()->readAllButBody();
+            message.markup = markup.toString();
+            written = replaceFilePlainly(floorPath(), plainRecoveryText(message));
             waiting->quit();
         });
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
