@@ -107,9 +107,10 @@ bool alternateSingleCalls(benchmark::State& state, Rounds& rounds, Figure&& figu
 
 // Puts the spread of both sides and of their ratio (round by round) into the counters, and
 // names the floor in the label; `note` adds what the reader must know of the floor (whether it
-// is a lower bound, how far its pixels are from the figure's).
+// is a lower bound, how far its pixels are from the figure's). The rounds hold microseconds, or
+// what `unit` names ("kB" for memory).
 inline void report(benchmark::State& state, const std::string& floorName, const Rounds& rounds,
-                   const std::string& note = {})
+                   const std::string& note = {}, const std::string& unit = "us")
 {
     std::vector<double> ratios;
     for (size_t i = 0; i < rounds.figure.size() && i < rounds.floor.size(); ++i) {
@@ -119,12 +120,12 @@ inline void report(benchmark::State& state, const std::string& floorName, const 
     const Spread figure = spreadOf(rounds.figure);
     const Spread floor = spreadOf(rounds.floor);
     const Spread ratio = spreadOf(ratios);
-    state.counters["figure_us_min"] = figure.min;
-    state.counters["figure_us_median"] = figure.median;
-    state.counters["figure_us_max"] = figure.max;
-    state.counters["floor_us_min"] = floor.min;
-    state.counters["floor_us_median"] = floor.median;
-    state.counters["floor_us_max"] = floor.max;
+    state.counters["figure_" + unit + "_min"] = figure.min;
+    state.counters["figure_" + unit + "_median"] = figure.median;
+    state.counters["figure_" + unit + "_max"] = figure.max;
+    state.counters["floor_" + unit + "_min"] = floor.min;
+    state.counters["floor_" + unit + "_median"] = floor.median;
+    state.counters["floor_" + unit + "_max"] = floor.max;
     state.counters["ratio_min"] = ratio.min;
     state.counters["ratio_median"] = ratio.median;
     state.counters["ratio_max"] = ratio.max;

@@ -304,23 +304,26 @@ long peakOfSend(const char* which)
     return file.readAll().trimmed().toLong();
 }
 
+// The floor is the same program sending the message without its attachment and pictures: what
+// a send holds beyond it is what the large message costs in memory, which streaming keeps to
+// its buffers.
 void peakMemory(benchmark::State& state)
 {
-    long large = 0;
-    long tiny = 0;
+    velmora::bench::Rounds rounds;
     for (auto _ : state) {
-        large = peakOfSend("large");
-        tiny = peakOfSend("tiny");
+        const long large = peakOfSend("large");
+        const long tiny = peakOfSend("tiny");
+        if (large < 0 || tiny < 0) {
+            state.SkipWithError("a measured send failed");
+            return;
+        }
+        rounds.figure.push_back(static_cast<double>(large));
+        rounds.floor.push_back(static_cast<double>(tiny));
     }
-    if (large < 0 || tiny < 0) {
-        state.SkipWithError("a measured send failed");
-        return;
-    }
-    state.counters["large_kB"] = static_cast<double>(large);
-    state.counters["tiny_kB"] = static_cast<double>(tiny);
-    state.counters["extra_kB"] = static_cast<double>(large - tiny);
+    velmora::bench::report(state, "peak memory of the same program sending a tiny message (the attachment and pictures left out)",
+                           rounds, "a lower bound: the large message needs its buffers at least", "kB");
 }
-BENCHMARK(peakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(peakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 long highWaterMarkKb()
 {

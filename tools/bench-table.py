@@ -2,8 +2,9 @@
 """Prints one table of every benchmark figure from the JSON files that the benchmarks wrote.
 
 A figure timed beside its floor (bench/SideBySide.h) shows the floor, the ratio round by round
-and both times as min/median/max over the rounds of one process (one value where there was one
-round). A figure without a floor shows its own time over its repetitions.
+and both times (or sizes, for memory) as min/median/max over the rounds of one process (one
+value where there was one round). A figure without a floor shows its own time over its
+repetitions.
 """
 import json
 import re
@@ -28,6 +29,12 @@ def time_text(low, mid, high, rounds=2):
             return "%.0fus" % us
         return "%.2fus" % us
     # One round has no spread to show.
+    return one(mid) if rounds < 2 else "%s/%s/%s" % (one(low), one(mid), one(high))
+
+
+def size_text(low, mid, high, rounds=2):
+    def one(kb):
+        return "%.1fMB" % (kb / 1024) if kb >= 10240 else "%.0fkB" % kb
     return one(mid) if rounds < 2 else "%s/%s/%s" % (one(low), one(mid), one(high))
 
 
@@ -65,10 +72,11 @@ def rows_of(path):
             label = run.get("label", "")
             floor = label[len("floor: "):] if label.startswith("floor: ") else label
             rounds = run.get("rounds", 2)
+            unit, text = ("kB", size_text) if "figure_kB_median" in run else ("us", time_text)
+            side = lambda name: [run["%s_%s_%s" % (name, unit, k)] for k in ("min", "median", "max")]
             yield (program, name, floor,
                    ratio_text(run["ratio_min"], run["ratio_median"], run["ratio_max"], rounds),
-                   time_text(run["figure_us_min"], run["figure_us_median"], run["figure_us_max"], rounds),
-                   time_text(run["floor_us_min"], run["floor_us_median"], run["floor_us_max"], rounds))
+                   text(*side("figure"), rounds), text(*side("floor"), rounds))
         else:
             entry = plain.setdefault(name, ([], {}))
             entry[0].append(run["real_time"] * TO_US.get(run.get("time_unit", "ns"), 1e-3))
