@@ -140,7 +140,7 @@ void BM_FaceAndSizeCheck(benchmark::State& state, Body body)
 // Fewer rounds for the long bodies: one refresh of the whole of 50,000 paragraphs takes seconds.
 int rounds(const Body& body)
 {
-    return body.paragraphs > 10000 ? 3 : body.paragraphs > 1000 ? 5 : 11;
+    return body.paragraphs > 1000 ? 5 : 11;
 }
 
 } // namespace
