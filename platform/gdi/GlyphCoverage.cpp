@@ -99,15 +99,21 @@ GlyphCoverage joined(const std::vector<GlyphCoverage>& glyphs, size_t from, size
 std::vector<GlyphCoverage> joinedWhereApart(const std::vector<GlyphCoverage>& glyphs)
 {
     std::vector<GlyphCoverage> masks;
+    if (glyphs.empty())
+        return masks;
     size_t from = 0;
-    for (size_t i = 1; i <= glyphs.size(); ++i) {
+    QRect group; // the box of glyphs[from, i): a glyph outside it meets none of them
+    for (size_t i = 0; i <= glyphs.size(); ++i) {
+        const QRect box = i < glyphs.size() ? QRect(glyphs[i].topLeft, glyphs[i].mask.size()) : QRect();
         bool meets = i == glyphs.size();
-        for (size_t before = from; before < i && !meets; ++before)
+        for (size_t before = from; before < i && !meets && group.intersects(box); ++before)
             meets = inksMeet(glyphs[before], glyphs[i]);
-        if (!meets)
-            continue;
-        masks.push_back(i - from == 1 ? glyphs[from] : joined(glyphs, from, i));
-        from = i;
+        if (meets) {
+            masks.push_back(i - from == 1 ? glyphs[from] : joined(glyphs, from, i));
+            from = i;
+            group = QRect();
+        }
+        group |= box;
     }
     return masks;
 }
