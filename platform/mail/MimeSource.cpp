@@ -53,7 +53,7 @@ qint64 MimeSource::read(char* buffer, qint64 size)
 
 qint64 MimeSource::readFile(const ContentFile& file, char* out, qint64 room)
 {
-    const QString changedWhileSent = QStringLiteral("el archivo «%1» cambió mientras se enviaba").arg(file.path());
+    const auto changedWhileSent = [&file] { return QStringLiteral("el archivo «%1» cambió mientras se enviaba").arg(file.path()); };
     if (!fileChecked_) {
         if (file.changed())
             return fail(QStringLiteral("el archivo «%1» cambió después de añadirlo al mensaje").arg(file.path()));
@@ -62,7 +62,7 @@ qint64 MimeSource::readFile(const ContentFile& file, char* out, qint64 room)
     const std::uint64_t left = file.stamp().size - offset_;
     if (left == 0) {
         if (!file.endsWhereMeasured())
-            return fail(changedWhileSent);
+            return fail(changedWhileSent());
         nextPiece();
         return 0;
     }
@@ -73,7 +73,7 @@ qint64 MimeSource::readFile(const ContentFile& file, char* out, qint64 room)
     input_.resize(std::max<std::size_t>(input_.size(), static_cast<std::size_t>(take)));
     if (!file.read(offset_, input_.data(), static_cast<std::size_t>(take))) {
         if (errno == ENODATA)
-            return fail(changedWhileSent);
+            return fail(changedWhileSent());
         return fail(QStringLiteral("no se pudo leer el archivo «%1» (detalle: «%2»)")
                         .arg(file.path(), QString::fromLocal8Bit(std::strerror(errno))));
     }
